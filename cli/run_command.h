@@ -1,0 +1,28 @@
+#pragma once
+// `quillmere-cli run`: one run with the window's five settings, its log on
+// stdout exactly as the window's log shows it.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "model/settings.h"
+
+namespace CLI {
+class App;
+}
+
+namespace quillmere::cli {
+
+struct RunOptions {
+  Settings settings;
+  std::optional<std::uint64_t> seed;  // absent: the time of day in milliseconds
+  std::string dumpWorldPath;          // "-" for stdout after the log
+};
+
+void AddRunCommand(CLI::App& app, RunOptions& options);
+
+int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace quillmere::cli

@@ -1,0 +1,88 @@
+#pragma once
+// One whole run: settings read, population seeded, rounds of 2,500 shuffled
+// mutation trials, a census, an entropy and a log line after each round, until
+// a stop rule holds. The run's variables live in this object and end with it.
+
+#include <cstdint>
+
+#include "dynamics/run_display.h"
+#include "model/model_state.h"
+#include "model/settings.h"
+#include "stats/run_log.h"
+
+namespace quillmere {
+
+// Which stop rules held after the last round (several may).
+enum StopReason : unsigned {
+  kStopRoundLimit = 1u << 0,
+  kStopNoChange = 1u << 1,
+  kStopUniform = 1u << 2,
+};
+
+// Figures of one finished round, for observers that record runs.
+struct RoundRecord {
+  std::int32_t Round;
+  std::int32_t Improved;
+  double Entropy;
+  const Model& model;  // Freq holds the round's census
+};
+
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  virtual void RoundEnded(const RoundRecord& record) = 0;
+};
+
+struct RunResult {
+  std::int32_t rounds = 0;
+  double finalEntropy = 0.0;
+  unsigned stopReasons = 0;
+};
+
+class Run {
+ public:
+  Run(Model& model, const SettingsSource& settings, SeedClock& clock, RunDisplay& display, RunLog& log,
+      char decimalSeparator = '.', RunObserver* observer = nullptr)
+      : model_(model), settings_(settings), clock_(clock), display_(display), log_(log),
+        decimalSeparator_(decimalSeparator), observer_(observer) {}
+
+  // The whole run; returns when a stop rule has held.
+  RunResult Execute();
+
+  // Agent number n (1..2500) lies at column ((n-1) mod 50)+1, row (n-1) div 50 + 1.
+  static void AgentPosition(std::int32_t agentNo, int& X, int& Y);
+
+ private:
+  void SetParameters();
+  void InitRun();
+  void NewRound();
+  void ShuffleOrder();
+  void LocateAgent();
+  void TryMutation();
+  void TakeCensus();
+  void CheckStop();
+  void ReportEnd();
+
+  Model& model_;
+  const SettingsSource& settings_;
+  SeedClock& clock_;
+  RunDisplay& display_;
+  RunLog& log_;
+  char decimalSeparator_;
+  RunObserver* observer_;
+
+  std::int32_t MaxRounds = 0;
+  double PMutation = 0.0;
+  double Entropy = 0.0;
+  bool StopFlag = false;
+  std::int32_t Round = 0;
+  OneBased<std::int32_t, 1, kAgentCount> Order{};
+  std::int32_t Improved = 0;
+  std::int32_t Iteration = 0;
+  std::int32_t AgentNo = 0;
+  std::uint8_t AgentX = 0;
+  std::uint8_t AgentY = 0;
+  unsigned stopReasons_ = 0;
+};
+
+}  // namespace quillmere

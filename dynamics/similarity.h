@@ -1,0 +1,39 @@
+#pragma once
+// The similarity score that every trial tries to raise: a self term for the
+// traits the trial left unchanged, plus every agent within grid distance 24
+// (only the four adjacent ones with "nb"), each weighted by 1 / d^e.
+//
+// Every term is formed in extended precision and added to a double running
+// total in a fixed ring order; near-ties between scores are decided by exactly
+// that rounding, so neither the order nor the arithmetic may change.
+
+#include "model/model_state.h"
+#include "model/settings.h"
+
+namespace quillmere {
+
+inline constexpr int kMaxRingDistance = 24;
+
+// The self divisor c = 0.84^e, formed in extended precision, rounded once.
+double SelfDivisor(int exponent);
+
+// Score of the agent at (X, Y) against the trial's reference traits.
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem);
+
+// Calls visit(x, y, d) for every ring cell in scoring order, coordinates wrapped.
+template <class Visit>
+void ForEachRingCell(int X, int Y, int maxDistance, Visit&& visit) {
+  static constexpr int kFirst[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+  static constexpr int kStep[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+  for (int d = 1; d <= maxDistance; ++d) {
+    for (int side = 0; side < 4; ++side) {
+      for (int n = 0; n < d; ++n) {
+        const int x = X + kFirst[side][0] * d + kStep[side][0] * n;
+        const int y = Y + kFirst[side][1] * d + kStep[side][1] * n;
+        visit(Wrap(x), Wrap(y), d);
+      }
+    }
+  }
+}
+
+}  // namespace quillmere
