@@ -37,7 +37,11 @@ void Run::SetParameters() {
 }
 
 void Run::InitRun() {
-  DefaultValues(model_, settings_, clock_);
+  if (startingWorld_ != nullptr) {
+    SeedFromWorld(model_, *startingWorld_, settings_, clock_);
+  } else {
+    DefaultValues(model_, settings_, clock_);
+  }
   display_.StrategyMap();
   display_.DrawMap();
   display_.ProcessFrame();

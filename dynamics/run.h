@@ -46,6 +46,9 @@ class Run {
       : model_(model), settings_(settings), clock_(clock), display_(display), log_(log),
         decimalSeparator_(decimalSeparator), observer_(observer) {}
 
+  // Start from this population instead of a random one (it must outlive Execute).
+  void StartFrom(const TWorld& world) { startingWorld_ = &world; }
+
   // The whole run; returns when a stop rule has held.
   RunResult Execute();
 
@@ -83,6 +86,7 @@ class Run {
   std::uint8_t AgentX = 0;
   std::uint8_t AgentY = 0;
   unsigned stopReasons_ = 0;
+  const TWorld* startingWorld_ = nullptr;
 };
 
 }  // namespace quillmere

@@ -57,4 +57,13 @@ void DefaultValues(Model& model, const SettingsSource& settings, SeedClock& cloc
   SetUpStrategySpace(model, settings.DimSizeItem());
 }
 
+void SeedFromWorld(Model& model, const TWorld& start, const SettingsSource& settings, SeedClock& clock) {
+  model.Random.Seed(clock.Read());
+  model.World = start;
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) model.World(X, Y).Score = 0.0;
+  }
+  SetUpStrategySpace(model, settings.DimSizeItem());
+}
+
 }  // namespace quillmere

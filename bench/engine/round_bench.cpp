@@ -1,0 +1,37 @@
+// One round of 2,500 trials at the window's default settings, per Distance Par
+// item. Each iteration performs a one-round run (seeding, round, census, log),
+// with no display.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "dynamics/run.h"
+
+namespace {
+
+using namespace quillmere;
+
+class DiscardLog final : public RunLog {
+ public:
+  void Append(std::string_view) override {}
+};
+
+void BM_OneRound(benchmark::State& state) {
+  Settings s;
+  s.maxRounds = 1;
+  s.distanceParItem = static_cast<int>(state.range(0));
+  FixedSettings settings(s);
+  auto model = std::make_unique<Model>();
+  NoDisplay display;
+  DiscardLog log;
+  std::uint64_t seed = 1;
+  for (auto _ : state) {
+    FixedClock clock(seed++);
+    Run(*model, settings, clock, display, log).Execute();
+  }
+  state.SetLabel(std::string("distance ") + std::string(kDistanceParItems[static_cast<std::size_t>(state.range(0))]));
+}
+BENCHMARK(BM_OneRound)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
