@@ -46,6 +46,9 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
       ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
   run->add_option("--dump-world", options.dumpWorldPath, "Write the final population to FILE ('-': stdout)")
       ->type_name("FILE");
+  run->add_option("--map-png", options.images.map, "Write the final map (400 x 400) to FILE as PNG")->type_name("FILE");
+  run->add_option("--chart-png", options.images.chart, "Write the final chart (220 x 350) to FILE as PNG")
+      ->type_name("FILE");
 }
 
 int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -59,12 +62,16 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   FixedClock clock(seed);
   FixedSettings settings(options.settings);
   auto model = std::make_unique<Model>();
-  NoDisplay display;
+  NoDisplay noDisplay;
+  std::unique_ptr<RunImages> images;
+  if (options.images.Any()) images = std::make_unique<RunImages>(*model);
+  RunDisplay& display = images ? images->Display() : noDisplay;
   StreamLog log(out);
   Run(*model, settings, clock, display, log).Execute();
   out.flush();
-  if (!options.dumpWorldPath.empty() && !WriteWorldFile(*model, options.dumpWorldPath, out, err)) return kExitIoError;
-  return kExitOk;
+  bool written = options.dumpWorldPath.empty() || WriteWorldFile(*model, options.dumpWorldPath, out, err);
+  if (images && !images->Save(options.images, err)) written = false;
+  return written ? kExitOk : kExitIoError;
 }
 
 }  // namespace quillmere::cli

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/run_images.h"
 #include "model/settings.h"
 
 namespace CLI {
@@ -19,6 +20,7 @@ struct RunOptions {
   Settings settings;
   std::optional<std::uint64_t> seed;  // absent: the time of day in milliseconds
   std::string dumpWorldPath;          // "-" for stdout after the log
+  ImagePaths images;                  // PNG files of the final map and chart
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);
