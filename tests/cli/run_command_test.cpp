@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_main.h"
+#include "stats/entropy.h"
+#include "stats/run_log.h"
+
+namespace quillmere::cli {
+namespace {
+
+struct Invocation {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+Invocation Invoke(std::vector<std::string> args) {
+  args.insert(args.begin(), "quillmere-cli");
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = Main(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const std::vector<std::string> kCheapRun{"run", "--distance", "nb", "--rounds", "3"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST(RunCommand, PrintsACompleteLogForASeed) {
+  const Invocation run = Invoke({"run", "--seed", "1", "--rounds", "2"});
+  EXPECT_EQ(run.exitCode, kExitOk);
+  EXPECT_EQ(run.err, "");
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "0 : 1.3453");
+  EXPECT_EQ(lines[1].rfind("1 : ", 0), 0u);
+  EXPECT_EQ(lines[3], "Normal End of Job");
+}
+
+TEST(RunCommand, WithoutASeedPrintsTheClockSeedThatReplaysTheRun) {
+  const Invocation first = Invoke(kCheapRun);
+  ASSERT_EQ(first.exitCode, kExitOk);
+  ASSERT_EQ(first.err.rfind("seed: ", 0), 0u);
+  const std::string seed = first.err.substr(6, first.err.find('\n') - 6);
+  const Invocation replay = Invoke(With(kCheapRun, {"--seed", seed}));
+  EXPECT_EQ(replay.out, first.out);
+}
+
+TEST(RunCommand, DumpedWorldFollowsTheLogAndAgreesWithItsLastEntropy) {
+  const Invocation run = Invoke(With(kCheapRun, {"--seed", "9", "--dump-world", "-"}));
+  ASSERT_EQ(run.exitCode, kExitOk);
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 5u + 50u);
+  ASSERT_EQ(lines[4], "Normal End of Job");
+  std::int32_t counts[4] = {};
+  for (std::size_t row = 5; row < lines.size(); ++row) {
+    ASSERT_EQ(lines[row].size(), 50u);
+    for (char digit : lines[row]) {
+      ASSERT_TRUE(digit >= '0' && digit <= '3') << digit;
+      ++counts[digit - '0'];
+    }
+  }
+  const std::string& lastRound = lines[3];
+  EXPECT_EQ(lastRound.substr(lastRound.size() - 6), FixedPoint4(EntropyOfCounts(counts, 4)));
+}
+
+TEST(RunCommand, UnwritableWorldFileFailsAfterACompleteLog) {
+  const Invocation run = Invoke(With(kCheapRun, {"--seed", "9", "--dump-world", "/nonexistent-dir/world.txt"}));
+  EXPECT_EQ(run.exitCode, kExitIoError);
+  EXPECT_EQ(Lines(run.out).back(), "Normal End of Job");
+  EXPECT_NE(run.err.find("/nonexistent-dir/world.txt"), std::string::npos);
+}
+
+struct BadUsage {
+  std::vector<std::string> args;
+  std::string mentions;  // the option and its accepted values, or the problem
+};
+
+void PrintTo(const BadUsage& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << a << ' ';
+}
+
+class RunCommandErrors : public ::testing::TestWithParam<BadUsage> {};
+
+TEST_P(RunCommandErrors, ExplainOnStderrWithUsageAndExitTwo) {
+  const Invocation run = Invoke(GetParam().args);
+  EXPECT_EQ(run.exitCode, kExitUsage);
+  EXPECT_EQ(run.out, "");
+  const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+  EXPECT_NE(firstLine.find(GetParam().mentions), std::string::npos) << firstLine;
+  EXPECT_NE(run.err.find("Usage"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RunCommandErrors,
+    ::testing::Values(BadUsage{{"run", "--dimsize", "3"}, "--dimsize: '3' is not one of 1|2|4"},
+                      BadUsage{{"run", "--distance", "5"}, "--distance: '5' is not one of nb|0|1|2|3|4"},
+                      BadUsage{{"run", "--initial-dist", "0.3"}, "is not one of 0.5|0.4|3:1:1:3|1:1:3:3"},
+                      BadUsage{{"run", "--rounds", "0"}, "--rounds: '0' is not a positive whole number"},
+                      BadUsage{{"run", "--rounds", "ten"}, "--rounds"},
+                      BadUsage{{"run", "--rounds", "3000000000"}, "--rounds"},
+                      BadUsage{{"run", "--pmutation", "1.5"}, "--pmutation: '1.5' is not a probability from 0 to 1"},
+                      BadUsage{{"run", "--pmutation", "nan"}, "--pmutation"},
+                      BadUsage{{"run", "--seed", "-1"}, "--seed: '-1' is not a seed from 0 to 2^64-1"},
+                      BadUsage{{"run", "--seed", "18446744073709551616"}, "--seed"},
+                      BadUsage{{"run", "--dimsize"}, "--dimsize"}, BadUsage{{"run", "--frobnicate"}, "--frobnicate"},
+                      BadUsage{{}, "subcommand"}));
+
+TEST(RunCommand, LargestSeedIsAccepted) {
+  EXPECT_EQ(Invoke(With(kCheapRun, {"--seed", "18446744073709551615"})).exitCode, kExitOk);
+}
+
+TEST(RunCommand, HelpGoesToStdout) {
+  const Invocation help = Invoke({"run", "--help"});
+  EXPECT_EQ(help.exitCode, kExitOk);
+  EXPECT_NE(help.out.find("--initial-dist"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillmere::cli

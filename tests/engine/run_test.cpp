@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine_fixtures.h"
+
+namespace quillmere {
+namespace {
+
+using testing::MakeWorld;
+using testing::RunOnce;
+
+constexpr int kNb = 0;
+
+Settings Quick(int maxRounds, int distancePar = kNb, int dimSizeItem = 1) {
+  Settings s;
+  s.maxRounds = maxRounds;
+  s.distanceParItem = distancePar;
+  s.dimSizeItem = dimSizeItem;
+  return s;
+}
+
+// Records the hand-offs as compact events, and checks each round's trials.
+class RecordingDisplay final : public RunDisplay {
+ public:
+  void StrategyMap() override { events.push_back("clear"); }
+  void DrawMap() override { events.push_back("map"); }
+  void ProcessFrame() override { events.push_back("frame"); }
+  void ShowRound(std::int32_t round) override {
+    events.push_back("round " + std::to_string(round));
+    visited.clear();
+    expectedIteration = 1;
+  }
+  void ShowIteration(std::int32_t iteration) override {
+    if (iteration != expectedIteration) faults.push_back("iteration " + std::to_string(iteration));
+    pendingIteration = true;
+    lastIteration = iteration;
+  }
+  void DrawAgent(int X, int Y) override {
+    if (!pendingIteration) faults.push_back("agent drawn without its iteration");
+    pendingIteration = false;
+    ++expectedIteration;
+    visited.insert(X * 100 + Y);
+  }
+  void DrawProcess(std::int32_t round) override {
+    if (visited.size() != static_cast<std::size_t>(kAgentCount)) faults.push_back("round did not visit everyone");
+    events.push_back("column " + std::to_string(round));
+  }
+
+  std::vector<std::string> events;
+  std::vector<std::string> faults;
+  std::set<int> visited;
+  int expectedIteration = 1;
+  int lastIteration = 0;
+  bool pendingIteration = false;
+};
+
+TEST(Run, AgentNumbersRunAlongTheRowsFromTheTop) {
+  const struct { int n, X, Y; } cases[] = {{1, 1, 1}, {50, 50, 1}, {51, 1, 2}, {2500, 50, 50}, {137, 37, 3}};
+  for (auto c : cases) {
+    int X = 0;
+    int Y = 0;
+    Run::AgentPosition(c.n, X, Y);
+    EXPECT_EQ(X, c.X) << c.n;
+    EXPECT_EQ(Y, c.Y) << c.n;
+  }
+}
+
+TEST(Run, HandsOffToTheDisplayInTheRunsOrderVisitingEveryAgentOncePerRound) {
+  auto model = std::make_unique<Model>();
+  RecordingDisplay display;
+  const auto outcome = RunOnce(*model, Quick(3), 11, nullptr, &display);
+  const std::vector<std::string> expected{"clear", "map", "frame", "round 1", "column 1",
+                                          "round 2", "column 2", "round 3", "column 3"};
+  EXPECT_EQ(display.events, expected);
+  EXPECT_TRUE(display.faults.empty()) << display.faults.front();
+  EXPECT_EQ(display.lastIteration, 2500);
+}
+
+TEST(Run, RoundLimitEndsTheRunWithOneLinePerRound) {
+  auto model = std::make_unique<Model>();
+  const auto outcome = RunOnce(*model, Quick(4), 3);
+  ASSERT_EQ(outcome.log.size(), 6u);
+  EXPECT_EQ(outcome.log.front().rfind("0 : ", 0), 0u);
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(outcome.log[static_cast<std::size_t>(r)].rfind(std::to_string(r) + " : ", 0), 0u);
+  EXPECT_EQ(outcome.log.back(), "Normal End of Job");
+  EXPECT_EQ(outcome.result.rounds, 4);
+  EXPECT_EQ(outcome.result.stopReasons, kStopRoundLimit);
+}
+
+TEST(Run, UniformPopulationAcceptsNothingAndStopsAfterRoundOne) {
+  for (int distancePar = 0; distancePar < 6; ++distancePar) {
+    auto model = std::make_unique<Model>();
+    auto uniform = MakeWorld([](int, int) { return 0b0110u; });
+    const auto outcome = RunOnce(*model, Quick(50, distancePar, 2), 8, uniform.get());
+    const std::vector<std::string> expected{"0 : 0.0000", "1 : 0  0.0000", "Normal End of Job"};
+    EXPECT_EQ(outcome.log, expected) << "item " << distancePar;
+    EXPECT_EQ(outcome.result.stopReasons, kStopNoChange | kStopUniform);
+    for (int X = 1; X <= kGridSize; ++X) {
+      for (int Y = 1; Y <= kGridSize; ++Y) ASSERT_EQ(model->World(X, Y).Strategy, (*uniform)(X, Y).Strategy);
+    }
+  }
+}
+
+// Horizontal stripes one row high: with "nb" and one trait every agent
+// matches its two row neighbours and neither column neighbour, so a flip
+// leaves its score at exactly 2. Ties must revert: nothing changes.
+TEST(Run, TiesAreUndone) {
+  auto model = std::make_unique<Model>();
+  auto stripes = MakeWorld([](int, int Y) { return Y % 2 == 0 ? 0b1000u : 0u; });
+  Settings s = Quick(50, kNb, 0);
+  s.pMutation = 1.0;
+  const auto outcome = RunOnce(*model, s, 4, stripes.get());
+  const std::vector<std::string> expected{"0 : 0.6931", "1 : 0  0.6931", "Normal End of Job"};
+  EXPECT_EQ(outcome.log, expected);
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) {
+      EXPECT_EQ(model->World(X, Y).Strategy, (*stripes)(X, Y).Strategy);
+      EXPECT_EQ(model->World(X, Y).Score, 2.0);
+    }
+  }
+}
+
+// One dissenter among zeros: with every trait flipping, only its own flip
+// raises a score, so round 1 accepts exactly one change and ends uniform.
+TEST(Run, AStrictGainIsKeptAndAUniformPopulationEndsTheRound) {
+  auto model = std::make_unique<Model>();
+  auto dissenter = MakeWorld([](int X, int Y) { return X == 25 && Y == 25 ? 0b1000u : 0u; });
+  Settings s = Quick(50, kNb, 0);
+  s.pMutation = 1.0;
+  const auto outcome = RunOnce(*model, s, 4, dissenter.get());
+  ASSERT_EQ(outcome.log.size(), 3u);
+  EXPECT_EQ(outcome.log[1], "1 : 1  0.0000");
+  EXPECT_EQ(model->Freq[1], 2500);
+  EXPECT_EQ(model->World(25, 25).Score, 4.0);
+  EXPECT_EQ(outcome.result.stopReasons, kStopUniform);
+}
+
+TEST(Run, NoFlipsMeansNoChangeAndTheRunEndsAfterRoundOne) {
+  auto model = std::make_unique<Model>();
+  Settings s = Quick(50, 5);
+  s.pMutation = 0.0;
+  const auto outcome = RunOnce(*model, s, 21);
+  ASSERT_EQ(outcome.log.size(), 3u);
+  EXPECT_EQ(outcome.log[1], "1 : 0  " + outcome.log[0].substr(4));
+  EXPECT_EQ(outcome.result.stopReasons, kStopNoChange);
+}
+
+// Over many runs, each run stops at the first round where a rule holds:
+// the round limit, three quiet rounds (rounds before the first counting as
+// quiet), or one strategy holding everyone.
+class CensusRecorder final : public RunObserver {
+ public:
+  void RoundEnded(const RoundRecord& record) override {
+    improved.push_back(record.Improved);
+    int largest = 0;
+    for (int s = 1; s <= kMaxStrategies; ++s) largest = std::max(largest, record.model.Freq[s]);
+    uniform.push_back(largest == kAgentCount);
+  }
+  std::vector<int> improved;
+  std::vector<bool> uniform;
+};
+
+TEST(Run, StopsAtTheFirstRoundWhereAStopRuleHolds) {
+  int quietEndings = 0;
+  int uniformEndings = 0;
+  for (std::uint64_t seed = 1; seed <= 28; ++seed) {
+    // "nb" settles into quiet patterns; " 0" with one trait sides with the
+    // global majority and turns uniform within a few rounds.
+    Settings s = seed <= 24 ? Quick(40, kNb, static_cast<int>(seed % 2)) : Quick(40, 1, 0);
+    s.pMutation = seed % 3 == 0 ? 0.1 : 0.5;
+    s.initialDistItem = static_cast<int>(seed % 4);
+    auto model = std::make_unique<Model>();
+    CensusRecorder recorder;
+    const auto outcome = RunOnce(*model, s, seed, nullptr, nullptr, &recorder);
+    const auto& imp = recorder.improved;
+    for (std::size_t r = 1; r <= imp.size(); ++r) {
+      auto quiet = [&](std::size_t k) { return k > r || imp[r - k] == 0; };
+      const bool stop = static_cast<int>(r) >= s.maxRounds || (quiet(1) && quiet(2) && quiet(3)) || recorder.uniform[r - 1];
+      EXPECT_EQ(stop, r == imp.size()) << "seed " << seed << " round " << r;
+    }
+    EXPECT_EQ(outcome.log.size(), imp.size() + 2);
+    for (int k = 1; k <= 3 && k <= static_cast<int>(imp.size()); ++k) {
+      EXPECT_EQ(model->ImproveHistory[k], imp[imp.size() - static_cast<std::size_t>(k)]);
+    }
+    quietEndings += (outcome.result.stopReasons & kStopNoChange) != 0;
+    uniformEndings += (outcome.result.stopReasons & kStopUniform) != 0;
+  }
+  // The sweep must exercise the rules it checks, not only the round limit.
+  EXPECT_GT(quietEndings, 0);
+  EXPECT_GT(uniformEndings, 0);
+}
+
+TEST(Run, NextRunContinuesFromAFreshPopulationAndHistory) {
+  auto model = std::make_unique<Model>();
+  const auto first = RunOnce(*model, Quick(3), 1);
+  const auto second = RunOnce(*model, Quick(3), 1);
+  EXPECT_EQ(first.log, second.log);
+}
+
+}  // namespace
+}  // namespace quillmere
