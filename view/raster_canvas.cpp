@@ -32,8 +32,9 @@ RasterCanvas::~RasterCanvas() = default;
 QPainter& RasterCanvas::Painter() {
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
+    // Geometry stays on whole pixels; text keeps Qt's smoothing, since
+    // unsmoothed small serif text is hardly legible with the substitute faces.
     painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setRenderHint(QPainter::TextAntialiasing, false);
   }
   return *painter_;
 }
@@ -120,8 +121,6 @@ QFont RasterCanvas::CurrentFont() const {
   QFont font(QString::fromStdString(fontFamily_));
   font.setBold(fontBold_);
   font.setPixelSize(PointsToPixels(fontPoints_));
-  // Plain pixels in the exact font colour, as on a classic surface.
-  font.setStyleStrategy(QFont::NoAntialias);
   return font;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// A canvas over an RGB32 image, drawn with QPainter with antialiasing off, so
-// that every pixel follows the classic drawing-surface rules: rectangles
-// without their right and bottom edges, lines without their end point,
-// polygons filled and outlined, text on the brush colour. It remembers the
+// A canvas over an RGB32 image, drawn with QPainter with geometry
+// antialiasing off, so that every pixel follows the classic drawing-surface
+// rules: rectangles without their right and bottom edges, lines without their
+// end point, polygons filled and outlined, text on the brush colour (smoothed
+// glyphs, blended between the font colour and the brush colour). It remembers the
 // area it has touched so that a window can push just that to the screen.
 
 #include <memory>
