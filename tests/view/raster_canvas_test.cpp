@@ -177,7 +177,7 @@ TEST(FontSubstitutions, ClassicFacesResolveToInstalledOnes) {
       {"MS PGothic", "IPAPGothic"},
       {"MS Gothic", "IPAGothic"},
       {"Times New Roman", "Liberation Serif"},
-      {"Arial Black", "Lato"},
+      {"Arial Black", "Lato Black"},
   };
   for (const Substitution& s : table) {
     const QFontInfo info(QFont(QString::fromLatin1(s.requested)));
