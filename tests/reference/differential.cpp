@@ -1,0 +1,104 @@
+#include "differential.h"
+
+#include <bit>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dynamics/run.h"
+#include "reference_run.h"
+
+namespace quillmere::testing {
+namespace {
+
+class LinesLog final : public RunLog {
+ public:
+  void Append(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+std::string FirstLogDifference(const std::vector<std::string>& engine, const std::vector<std::string>& reference) {
+  for (std::size_t i = 0; i < engine.size() && i < reference.size(); ++i) {
+    if (engine[i] != reference[i]) return "log line " + std::to_string(i) + ": '" + engine[i] + "' vs '" + reference[i] + "'";
+  }
+  if (engine.size() != reference.size()) {
+    return "log lengths " + std::to_string(engine.size()) + " vs " + std::to_string(reference.size());
+  }
+  return {};
+}
+
+std::string FirstWorldDifference(const TWorld& engine, const TWorld& reference) {
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) {
+      const TAgent& a = engine(X, Y);
+      const TAgent& b = reference(X, Y);
+      std::ostringstream where;
+      where << "agent (" << X << ", " << Y << ")";
+      if (a.Strategy != b.Strategy) return where.str() + ": strategy bytes differ";
+      if (std::bit_cast<std::uint64_t>(a.Score) != std::bit_cast<std::uint64_t>(b.Score)) {
+        where.precision(17);
+        where << ": score " << a.Score << " vs " << b.Score;
+        return where.str();
+      }
+    }
+  }
+  return {};
+}
+
+std::string FirstStateDifference(const Model& engine, const Model& reference) {
+  if (engine.Freq != reference.Freq) return "Freq differs";
+  if (engine.PrevFreq != reference.PrevFreq) return "PrevFreq differs";
+  if (engine.ImproveHistory != reference.ImproveHistory) return "ImproveHistory differs";
+  if (engine.DimSize != reference.DimSize || engine.StrategyCount != reference.StrategyCount) {
+    return "strategy space differs";
+  }
+  return FirstWorldDifference(engine.World, reference.World);
+}
+
+}  // namespace
+
+::testing::AssertionResult EngineMatchesReference(const Settings& settings, std::uint64_t seed, const TWorld* start) {
+  auto engineModel = std::make_unique<Model>();
+  FixedSettings fixed(settings);
+  FixedClock clock(seed);
+  NoDisplay display;
+  LinesLog log;
+  Run run(*engineModel, fixed, clock, display, log);
+  if (start != nullptr) run.StartFrom(*start);
+  run.Execute();
+
+  auto referenceModel = std::make_unique<Model>();
+  const reference::RunOutcome expected = reference::ExecuteRun(*referenceModel, settings, seed, start);
+
+  std::string difference = FirstLogDifference(log.lines, expected.log);
+  if (difference.empty()) difference = FirstStateDifference(*engineModel, *referenceModel);
+  if (difference.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "seed " << seed << ", Distance Par item " << settings.distanceParItem
+                                       << ", DimSize item " << settings.dimSizeItem << ", Initial Dist item "
+                                       << settings.initialDistItem << ", PMutation " << settings.pMutation << ": "
+                                       << difference;
+}
+
+Combination CombinationAt(int index) {
+  Combination c{};
+  c.pMutationItem = index % 3;
+  index /= 3;
+  c.initialDistItem = index % 4;
+  index /= 4;
+  c.dimSizeItem = index % 3;
+  c.distanceParItem = index / 3 % 6;
+  return c;
+}
+
+Settings SettingsFor(const Combination& c, std::int32_t maxRounds) {
+  Settings s;
+  s.maxRounds = maxRounds;
+  s.distanceParItem = c.distanceParItem;
+  s.dimSizeItem = c.dimSizeItem;
+  s.initialDistItem = c.initialDistItem;
+  s.pMutation = kPMutationValues[static_cast<std::size_t>(c.pMutationItem)];
+  return s;
+}
+
+}  // namespace quillmere::testing

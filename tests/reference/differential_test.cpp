@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "differential.h"
+
+namespace quillmere {
+namespace {
+
+using testing::CombinationAt;
+using testing::EngineMatchesReference;
+using testing::SettingsFor;
+
+class EngineAgainstReference : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
+  }
+};
+
+// Every DimSize, Initial Dist and PMutation item under one Distance Par item,
+// one or two rounds each, one seed per combination.
+TEST_P(EngineAgainstReference, ShortRunsAgreeForEveryOtherChoice) {
+  const int distanceParItem = GetParam();
+  for (int index = 0; index < testing::kCombinationCount; ++index) {
+    const testing::Combination c = CombinationAt(index);
+    if (c.distanceParItem != distanceParItem) continue;
+    const std::uint64_t seed = 7001 + static_cast<std::uint64_t>(index);
+    EXPECT_TRUE(EngineMatchesReference(SettingsFor(c, 1 + index % 2), seed));
+  }
+}
+
+// A uniform population stops after one round with nothing accepted; the
+// worked example's five agents sit in a sea of equal neighbours, where the
+// score's totals start far from the usual ones.
+TEST_P(EngineAgainstReference, HandMadePopulationsAgree) {
+  auto uniform = std::make_unique<TWorld>();
+  auto cross = std::make_unique<TWorld>();
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) {
+      for (int i = 1; i <= 4; ++i) (*uniform)(X, Y).Strategy[i] = 1;
+      const bool centre = std::abs(X - 25) + std::abs(Y - 25) <= 1;
+      (*cross)(X, Y).Strategy[1] = centre ? 1 : 0;
+      (*cross)(X, Y).Strategy[2] = centre ? 1 : 0;
+    }
+  }
+  for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
+    Settings s;
+    s.maxRounds = 2;
+    s.distanceParItem = GetParam();
+    s.dimSizeItem = dimSizeItem;
+    EXPECT_TRUE(EngineMatchesReference(s, 31, uniform.get()));
+    EXPECT_TRUE(EngineMatchesReference(s, 32, cross.get()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DistanceParItems, EngineAgainstReference, ::testing::Range(0, 6));
+
+}  // namespace
+}  // namespace quillmere

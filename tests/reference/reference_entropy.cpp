@@ -1,0 +1,38 @@
+#include "reference_entropy.h"
+
+#include <array>
+#include <cmath>
+
+namespace quillmere::reference {
+
+long double EntropyTerm(std::int32_t count) {
+  const double p = static_cast<double>(count) / kAgentCount;
+  const long double lp = std::log(static_cast<long double>(p));
+  return static_cast<long double>(p) * lp;
+}
+
+double EntropyOfCounts(const std::int32_t* counts, int countLength) {
+  double H = 0.0;
+  for (int b = 0; b < countLength; ++b) {
+    if (counts[b] <= 0) continue;
+    H = static_cast<double>(static_cast<long double>(H) - EntropyTerm(counts[b]));
+  }
+  return H;
+}
+
+void ComputeEntropy(const Model& model, double& Entropy) {
+  std::array<std::int32_t, 1024> histogram{};
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) ++histogram[static_cast<std::size_t>(model.StrategyNo(X, Y) - 1)];
+  }
+  Entropy = EntropyOfCounts(histogram.data(), static_cast<int>(histogram.size()));
+}
+
+void CountStrategies(Model& model) {
+  for (int s = 1; s <= kMaxStrategies; ++s) model.Freq[s] = 0;
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) ++model.Freq[model.StrategyNo(X, Y)];
+  }
+}
+
+}  // namespace quillmere::reference

@@ -1,0 +1,23 @@
+#pragma once
+// The census and the entropy written out plainly, the entropy terms in long
+// double as the engine's committed table of terms must reproduce them.
+
+#include <cstdint>
+
+#include "model/model_state.h"
+
+namespace quillmere::reference {
+
+// The term p * ln p of one strategy held by `count` agents of 2,500, formed in
+// long double (p itself the double nearest count / 2500).
+long double EntropyTerm(std::int32_t count);
+
+// The entropy of a histogram (index 0 = strategy 1): H - p ln p per positive
+// count in increasing index, rounded to double after every term.
+double EntropyOfCounts(const std::int32_t* counts, int countLength);
+
+void ComputeEntropy(const Model& model, double& Entropy);
+
+void CountStrategies(Model& model);
+
+}  // namespace quillmere::reference

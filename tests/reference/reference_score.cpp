@@ -1,0 +1,81 @@
+#include "reference_score.h"
+
+namespace quillmere::reference {
+namespace {
+
+using Extended = long double;
+
+int MatchCount(const TStrategy& a, const TStrategy& b, int dimSize) {
+  int m = 0;
+  for (int i = 1; i <= dimSize; ++i) m += a[i] == b[i] ? 1 : 0;
+  return m;
+}
+
+double Weight(int d, int exponent) {
+  double w = 1.0;
+  for (int i = 0; i < exponent; ++i) w *= d;
+  return w;
+}
+
+int WrapCoordinate(int c) {
+  if (c < 1) return c + kGridSize;
+  if (c > kGridSize) return c - kGridSize;
+  return c;
+}
+
+}  // namespace
+
+double SelfDivisor(int exponent) {
+  if (exponent == 0) return 1.0;
+  const Extended base = 0.84;
+  Extended c = base;
+  for (int i = 1; i < exponent; ++i) c *= base;
+  return static_cast<double>(c);
+}
+
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem) {
+  // Each side of ring d: its first cell as a multiple of d, and its step.
+  static constexpr int kFirst[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+  static constexpr int kStep[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+  const TStrategy& own = model.World(X, Y).Strategy;
+  const int dimSize = model.DimSize;
+  const bool nb = distanceParItem == 0;
+  const int exponent = nb ? 0 : distanceParItem - 1;
+
+  double total = 0.0;
+  int maxDistance = 1;
+  if (!nb) {
+    const Extended s = MatchCount(own, reference, dimSize);
+    total = static_cast<double>(s / dimSize / SelfDivisor(exponent));
+    maxDistance = 24;
+  }
+  for (int d = 1; d <= maxDistance; ++d) {
+    for (int side = 0; side < 4; ++side) {
+      for (int n = 0; n < d; ++n) {
+        const int x = WrapCoordinate(X + kFirst[side][0] * d + kStep[side][0] * n);
+        const int y = WrapCoordinate(Y + kFirst[side][1] * d + kStep[side][1] * n);
+        const Extended m = MatchCount(own, model.World(x, y).Strategy, dimSize);
+        const Extended term = m / dimSize / Extended{Weight(d, exponent)};
+        total = static_cast<double>(Extended{total} + term);
+      }
+    }
+  }
+  return total;
+}
+
+bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem) {
+  TAgent& agent = model.World(X, Y);
+  const int dimSize = model.DimSize;
+  const TStrategy reference = agent.Strategy;
+  const double S0 = Similarity(model, X, Y, reference, distanceParItem);
+  for (int i = 1; i <= dimSize; ++i) {
+    if (model.Random.Real() < PMutation) agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
+  }
+  agent.Score = Similarity(model, X, Y, reference, distanceParItem);
+  if (agent.Score > S0) return true;
+  for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
+  agent.Score = S0;
+  return false;
+}
+
+}  // namespace quillmere::reference

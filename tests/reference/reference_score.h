@@ -1,0 +1,23 @@
+#pragma once
+// The score and the mutation trial written out plainly: every term formed in
+// long double and added to a double running total cell by cell, in ring
+// order. The engine's fast scoring must reproduce these doubles bit for bit.
+// Meaningful only where long double has a 64-bit significand (x86-64).
+
+#include <cstdint>
+
+#include "model/model_state.h"
+
+namespace quillmere::reference {
+
+// The self divisor c = 0.84^e: repeated long double products, rounded once.
+double SelfDivisor(int exponent);
+
+// Score of the agent at (X, Y) against the trial's reference traits.
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem);
+
+// One agent's trial: DimSize draws, keep the flips only on a strict rise.
+// Returns whether the change was kept.
+bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem);
+
+}  // namespace quillmere::reference
