@@ -7,15 +7,11 @@
 // total in a fixed ring order; near-ties between scores are decided by exactly
 // that rounding, so neither the order nor the arithmetic may change.
 
+#include "dynamics/score_terms.h"
 #include "model/model_state.h"
 #include "model/settings.h"
 
 namespace quillmere {
-
-inline constexpr int kMaxRingDistance = 24;
-
-// The self divisor c = 0.84^e, formed in extended precision, rounded once.
-double SelfDivisor(int exponent);
 
 // Score of the agent at (X, Y) against the trial's reference traits.
 double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem);

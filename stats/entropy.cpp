@@ -1,9 +1,10 @@
 #include "stats/entropy.h"
 
 #include <array>
-#include <cmath>
+#include <cassert>
 
-#include "dynamics/extended.h"
+#include "dynamics/extended_sum.h"
+#include "stats/entropy_terms.h"
 
 namespace quillmere {
 
@@ -11,9 +12,9 @@ double EntropyOfCounts(const std::int32_t* counts, int countLength) {
   double H = 0.0;
   for (int b = 0; b < countLength; ++b) {
     if (counts[b] <= 0) continue;
-    const double p = static_cast<double>(counts[b]) / kAgentCount;
-    const Extended lp = std::log(Extended{p});
-    H = static_cast<double>(Extended{H} - Extended{p} * lp);
+    assert(counts[b] <= kAgentCount);
+    // H - p ln p: the term is not negative, so this is an addition.
+    H = AddExtended(H, EntropyTerm(counts[b]));
   }
   return H;
 }
