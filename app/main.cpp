@@ -1,0 +1,20 @@
+// Start-up: the application object, the one window, the event loop until the
+// window closes.
+
+#include <QApplication>
+#include <QIcon>
+
+#include "app/morvelin.h"
+#include "view/fonts.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quillmere"));
+  QApplication::setDesktopFileName(QStringLiteral("quillmere"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
+  quillmere::InstallFontSubstitutions();
+
+  quillmere::app::TForm1 Form1;
+  Form1.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,40 @@
+#include "app/screen_pusher.h"
+
+#include <utility>
+
+#include <QScreen>
+#include <QString>
+
+namespace quillmere::app {
+namespace {
+
+void ShowNumber(QLineEdit& box, std::optional<std::int32_t>& pending) {
+  if (!pending) return;
+  box.setText(QString::number(*std::exchange(pending, std::nullopt)));
+  box.repaint();
+}
+
+}  // namespace
+
+ScreenPusher::ScreenPusher(PushedWidgets widgets, Now now) : widgets_(widgets), now_(std::move(now)) {}
+
+void ScreenPusher::Tick() {
+  if (now_() - lastPush_ >= interval_) Push();
+}
+
+void ScreenPusher::Push() {
+  widgets_.map.Push();
+  widgets_.chart.Push();
+  ShowNumber(widgets_.round, round_);
+  ShowNumber(widgets_.iteration, iteration_);
+  if (std::exchange(logChanged_, false)) widgets_.log.repaint();
+  lastPush_ = now_();
+}
+
+ScreenPusher::Clock::duration FrameInterval(const QScreen* screen) {
+  const double hertz = screen != nullptr ? screen->refreshRate() : 0.0;
+  const double usable = hertz >= 10.0 && hertz <= 1000.0 ? hertz : 60.0;
+  return std::chrono::duration_cast<ScreenPusher::Clock::duration>(std::chrono::duration<double>(1.0 / usable));
+}
+
+}  // namespace quillmere::app

@@ -1,0 +1,61 @@
+#pragma once
+// Brings a run's drawing to the screen at the pace a display can show it.
+// A run changes the iteration box and a map cell 2,500 times a round; pushing
+// each change would cost far more than the simulation itself, and a display
+// shows no more than its refresh rate anyway. So changes are collected (the
+// boxes' dirty areas, the numbers due in the round and iteration boxes, the
+// log) and pushed together with synchronous repaints: on Tick when a frame
+// interval has passed since the last push, and on Push at once.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "app/paint_box.h"
+
+class QScreen;
+
+namespace quillmere::app {
+
+struct PushedWidgets {
+  PaintBox& map;
+  PaintBox& chart;
+  QLineEdit& round;
+  QLineEdit& iteration;
+  QPlainTextEdit& log;
+};
+
+class ScreenPusher {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+
+  explicit ScreenPusher(PushedWidgets widgets, Now now = &Clock::now);
+
+  void SetInterval(Clock::duration interval) { interval_ = interval; }
+
+  void SetRound(std::int32_t round) { round_ = round; }
+  void SetIteration(std::int32_t iteration) { iteration_ = iteration; }
+  void LogChanged() { logChanged_ = true; }
+
+  void Tick();  // pushes if a frame interval has passed since the last push
+  void Push();  // pushes everything pending now
+
+ private:
+  PushedWidgets widgets_;
+  Now now_;
+  Clock::duration interval_ = std::chrono::microseconds(16'667);
+  Clock::time_point lastPush_{};
+  std::optional<std::int32_t> round_;
+  std::optional<std::int32_t> iteration_;
+  bool logChanged_ = false;
+};
+
+// One refresh period of the screen (60 Hz where it reports no usable rate).
+ScreenPusher::Clock::duration FrameInterval(const QScreen* screen);
+
+}  // namespace quillmere::app

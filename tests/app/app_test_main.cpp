@@ -1,0 +1,19 @@
+// Test main for the window: a widget application off screen, with the font
+// stand-ins the program installs.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+
+#include "view/fonts.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  // Tests close windows on purpose; the process carries on with the next test.
+  QApplication::setQuitOnLastWindowClosed(false);
+  quillmere::InstallFontSubstitutions();
+  return RUN_ALL_TESTS();
+}
