@@ -6,6 +6,9 @@
 namespace quillmere {
 namespace {
 
+constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << 52) - 1;
+constexpr int kExponentBias = 1023;
+
 // The 128-bit product of two 64-bit numbers, as high and low halves.
 void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low) {
   const std::uint64_t aLow = a & 0xffffffffu;
@@ -31,19 +34,30 @@ Extended RoundToNearestEven(std::uint64_t kept, int exponent, bool half, bool st
 }
 
 Extended ToExtended(double x) {
-  if (x == 0.0) return {};
-  int exponent = 0;
-  const double fraction = std::frexp(x, &exponent);  // in [0.5, 1)
-  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  return {significand, exponent - 64};
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto biased = static_cast<int>(bits >> 52);
+  if (biased == 0) {  // zero or subnormal
+    if (x == 0.0) return {};
+    int exponent = 0;
+    const double fraction = std::frexp(x, &exponent);
+    return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+  }
+  const std::uint64_t significand = (bits & kMantissaMask) | (kMantissaMask + 1);
+  return {significand << 11, biased - kExponentBias - 52 - 11};
 }
 
 double ToDouble(Extended x) {
   if (x.significand == 0) return 0.0;
   // A double keeps the top 53 of the 64 bits.
-  const Extended rounded = RoundToNearestEven(x.significand >> 11, x.exponent + 11, (x.significand & 0x400u) != 0,
-                                     (x.significand & 0x3ffu) != 0);
-  return std::ldexp(static_cast<double>(rounded.significand), rounded.exponent);
+  Extended rounded = RoundToNearestEven(x.significand >> 11, x.exponent + 11, (x.significand & 0x400u) != 0,
+                                        (x.significand & 0x3ffu) != 0);
+  if (rounded.significand > (kMantissaMask << 1 | 1)) {  // rounded up to 2^53
+    rounded.significand >>= 1;
+    ++rounded.exponent;
+  }
+  const int biased = rounded.exponent + 52 + kExponentBias;
+  if (biased <= 0 || biased >= 2047) return std::ldexp(static_cast<double>(rounded.significand), rounded.exponent);
+  return std::bit_cast<double>(static_cast<std::uint64_t>(biased) << 52 | (rounded.significand & kMantissaMask));
 }
 
 Extended ExtendedQuotient(std::uint64_t numerator, std::uint64_t denominator, int scale) {

@@ -1,6 +1,7 @@
 #include "dynamics/run.h"
 
-#include "dynamics/similarity.h"
+#include <bit>
+
 #include "model/initial_population.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
@@ -42,6 +43,7 @@ void Run::InitRun() {
   } else {
     DefaultValues(model_, settings_, clock_);
   }
+  scores_->Load(model_);
   display_.StrategyMap();
   display_.DrawMap();
   display_.ProcessFrame();
@@ -81,14 +83,28 @@ void Run::TryMutation() {
   TAgent& agent = model_.World(AgentX, AgentY);
   const int dimSize = model_.DimSize;
   const TStrategy reference = agent.Strategy;
-  const int distancePar = settings_.DistanceParItem();
-  const double S0 = Similarity(model_, AgentX, AgentY, reference, distancePar);
+  scores_->UseItem(settings_.DistanceParItem());
+  const unsigned before = scores_->Code(AgentX, AgentY);
+  unsigned flipped = 0;  // trait i is bit DimSize - i of a strategy code
   for (int i = 1; i <= dimSize; ++i) {
-    if (model_.Random.Real() < PMutation) agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
+    if (model_.Random.Real() < PMutation) {
+      agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
+      flipped |= 1u << (dimSize - i);
+    }
   }
-  agent.Score = Similarity(model_, AgentX, AgentY, reference, distancePar);
+  const unsigned after = before ^ flipped;
+  double S0 = 0.0;
+  if (flipped == 0) {
+    // The same traits, the same sum: S1 is S0 to the last bit.
+    S0 = scores_->Score(AgentX, AgentY, before, dimSize);
+    agent.Score = S0;
+  } else {
+    // The kernel still holds the old traits until Change, so S0 may follow the draws.
+    scores_->ScoreBoth(AgentX, AgentY, before, after, dimSize - std::popcount(flipped), S0, agent.Score);
+  }
   if (agent.Score > S0) {
     ++Improved;
+    scores_->Change(AgentX, AgentY, after);
   } else {
     for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
     agent.Score = S0;

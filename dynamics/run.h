@@ -4,8 +4,10 @@
 // a stop rule holds. The run's variables live in this object and end with it.
 
 #include <cstdint>
+#include <memory>
 
 #include "dynamics/run_display.h"
+#include "dynamics/score_kernel.h"
 #include "model/model_state.h"
 #include "model/settings.h"
 #include "stats/run_log.h"
@@ -87,6 +89,7 @@ class Run {
   std::uint8_t AgentY = 0;
   unsigned stopReasons_ = 0;
   const TWorld* startingWorld_ = nullptr;
+  std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run
 };
 
 }  // namespace quillmere

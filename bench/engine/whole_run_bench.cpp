@@ -1,0 +1,66 @@
+// Whole runs (seeding, rounds until a stop rule holds, census, entropy, log;
+// no display) at each scenario's settings, by the fast engine and by the
+// plain reference transcription, on the same seed: the same work, bit for bit.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "dynamics/run.h"
+#include "ratio_reporter.h"
+#include "reference_run.h"
+#include "scenarios.h"
+
+namespace quillmere::bench {
+namespace {
+
+constexpr std::uint64_t kSeed = 1;
+
+class DiscardLog final : public RunLog {
+ public:
+  void Append(std::string_view) override {}
+};
+
+void FastRun(benchmark::State& state, const Settings& settings) {
+  auto model = std::make_unique<Model>();
+  FixedSettings fixed(settings);
+  NoDisplay display;
+  DiscardLog log;
+  std::int32_t rounds = 0;
+  for (auto _ : state) {
+    FixedClock clock(kSeed);
+    rounds = Run(*model, fixed, clock, display, log).Execute().rounds;
+  }
+  state.counters["rounds"] = rounds;
+}
+
+void ReferenceRun(benchmark::State& state, const Settings& settings) {
+  auto model = std::make_unique<Model>();
+  std::int32_t rounds = 0;
+  for (auto _ : state) rounds = reference::ExecuteRun(*model, settings, kSeed).rounds;
+  state.counters["rounds"] = rounds;
+}
+
+void RegisterWholeRuns() {
+  for (const Scenario& scenario : kScenarios) {
+    const std::string name(scenario.name);
+    benchmark::RegisterBenchmark(("WholeRun/reference/" + name).c_str(), ReferenceRun, scenario.settings)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("WholeRun/fast/" + name).c_str(), FastRun, scenario.settings)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+}  // namespace quillmere::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  quillmere::bench::RegisterWholeRuns();
+  quillmere::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,62 @@
+#include "dynamics/binade_table.h"
+
+#include <bit>
+
+namespace quillmere {
+namespace {
+
+constexpr std::uint64_t kMantissaMask = kUnitLimit / 2 - 1;
+constexpr int kExponentBias = 1023;
+constexpr std::uint64_t kTieRemainder = 1024;  // half a unit in 1/2048 units
+
+// t in units of 2^grid, rounded to nearest even; t below 2^(grid + 64).
+std::uint64_t RoundToGrid(Extended t, int grid) {
+  const int shift = grid - t.exponent;
+  if (shift <= 0) return t.significand << -shift;
+  if (shift > 64) return 0;
+  if (shift == 64) return t.significand > kSignificandTopBit ? 1 : 0;
+  const std::uint64_t dropped = t.significand << (64 - shift);
+  return RoundToNearestEven(t.significand >> shift, 0, (dropped & kSignificandTopBit) != 0, (dropped << 1) != 0)
+      .significand;
+}
+
+}  // namespace
+
+RunningTotal RunningTotal::Of(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int binade = static_cast<int>(bits >> 52) - kExponentBias;
+  if (x == 0.0 || binade < kLowestBinade || binade > kHighestBinade) return {false, 0, 0, x};
+  return {true, binade, (bits & kMantissaMask) | (kUnitLimit / 2), 0.0};
+}
+
+double RunningTotal::Value() const {
+  if (!inTable) return value;
+  const auto biased = static_cast<std::uint64_t>(binade + kExponentBias);
+  return std::bit_cast<double>((biased << 52) | (units & kMantissaMask));
+}
+
+BinadeStep StepOf(Extended t, int binade) {
+  if (t.significand == 0) return {};
+  // A term of 2^k or more takes any total of this binade out of it.
+  if (t.exponent + 63 >= binade) return {kUnitLimit, ~std::uint64_t{0}, kUnitLimit};
+  const std::uint64_t fine = RoundToGrid(t, binade - 63);  // in 1/2048 units: the extended grid here
+  const std::uint64_t units = fine >> 11;
+  const std::uint64_t remainder = fine & 2047;
+  if (remainder < kTieRemainder) return {units, ~std::uint64_t{0}, units};
+  if (remainder > kTieRemainder) return {units + 1, ~std::uint64_t{0}, units + 1};
+  return {units + 1, ~std::uint64_t{1}, kUnitLimit};  // (N + units + 1) & ~1: to the even one
+}
+
+void BinadeTable::Build(const ScoreTerms& terms) {
+  for (int k = kLowestBinade; k <= kHighestBinade; ++k) {
+    for (int d = 1; d <= terms.maxDistance; ++d) {
+      for (int m = 0; m <= terms.dimSize; ++m) {
+        const BinadeStep step = StepOf(terms.cell[d][m], k);
+        steps_[k - kLowestBinade][d][m] = step;
+        blocks_[k - kLowestBinade][d][m] = step.blockIncrement;
+      }
+    }
+  }
+}
+
+}  // namespace quillmere

@@ -1,0 +1,65 @@
+#pragma once
+// Adding score terms to a double total without leaving integers.
+//
+// While the total stays in one binade [2^k, 2^(k+1)) it is a whole number N of
+// units 2^(k-52), N in [2^52, 2^53). Adding an extended term t rounds the sum
+// twice: to extended precision, which in this binade is a grid of 1/2048 unit
+// that N always lies on, and then to a whole unit. So t adds a whole number
+// of units that depends on t and k alone, except when the first rounding
+// lands exactly halfway between two units: then the sum goes to the even N.
+// A run of terms without such a tie is one integer sum, in any order; the step
+// that would carry the total out of its binade is taken exactly instead.
+
+#include <cstdint>
+
+#include "dynamics/score_terms.h"
+
+namespace quillmere {
+
+inline constexpr int kLowestBinade = -24;   // far below any total after the first ring
+inline constexpr int kHighestBinade = 10;   // totals of the " 0" item stay below 2^11
+inline constexpr std::uint64_t kUnitLimit = std::uint64_t{1} << 53;
+
+// A double total: as units of its binade when the table covers it, else as is.
+struct RunningTotal {
+  bool inTable = false;
+  int binade = 0;
+  std::uint64_t units = 0;
+  double value = 0.0;
+
+  static RunningTotal Of(double x);
+  double Value() const;
+};
+
+// One term's effect on a total in one binade.
+struct BinadeStep {
+  std::uint64_t increment = 0;       // units to add (on a tie, one more, and the mask clears bit 0)
+  std::uint64_t mask = ~std::uint64_t{0};
+  std::uint64_t blockIncrement = 0;  // the same where terms may be summed first, else kUnitLimit
+};
+
+class BinadeTable {
+ public:
+  // Block increments of one binade by ring distance d and match count m.
+  using BlockRows = std::uint64_t[kMaxRingDistance + 1][kMaxDimSize + 1];
+
+  void Build(const ScoreTerms& terms);
+
+  // The steps of ring d's terms in binade k, indexed by match count m.
+  const BinadeStep* Steps(int binade, int d) const { return steps_[binade - kLowestBinade][d]; }
+
+  // The block increments of a total's binade; null when the table does not cover it.
+  const BlockRows* Blocks(const RunningTotal& total) const {
+    return total.inTable ? &blocks_[total.binade - kLowestBinade] : nullptr;
+  }
+
+ private:
+  static constexpr int kBinades = kHighestBinade - kLowestBinade + 1;
+  BinadeStep steps_[kBinades][kMaxRingDistance + 1][kMaxDimSize + 1];
+  BlockRows blocks_[kBinades];  // the steps' block increments, packed for the per-ring sums
+};
+
+// The step of term t in binade k.
+BinadeStep StepOf(Extended t, int binade);
+
+}  // namespace quillmere

@@ -1,0 +1,67 @@
+#pragma once
+// The run's fast score. It keeps the population's strategy codes in a padded
+// grid and, for every agent, the strategy counts of each of its rings, so a
+// score costs a few integer sums per ring instead of 1,200 cell visits; its
+// doubles are bit for bit those of Similarity.
+
+#include <cstdint>
+#include <vector>
+
+#include "dynamics/binade_table.h"
+#include "dynamics/neighbour_counts.h"
+#include "dynamics/ring_table.h"
+#include "model/model_state.h"
+
+namespace quillmere {
+
+class ScoreKernel {
+ public:
+  // Takes the population's strategies; after every seeding.
+  void Load(const Model& model);
+
+  // The Distance Par item of the scores to come; tables change only with it.
+  void UseItem(int distanceParItem);
+
+  // Strategy code (strategy number - 1) of the agent at (X, Y).
+  unsigned Code(int X, int Y) const { return codes_[PaddedIndexOf(X, Y)]; }
+
+  // Score of the agent at (X, Y) holding `code`, with `unchanged` of its traits
+  // still as its trial found them.
+  double Score(int X, int Y, unsigned code, int unchanged) const;
+
+  // A trial's two scores at once: S0 for its traits as found (`before`), S1 for
+  // `after` with `unchanged` traits kept.
+  void ScoreBoth(int X, int Y, unsigned before, unsigned after, int unchanged, double& S0, double& S1) const;
+
+  // The agent at (X, Y) now holds `code`.
+  void Change(int X, int Y, unsigned code);
+
+  // Memory held for the population and the tables.
+  std::size_t Bytes() const;
+
+ private:
+  struct Candidate {
+    unsigned code;
+    int unchanged;
+  };
+  template <int kCount>
+  void Scores(int X, int Y, const Candidate (&candidates)[kCount], double (&scores)[kCount]) const;
+  template <int kDimSize, int kCount>
+  void WeightedScores(int X, int Y, const Candidate (&candidates)[kCount], double (&scores)[kCount]) const;
+  double ExactScore(int X, int Y, const Candidate& candidate) const;
+  void BuildFirstRing();
+  double AfterFirstRing(const std::uint8_t* centre, const Candidate& candidate) const;
+
+  const RingTable& rings_ = Rings();
+  int dimSize_ = 1;
+  int item_ = -1;
+  ScoreTerms terms_;
+  BinadeTable binades_;
+  NeighbourCounts counts_;
+  // The total after the self term and ring 1, by unchanged traits and the four
+  // cells' match counts: the four steps that most often leave a binade.
+  std::vector<double> afterFirstRing_;
+  std::uint8_t codes_[kPaddedCellCount] = {};
+};
+
+}  // namespace quillmere
