@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include <CLI/CLI.hpp>
@@ -10,10 +11,32 @@
 namespace quillmere::cli {
 namespace {
 
-std::string Join(const std::vector<std::string>& names) {
+std::string Join(const std::vector<std::string>& names, const std::string& separator = "|") {
   std::string joined;
-  for (const auto& n : names) joined += (joined.empty() ? "" : "|") + n;
+  for (const auto& n : names) joined += (joined.empty() ? "" : separator) + n;
   return joined;
+}
+
+std::string CheckWholeNumber(const std::string& value, std::uint64_t low, std::uint64_t high, const std::string& what) {
+  std::uint64_t n = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc() || end != value.data() + value.size() || n < low || n > high) {
+    return "'" + value + "' is not " + what;
+  }
+  return {};
+}
+
+std::function<std::string(const std::string&)> ItemCheck(const std::vector<std::string>& names) {
+  return [&names](const std::string& value) -> std::string {
+    if (std::find(names.begin(), names.end(), value) != names.end()) return {};
+    return "'" + value + "' is not one of " + Join(names);
+  };
+}
+
+double ParsePMutation(const std::string& value) {
+  double p = 0.0;
+  std::from_chars(value.data(), value.data() + value.size(), p);
+  return p;
 }
 
 // An option whose value must be one of `names`; stores the item index.
@@ -24,27 +47,81 @@ void AddItemOption(CLI::App& command, const std::string& flag, const std::vector
           flag, [&names, &item](const std::string& value) { item = ItemIndex(names, value); },
           description + " (" + Join(names) + ", default " + names[static_cast<std::size_t>(item)] + ")")
       ->type_name(Join(names))
+      ->check(CLI::Validator([check = ItemCheck(names)](std::string& value) { return check(value); }, "", flag));
+}
+
+std::vector<std::string> SplitList(const std::string& list) {
+  std::vector<std::string> entries;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    entries.push_back(list.substr(start, comma - start));
+    if (comma == std::string::npos) return entries;
+    start = comma + 1;
+  }
+}
+
+// An option taking a comma-separated list: each entry passes `check` and is
+// converted by `convert`; no entry may stand for a value listed before it.
+template <class T>
+void AddListOption(CLI::App& command, const std::string& flag, std::vector<T>& values,
+                   std::function<std::string(const std::string&)> check, std::function<T(const std::string&)> convert,
+                   const std::string& typeName, const std::string& description) {
+  command
+      .add_option_function<std::string>(
+          flag,
+          [&values, convert](const std::string& list) {
+            values.clear();
+            for (const auto& entry : SplitList(list)) values.push_back(convert(entry));
+          },
+          description)
+      ->type_name(typeName)
       ->check(CLI::Validator(
-          [names, flag](std::string& value) -> std::string {
-            if (std::find(names.begin(), names.end(), value) != names.end()) return {};
-            return "'" + value + "' is not one of " + Join(names);
+          [check, convert](std::string& list) -> std::string {
+            std::vector<T> seen;
+            for (const auto& entry : SplitList(list)) {
+              if (entry.empty()) return "'" + list + "' has an empty entry";
+              if (std::string complaint = check(entry); !complaint.empty()) return complaint;
+              const T value = convert(entry);
+              if (std::find(seen.begin(), seen.end(), value) != seen.end()) return "'" + entry + "' is listed twice";
+              seen.push_back(value);
+            }
+            return {};
           },
           "", flag));
+}
+
+void AddItemListOption(CLI::App& command, const std::string& flag, const std::vector<std::string>& names,
+                       std::vector<int>& items, const std::string& description) {
+  AddListOption<int>(
+      command, flag, items, ItemCheck(names), [&names](const std::string& v) { return ItemIndex(names, v); },
+      "LIST", description + ", from " + Join(names, ",") + " (default " + names[static_cast<std::size_t>(items[0])] + ")");
 }
 
 }  // namespace
 
 CLI::Validator WholeNumberValidator(std::uint64_t low, std::uint64_t high, const std::string& what) {
   return CLI::Validator(
-      [low, high, what](std::string& value) -> std::string {
-        std::uint64_t n = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (ec != std::errc() || end != value.data() + value.size() || n < low || n > high) {
-          return "'" + value + "' is not " + what;
-        }
-        return {};
-      },
-      "", "whole number");
+      [low, high, what](std::string& value) { return CheckWholeNumber(value, low, high, what); }, "", "whole number");
+}
+
+std::string CheckRounds(const std::string& value) {
+  return CheckWholeNumber(value, 1, std::numeric_limits<std::int32_t>::max(), "a positive whole number");
+}
+
+std::string CheckPMutation(const std::string& value) {
+  double p = -1.0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), p);
+  if (ec != std::errc() || end != value.data() + value.size() || !(p >= 0.0 && p <= 1.0)) {
+    return "'" + value + "' is not a probability from 0 to 1";
+  }
+  return {};
+}
+
+std::string PMutationText(double pMutation) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, pMutation);
+  return std::string(text, ec == std::errc() ? end : text);
 }
 
 const std::vector<std::string>& DimSizeNames() {
@@ -69,22 +146,26 @@ int ItemIndex(const std::vector<std::string>& names, const std::string& name) {
 void AddSettingsOptions(CLI::App& command, Settings& settings) {
   command.add_option("--rounds", settings.maxRounds, "Round limit, any positive integer (window: 50|100|150|500)")
       ->capture_default_str()
-      ->check(WholeNumberValidator(1, std::numeric_limits<std::int32_t>::max(), "a positive whole number"));
+      ->check(CLI::Validator([](std::string& value) { return CheckRounds(value); }, "", "whole number"));
   command.add_option("--pmutation", settings.pMutation, "Flip probability per trait, 0 to 1 (window: 0.1|0.2|0.5)")
       ->capture_default_str()
-      ->check(CLI::Validator(
-          [](std::string& value) -> std::string {
-            double p = -1.0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), p);
-            if (ec != std::errc() || end != value.data() + value.size() || !(p >= 0.0 && p <= 1.0)) {
-              return "'" + value + "' is not a probability from 0 to 1";
-            }
-            return {};
-          },
-          "", "--pmutation"));
+      ->check(CLI::Validator([](std::string& value) { return CheckPMutation(value); }, "", "--pmutation"));
   AddItemOption(command, "--dimsize", DimSizeNames(), settings.dimSizeItem, "Traits in use");
   AddItemOption(command, "--initial-dist", InitialDistNames(), settings.initialDistItem, "Initial distribution");
   AddItemOption(command, "--distance", DistanceNames(), settings.distanceParItem, "Distance parameter e");
+}
+
+void AddSettingsListOptions(CLI::App& command, SettingsLists& lists) {
+  AddListOption<std::int32_t>(
+      command, "--rounds", lists.maxRounds, CheckRounds,
+      [](const std::string& v) { return static_cast<std::int32_t>(std::stol(v)); }, "LIST",
+      "Round limits, positive integers (window: 50,100,150,500; default " + std::to_string(lists.maxRounds[0]) + ")");
+  AddListOption<double>(command, "--pmutation", lists.pMutations, CheckPMutation, ParsePMutation, "LIST",
+                        "Flip probabilities, 0 to 1 (window: 0.1,0.2,0.5; default " +
+                            PMutationText(lists.pMutations[0]) + ")");
+  AddItemListOption(command, "--dimsize", DimSizeNames(), lists.dimSizeItems, "Traits in use");
+  AddItemListOption(command, "--initial-dist", InitialDistNames(), lists.initialDistItems, "Initial distributions");
+  AddItemListOption(command, "--distance", DistanceNames(), lists.distanceParItems, "Distance parameters e");
 }
 
 }  // namespace quillmere::cli

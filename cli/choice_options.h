@@ -1,5 +1,6 @@
 #pragma once
-// Command-line spellings of the window's choices, and their checks.
+// Command-line spellings of the window's choices, and their checks; for runs
+// one value per setting, for sweeps a comma-separated list.
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,29 @@ int ItemIndex(const std::vector<std::string>& names, const std::string& name);
 // Accepts a plain decimal whole number from low to high; `what` names the range.
 CLI::Validator WholeNumberValidator(std::uint64_t low, std::uint64_t high, const std::string& what);
 
+// Checks of one value's spelling: empty when valid, else the complaint.
+std::string CheckRounds(const std::string& value);
+std::string CheckPMutation(const std::string& value);
+
+// A probability as text: the shortest spelling that reads back to the same double.
+std::string PMutationText(double pMutation);
+
 // Adds the five settings as options writing into `settings`.
 void AddSettingsOptions(CLI::App& command, Settings& settings);
+
+// The five settings as lists, each in the order given; the defaults are the
+// window's defaults, one value each.
+struct SettingsLists {
+  std::vector<std::int32_t> maxRounds{kRoundsValues[kDefaultRoundsItem]};
+  std::vector<double> pMutations{kPMutationValues[kDefaultPMutationItem]};
+  std::vector<int> dimSizeItems{kDefaultDimSizeItem};
+  std::vector<int> initialDistItems{kDefaultInitialDistItem};
+  std::vector<int> distanceParItems{kDefaultDistanceParItem};
+  friend bool operator==(const SettingsLists&, const SettingsLists&) = default;
+};
+
+// Adds the five settings as options taking comma-separated lists (no empty
+// entries, no value twice) writing into `lists`.
+void AddSettingsListOptions(CLI::App& command, SettingsLists& lists);
 
 }  // namespace quillmere::cli

@@ -2,15 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/run_command.h"
-
 namespace quillmere::cli {
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
+                                    std::ostream& err) {
   CLI::App app("Quillmere headless runner: the simulation without the window", "quillmere-cli");
   app.require_subcommand(1);
-  RunOptions runOptions;
-  AddRunCommand(app, runOptions);
+  AddRunCommand(app, line.run);
+  AddSweepCommand(app, line.sweep);
+  AddMergeCommand(app, line.merge);
 
   try {
     app.parse(argc, argv);
@@ -22,9 +22,21 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     err << "quillmere-cli: error: " << e.what() << '\n' << failed->help();
     return kExitUsage;
   }
+  line.command = app.get_subcommands().front()->get_name();
+  return std::nullopt;
+}
 
-  if (app.got_subcommand("run")) return ExecuteRun(runOptions, out, err);
+int ExecuteCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  if (line.command == "run") return ExecuteRun(line.run, out, err);
+  if (line.command == "sweep") return ExecuteSweep(line.sweep, out, err);
+  if (line.command == "merge") return ExecuteMerge(line.merge, out, err);
   return kExitUsage;
+}
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CommandLine line;
+  if (const auto exitCode = ParseCommandLine(argc, argv, line, out, err)) return *exitCode;
+  return ExecuteCommand(line, out, err);
 }
 
 }  // namespace quillmere::cli

@@ -8,6 +8,8 @@
 
 #include "cli/choice_options.h"
 #include "cli/cli_main.h"
+#include "cli/round_recorder.h"
+#include "cli/world_file.h"
 #include "dynamics/run.h"
 #include "model/world_text.h"
 
@@ -21,6 +23,11 @@ class StreamLog final : public RunLog {
 
  private:
   std::ostream& out_;
+};
+
+class NoLog final : public RunLog {
+ public:
+  void Append(std::string_view) override {}
 };
 
 bool WriteWorldFile(const Model& model, const std::string& path, std::ostream& out, std::ostream& err) {
@@ -49,9 +56,31 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
   run->add_option("--map-png", options.images.map, "Write the final map (400 x 400) to FILE as PNG")->type_name("FILE");
   run->add_option("--chart-png", options.images.chart, "Write the final chart (220 x 350) to FILE as PNG")
       ->type_name("FILE");
+  run->add_option("--world", options.worldPath, "Start from this population (--dump-world form) instead of a random one")
+      ->type_name("FILE");
+  run->add_option("--csv", options.csvPath, "Write the table of rounds to FILE; alone: to stdout instead of the log")
+      ->type_name("[FILE]")
+      ->expected(0, 1)
+      ->default_str("-");
 }
 
 int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.csvPath == "-" && options.dumpWorldPath == "-") {
+    err << "quillmere-cli: error: --csv and --dump-world cannot both write to stdout\n";
+    return kExitUsage;
+  }
+  auto start = std::make_unique<TWorld>();
+  if (!options.worldPath.empty() && !LoadWorldFile(options.worldPath, options.settings.dimSizeItem, *start, err)) {
+    return kExitUsage;
+  }
+  std::ofstream csvFile;
+  if (!options.csvPath.empty() && options.csvPath != "-") {
+    csvFile.open(options.csvPath);
+    if (!csvFile) {
+      err << "quillmere-cli: cannot write the table of rounds to '" << options.csvPath << "'\n";
+      return kExitIoError;
+    }
+  }
   std::uint64_t seed = 0;
   if (options.seed) {
     seed = *options.seed;
@@ -66,10 +95,25 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   std::unique_ptr<RunImages> images;
   if (options.images.Any()) images = std::make_unique<RunImages>(*model);
   RunDisplay& display = images ? images->Display() : noDisplay;
-  StreamLog log(out);
-  Run(*model, settings, clock, display, log).Execute();
+  StreamLog streamLog(out);
+  NoLog noLog;
+  RunLog& log = options.csvPath == "-" ? static_cast<RunLog&>(noLog) : streamLog;
+  std::ostream& csv = options.csvPath == "-" ? out : csvFile;
+  if (!options.csvPath.empty()) csv << RoundsHeader();
+  RoundRecorder recorder([&csv](const RoundRow& row) {
+    std::string text;
+    AppendRoundRow(text, row);
+    csv << text << std::flush;
+  });
+  Run run(*model, settings, clock, display, log, '.', options.csvPath.empty() ? nullptr : &recorder);
+  if (!options.worldPath.empty()) run.StartFrom(*start);
+  run.Execute();
   out.flush();
   bool written = options.dumpWorldPath.empty() || WriteWorldFile(*model, options.dumpWorldPath, out, err);
+  if (csvFile.is_open() && !csvFile.flush()) {
+    err << "quillmere-cli: cannot write the table of rounds to '" << options.csvPath << "'\n";
+    written = false;
+  }
   if (images && !images->Save(options.images, err)) written = false;
   return written ? kExitOk : kExitIoError;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // `quillmere-cli run`: one run with the window's five settings, its log on
-// stdout exactly as the window's log shows it.
+// stdout exactly as the window's log shows it (or its table of rounds, --csv).
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +21,8 @@ struct RunOptions {
   std::optional<std::uint64_t> seed;  // absent: the time of day in milliseconds
   std::string dumpWorldPath;          // "-" for stdout after the log
   ImagePaths images;                  // PNG files of the final map and chart
+  std::string worldPath;              // starting population; empty: random
+  std::string csvPath;                // table of rounds; "-": stdout instead of the log
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);

@@ -1,0 +1,63 @@
+#pragma once
+// The tables of the sweep output and of `run --csv`, as CSV text.
+//
+// runs.csv, one row per run:
+//   run,rounds,pmutation,dimsize,initial_dist,distance,replicate,seed,
+//   rounds_performed,stop_reason,entropy,entropy4,freq1,...,freq16
+// rounds.csv, one row per run and round (round 0 is the starting population,
+// whose `improved` is empty):
+//   run,round,improved,entropy,entropy4,freq1,...,freq16
+// `run --csv` writes the rounds table without its run column.
+//
+// Settings use the command-line spellings, so a row's settings and seed can be
+// pasted into `quillmere-cli run`. `entropy` is the shortest decimal that reads
+// back to the same double; `entropy4` is the log's four-decimal text.
+// `stop_reason` joins the rules that held with '+', in the order
+// round-limit, no-change, uniform.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/sweep_plan.h"
+#include "dynamics/run.h"
+
+namespace quillmere::cli {
+
+using Census = std::array<std::int32_t, kMaxStrategies>;  // strategy 1 first
+
+// Freq[1..16] of the latest census.
+Census CensusOf(const Model& model);
+
+struct RoundRow {
+  std::int32_t round = 0;
+  std::optional<std::int32_t> improved;  // none for round 0
+  double entropy = 0.0;
+  Census freq{};
+};
+
+struct RunRow {
+  PlannedRun run;
+  RunResult result;
+  Census finalFreq{};
+};
+
+// The shortest decimal text that reads back to the same double.
+std::string ShortestText(double value);
+std::string StopReasonText(unsigned stopReasons);
+
+// Header lines, each ending in a newline.
+std::string RoundsHeader();  // without the run column
+std::string SweepRoundsHeader();
+std::string RunsHeader();
+
+// Row appenders; each row ends in a newline.
+void AppendRoundRow(std::string& out, const RoundRow& row);
+void AppendSweepRoundRow(std::string& out, std::uint64_t runIndex, const RoundRow& row);
+void AppendRunRow(std::string& out, const RunRow& row);
+
+// Column of runs.csv holding the rounds performed (0-based).
+inline constexpr std::size_t kRoundsPerformedColumn = 8;
+
+}  // namespace quillmere::cli

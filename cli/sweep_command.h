@@ -1,0 +1,36 @@
+#pragma once
+// `quillmere-cli sweep`: every combination of listed settings times the
+// replicates, run in parallel, streamed as tables into an output folder that
+// survives interruption (see sweep_plan.h, csv_writer.h, sweep_folder.h).
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/choice_options.h"
+
+namespace CLI {
+class App;
+}
+
+namespace quillmere::cli {
+
+struct SweepOptions {
+  SettingsLists lists;
+  std::uint64_t replicates = 1;
+  std::optional<std::uint64_t> seed;  // absent: the folder's seed on resume, else the time of day
+  unsigned threads = 0;               // 0: one per hardware thread
+  std::string outDir;
+  bool resume = false;
+  std::string shard;                  // "K/N"; empty: the whole sweep
+  std::string worldPath;              // empty: random starting populations
+  bool images = false;
+  std::string progress = "auto";      // auto|always|never
+};
+
+void AddSweepCommand(CLI::App& app, SweepOptions& options);
+
+int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace quillmere::cli

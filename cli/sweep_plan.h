@@ -1,0 +1,64 @@
+#pragma once
+// Which runs a sweep makes: every combination of the listed settings times
+// the replicates, numbered from 0, each with a seed of its own derived from
+// the sweep's base seed, and which of them fall to one shard of a cluster job.
+//
+// Numbering: the replicate varies fastest, then the distance parameter, the
+// initial distribution, DimSize, the mutation probability and, slowest, the
+// round limit; each list in the order given on the command line. So
+//   index = ((((r * P + p) * D + d) * I + i) * E + e) * R + replicate
+// with r, p, d, i, e the positions in the lists and P, D, I, E, R their lengths.
+//
+// Seed of run `index`: output number `index` (from 0) of a SplitMix64
+// generator started at the base seed, that is Mix(base + (index + 1) * 0x9E3779B97F4A7C15)
+// modulo 2^64, Mix being SplitMix64's finaliser. `quillmere-cli run --seed`
+// with that seed and the run's settings replays the run.
+
+#include <cstdint>
+#include <string>
+
+#include "cli/choice_options.h"
+#include "model/settings.h"
+
+namespace quillmere::cli {
+
+// Shard K of N takes the runs whose index mod N is K - 1 (K from 1 to N).
+struct Shard {
+  std::uint64_t k = 1;
+  std::uint64_t n = 1;
+  bool Holds(std::uint64_t index) const { return index % n == k - 1; }
+  friend bool operator==(const Shard&, const Shard&) = default;
+};
+
+// "K/N" with 1 <= K <= N; empty when valid, else the complaint.
+std::string CheckShard(const std::string& text);
+Shard ParseShard(const std::string& text);  // text passes CheckShard
+
+struct PlannedRun {
+  std::uint64_t index = 0;
+  Settings settings;
+  std::uint64_t replicate = 0;  // 0-based
+  std::uint64_t seed = 0;
+};
+
+std::uint64_t SplitMix64Output(std::uint64_t base, std::uint64_t index);
+
+class SweepPlan {
+ public:
+  SweepPlan(SettingsLists lists, std::uint64_t replicates, std::uint64_t baseSeed)
+      : lists_(std::move(lists)), replicates_(replicates), baseSeed_(baseSeed) {}
+
+  std::uint64_t RunCount() const;
+  PlannedRun At(std::uint64_t index) const;  // index < RunCount()
+
+  const SettingsLists& Lists() const { return lists_; }
+  std::uint64_t Replicates() const { return replicates_; }
+  std::uint64_t BaseSeed() const { return baseSeed_; }
+
+ private:
+  SettingsLists lists_;
+  std::uint64_t replicates_;
+  std::uint64_t baseSeed_;
+};
+
+}  // namespace quillmere::cli

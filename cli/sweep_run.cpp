@@ -1,0 +1,57 @@
+#include "cli/sweep_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "cli/csv_writer.h"
+#include "cli/round_recorder.h"
+#include "cli/run_images.h"
+#include "dynamics/run.h"
+
+namespace quillmere::cli {
+namespace {
+
+class NoLog final : public RunLog {
+ public:
+  void Append(std::string_view) override {}
+};
+
+}  // namespace
+
+std::string ImagePath(const std::string& imageDir, std::uint64_t index, const char* what) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/run-%06llu-%s.png", static_cast<unsigned long long>(index), what);
+  return imageDir + name;
+}
+
+FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inputs) {
+  FinishedRun finished;
+  finished.index = planned.index;
+  RoundRecorder recorder([&](const RoundRow& row) {
+    AppendSweepRoundRow(finished.roundsRows, planned.index, row);
+    if (inputs.roundsDone != nullptr && row.round > 0) inputs.roundsDone->fetch_add(1, std::memory_order_relaxed);
+  });
+
+  auto model = std::make_unique<Model>();
+  FixedSettings settings(planned.settings);
+  FixedClock clock(planned.seed);
+  NoDisplay noDisplay;
+  std::unique_ptr<RunImages> images;
+  if (!inputs.imageDir.empty()) images = std::make_unique<RunImages>(*model);
+  NoLog log;
+  Run run(*model, settings, clock, images ? images->Display() : noDisplay, log, '.', &recorder);
+  if (const TWorld* start = inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)]) run.StartFrom(*start);
+  const RunResult result = run.Execute();
+
+  AppendRunRow(finished.runsRow, RunRow{planned, result, CensusOf(*model)});
+  if (images) {
+    std::ostringstream complaint;
+    const ImagePaths paths{ImagePath(inputs.imageDir, planned.index, "map"),
+                           ImagePath(inputs.imageDir, planned.index, "chart")};
+    if (!images->Save(paths, complaint)) finished.failure = complaint.str();
+  }
+  return finished;
+}
+
+}  // namespace quillmere::cli

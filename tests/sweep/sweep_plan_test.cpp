@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "cli/sweep_plan.h"
+
+namespace quillmere::cli {
+namespace {
+
+SettingsLists TwoOfEach() {
+  SettingsLists lists;
+  lists.maxRounds = {50, 500};
+  lists.pMutations = {0.1, 0.5};
+  lists.dimSizeItems = {0, 2};
+  lists.initialDistItems = {0, 2};
+  lists.distanceParItems = {0, 1, 5};
+  return lists;
+}
+
+TEST(SweepPlan, CountsEveryCombinationTimesTheReplicates) {
+  EXPECT_EQ(SweepPlan(TwoOfEach(), 3, 0).RunCount(), 2u * 2 * 2 * 2 * 3 * 3);
+  EXPECT_EQ(SweepPlan(SettingsLists{}, 1, 0).RunCount(), 1u);
+}
+
+TEST(SweepPlan, DefaultListsAreTheWindowDefaults) {
+  EXPECT_EQ(SweepPlan(SettingsLists{}, 1, 0).At(0).settings, Settings{});
+}
+
+// Replicate fastest, then distance, initial dist, DimSize, pmutation, rounds.
+TEST(SweepPlan, NumbersRunsWithTheReplicateFastestAndTheRoundLimitSlowest) {
+  const SweepPlan plan(TwoOfEach(), 3, 0);
+  struct Case {
+    std::uint64_t index;
+    std::int32_t rounds;
+    double pMutation;
+    int dimSize, initialDist, distance;
+    std::uint64_t replicate;
+  };
+  const Case cases[] = {
+      {0, 50, 0.1, 0, 0, 0, 0},   {1, 50, 0.1, 0, 0, 0, 1},   {3, 50, 0.1, 0, 0, 1, 0},
+      {9, 50, 0.1, 0, 2, 0, 0},   {18, 50, 0.1, 2, 0, 0, 0},  {36, 50, 0.5, 0, 0, 0, 0},
+      {72, 500, 0.1, 0, 0, 0, 0}, {143, 500, 0.5, 2, 2, 5, 2}, {80, 500, 0.1, 0, 0, 5, 2},
+  };
+  for (const Case& c : cases) {
+    const PlannedRun run = plan.At(c.index);
+    EXPECT_EQ(run.index, c.index);
+    EXPECT_EQ(run.settings.maxRounds, c.rounds) << c.index;
+    EXPECT_EQ(run.settings.pMutation, c.pMutation) << c.index;
+    EXPECT_EQ(run.settings.dimSizeItem, c.dimSize) << c.index;
+    EXPECT_EQ(run.settings.initialDistItem, c.initialDist) << c.index;
+    EXPECT_EQ(run.settings.distanceParItem, c.distance) << c.index;
+    EXPECT_EQ(run.replicate, c.replicate) << c.index;
+  }
+}
+
+TEST(SweepPlan, SeedsAreSplitMix64OutputsOfTheBaseSeed) {
+  // The published first outputs of SplitMix64 started at 0.
+  EXPECT_EQ(SplitMix64Output(0, 0), 0xE220A8397B1DCDAFULL);
+  EXPECT_EQ(SplitMix64Output(0, 1), 0x6E789E6AA1B965F4ULL);
+  const SweepPlan plan(TwoOfEach(), 3, 12345);
+  EXPECT_EQ(plan.At(7).seed, SplitMix64Output(12345, 7));
+  std::set<std::uint64_t> seeds;
+  for (std::uint64_t i = 0; i < plan.RunCount(); ++i) seeds.insert(plan.At(i).seed);
+  EXPECT_EQ(seeds.size(), plan.RunCount());
+}
+
+TEST(SweepPlan, ShardsCoverEveryRunExactlyOnce) {
+  for (std::uint64_t n : {1u, 2u, 3u, 7u}) {
+    for (std::uint64_t index = 0; index < 50; ++index) {
+      int holders = 0;
+      for (std::uint64_t k = 1; k <= n; ++k) holders += Shard{k, n}.Holds(index) ? 1 : 0;
+      EXPECT_EQ(holders, 1) << index << " in " << n << " shards";
+    }
+  }
+  EXPECT_TRUE((Shard{1, 3}.Holds(0)));
+  EXPECT_TRUE((Shard{3, 3}.Holds(5)));
+}
+
+TEST(SweepPlan, ShardTextIsKOfNWithKFromOneToN) {
+  for (const char* good : {"1/1", "3/4", "4/4", "10/10"}) EXPECT_EQ(CheckShard(good), "") << good;
+  for (const char* bad : {"0/3", "4/3", "1/0", "1", "/3", "1/", "a/b", "1/3/4", "-1/3", "1 /3", ""}) {
+    EXPECT_NE(CheckShard(bad), "") << bad;
+  }
+  EXPECT_EQ(ParseShard("3/4"), (Shard{3, 4}));
+}
+
+}  // namespace
+}  // namespace quillmere::cli
