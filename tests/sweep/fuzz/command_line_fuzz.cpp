@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_main.h"
+#include "cli/sweep_plan.h"
 
 namespace {
 
