@@ -1,5 +1,7 @@
 #include "app/layout_look.h"
 
+#include <QApplication>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include "view/raster_canvas.h"
@@ -44,5 +46,10 @@ void SetColors(QWidget& widget, const QColor& background, const QColor& text) {
 }
 
 QColor Fixed(TColor color) { return ToQColor(color); }
+
+void UseClassicStyle() {
+  if (!qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) return;
+  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(classic);
+}
 
 }  // namespace quillmere::app

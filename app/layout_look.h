@@ -37,4 +37,11 @@ void SetColors(QWidget& widget, const QColor& background, const QColor& text);
 
 QColor Fixed(TColor color);  // a fixed 0x00BBGGRR colour
 
+// The plain bevelled style of a classic form, which the layout is made for
+// (captions on the group frames, raised buttons, sunken boxes), unless the
+// user has chosen a style through QT_STYLE_OVERRIDE. Its flat fills also cost
+// far less than gradients when the log is pushed to the screen during a run.
+// Call once the application object exists, before any widget is made.
+void UseClassicStyle();
+
 }  // namespace quillmere::app

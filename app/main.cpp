@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/layout_look.h"
 #include "app/morvelin.h"
 #include "view/fonts.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("quillmere"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
   quillmere::InstallFontSubstitutions();
+  quillmere::app::UseClassicStyle();
 
   quillmere::app::TForm1 Form1;
   Form1.show();

@@ -5,9 +5,8 @@
 namespace quillmere::app {
 
 void MemoLog::Append(std::string_view line) {
-  memo_.appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-  pusher_.LogChanged();
-  pusher_.Push();
+  pusher_.AddLogLine(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  pusher_.PushIfDue();
 }
 
 char DecimalSeparatorOf(const QLocale& locale) {

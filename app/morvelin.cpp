@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QFontMetrics>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScrollBar>
@@ -91,7 +92,7 @@ QPushButton* MakeButton(const char* name, const QString& caption, const QImage& 
   auto* button = Make<QPushButton>(name, parent, GlyphIcon(glyph), caption);
   button->setIconSize(QSize(kGlyphSize, kGlyphSize));
   button->setFont(LayoutFont(Face::Gothic, 13, true));
-  button->setAutoDefault(false);  // Enter is the window's to route
+  button->setAutoDefault(true);  // Enter presses a focused button
   button->setGeometry(geometry);
   return button;
 }
@@ -216,8 +217,13 @@ void TForm1::ConnectEvents() {
   pusher_ = std::make_unique<ScreenPusher>(PushedWidgets{*MapBox, *ProcessBox, *Edit1, *Edit2, *Memo1});
   display_ = std::make_unique<WindowDisplay>(*MapBox, *ProcessBox, *model_, [this] { return OuterSize(); },
                                              *pusher_);
-  log_ = std::make_unique<MemoLog>(*Memo1, *pusher_);
+  log_ = std::make_unique<MemoLog>(*pusher_);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
+  // While "Start" has the focus, Enter presses it, and it wears the default
+  // button's frame instead of "End".
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    BitBtn2->setDefault(now != BitBtn1);
+  });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
   winId();  // the native window exists from here on, still hidden
   exposeWatch_ = std::make_unique<ExposeWatch>(*windowHandle(), [this](const QRegion& region) {
@@ -236,10 +242,11 @@ void TForm1::WindowExposed(const QRegion& region) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-  // Enter presses the default button, "End", unless "Start" has the focus;
-  // the log keeps Enter as a line break and never passes it here.
+  // Enter reaches the window from controls that do not take it themselves
+  // (the buttons press themselves, the log breaks the line): it presses the
+  // default button, "End".
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    (focusWidget() == BitBtn1 ? BitBtn1 : BitBtn2)->click();
+    BitBtn2->click();
     event->accept();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QProxyStyle>
 
@@ -11,6 +12,9 @@ namespace quillmere::app {
 // marks of a group with low rows do not overlap.
 class CompactIndicatorStyle final : public QProxyStyle {
  public:
+  // Over the application's style, whichever it is.
+  CompactIndicatorStyle() : QProxyStyle(QApplication::style()->name()) {}
+
   void SetLimit(int pixels) { limit_ = pixels; }
 
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {

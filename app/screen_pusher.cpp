@@ -18,7 +18,7 @@ void ShowNumber(QLineEdit& box, std::optional<std::int32_t>& pending) {
 
 ScreenPusher::ScreenPusher(PushedWidgets widgets, Now now) : widgets_(widgets), now_(std::move(now)) {}
 
-void ScreenPusher::Tick() {
+void ScreenPusher::PushIfDue() {
   if (now_() - lastPush_ >= interval_) Push();
 }
 
@@ -27,7 +27,10 @@ void ScreenPusher::Push() {
   widgets_.chart.Push();
   ShowNumber(widgets_.round, round_);
   ShowNumber(widgets_.iteration, iteration_);
-  if (std::exchange(logChanged_, false)) widgets_.log.repaint();
+  if (!logLines_.isEmpty()) {
+    widgets_.log.appendPlainText(std::exchange(logLines_, {}).join(QLatin1Char('\n')));
+    widgets_.log.repaint();
+  }
   lastPush_ = now_();
 }
 

@@ -1,19 +1,23 @@
 #pragma once
 // Brings a run's drawing to the screen at the pace a display can show it.
-// A run changes the iteration box and a map cell 2,500 times a round; pushing
-// each change would cost far more than the simulation itself, and a display
-// shows no more than its refresh rate anyway. So changes are collected (the
-// boxes' dirty areas, the numbers due in the round and iteration boxes, the
-// log) and pushed together with synchronous repaints: on Tick when a frame
-// interval has passed since the last push, and on Push at once.
+// A run changes the iteration box and a map cell 2,500 times a round, and a
+// round may take less than a millisecond; pushing each change, or even each
+// round, would cost far more than the simulation itself, and a display shows
+// no more than its refresh rate anyway. So changes are collected (the boxes'
+// dirty areas, the numbers due in the round and iteration boxes, the log)
+// and pushed together with synchronous repaints once a frame interval has
+// passed since the last push, and at once on Push.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
 
 #include "app/paint_box.h"
 
@@ -40,10 +44,20 @@ class ScreenPusher {
 
   void SetRound(std::int32_t round) { round_ = round; }
   void SetIteration(std::int32_t iteration) { iteration_ = iteration; }
-  void LogChanged() { logChanged_ = true; }
+  // Lines wait too: appending them together is one edit of the log's text.
+  void AddLogLine(QString line) { logLines_.append(std::move(line)); }
 
-  void Tick();  // pushes if a frame interval has passed since the last push
-  void Push();  // pushes everything pending now
+  void PushIfDue();  // pushes if a frame interval has passed since the last push
+  void Push();       // pushes everything pending now
+
+  // For calls as frequent as trials: like PushIfDue, but reads the clock
+  // only every kTicksPerClockRead calls, which is still far within a frame.
+  void Tick() {
+    if (++ticks_ < kTicksPerClockRead) return;
+    ticks_ = 0;
+    PushIfDue();
+  }
+  static constexpr int kTicksPerClockRead = 32;
 
  private:
   PushedWidgets widgets_;
@@ -52,7 +66,8 @@ class ScreenPusher {
   Clock::time_point lastPush_{};
   std::optional<std::int32_t> round_;
   std::optional<std::int32_t> iteration_;
-  bool logChanged_ = false;
+  QStringList logLines_;
+  int ticks_ = 0;
 };
 
 // One refresh period of the screen (60 Hz where it reports no usable rate).

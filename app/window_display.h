@@ -2,7 +2,13 @@
 // The run as the window shows it: the map and the chart drawn by the views on
 // the two boxes' images, the round and iteration numbers for their boxes, all
 // brought to the screen by the pusher at the display's pace.
+//
+// A trial redraws its agent's cell whether or not the agent changed; on an
+// image that keeps its pixels, redrawing a cell as it already shows changes
+// nothing, so only cells whose traits in use differ from those drawn are
+// drawn again.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -17,11 +23,24 @@ class WindowDisplay final : public ViewDisplay {
   WindowDisplay(PaintBox& map, PaintBox& chart, const Model& model, std::function<TSize()> outerSize,
                 ScreenPusher& pusher);
 
+  void StrategyMap() override;
+  void DrawMap() override;
+  void DrawAgent(int X, int Y) override;
   void ShowRound(std::int32_t Round) override;
   void ShowIteration(std::int32_t Iteration) override;
 
  private:
+  // The first four traits of the agent at (X, Y), the most a colour depends
+  // on, packed into one word.
+  std::uint32_t TraitsOf(int X, int Y) const;
+  std::uint32_t& Shown(int X, int Y) { return shown_[static_cast<std::size_t>((Y - 1) * kGridSize + (X - 1))]; }
+
+  // Traits are 0 or 1, so no cell ever packs to this.
+  static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+
+  const Model& model_;
   ScreenPusher& pusher_;
+  std::array<std::uint32_t, kAgentCount> shown_{};  // each cell's traits as drawn on the image
 };
 
 }  // namespace quillmere::app

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QTest>
 
+#include "app/layout_look.h"
 #include "app/morvelin.h"
 #include "dynamics/run.h"
 #include "view/fonts.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
   QApplication application(argc, argv);
   InstallFontSubstitutions();
+  app::UseClassicStyle();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,11 +1,12 @@
 // Test main for the window: a widget application off screen, with the font
-// stand-ins the program installs.
+// stand-ins and the style that the program installs.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QByteArray>
 
+#include "app/layout_look.h"
 #include "view/fonts.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   // Tests close windows on purpose; the process carries on with the next test.
   QApplication::setQuitOnLastWindowClosed(false);
   quillmere::InstallFontSubstitutions();
+  quillmere::app::UseClassicStyle();
   return RUN_ALL_TESTS();
 }

@@ -63,6 +63,17 @@ TEST_F(Keyboard, EnterOnStartStartsARun) {
   EXPECT_EQ(MemoLines(*form->Memo1), RunHeadless(QuickSettings(), kSeed).log);
 }
 
+TEST_F(Keyboard, TheDefaultFrameGoesWithWhatEnterPresses) {
+  EXPECT_TRUE(form->BitBtn1->hasFocus());
+  EXPECT_TRUE(form->BitBtn1->isDefault());
+  EXPECT_FALSE(form->BitBtn2->isDefault());
+  form->Edit1->setFocus();
+  EXPECT_FALSE(form->BitBtn1->isDefault());
+  EXPECT_TRUE(form->BitBtn2->isDefault());
+  form->BitBtn2->setFocus();
+  EXPECT_TRUE(form->BitBtn2->isDefault());
+}
+
 TEST_F(Keyboard, EnterInTheLogBreaksTheLine) {
   form->Memo1->setFocus();
   QTest::keyClicks(form->Memo1, "ab");

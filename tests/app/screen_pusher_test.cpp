@@ -66,13 +66,13 @@ TEST_F(Pusher, HoldsChangesUntilAFrameIntervalHasPassed) {
   pusher.SetRound(3);
   pusher.SetIteration(7);
   now += std::chrono::milliseconds(15);
-  pusher.Tick();
+  pusher.PushIfDue();
   EXPECT_FALSE(MapOnScreen());
   EXPECT_EQ(round->text(), "");
   EXPECT_EQ(iteration->text(), "");
 
   now += std::chrono::milliseconds(1);
-  pusher.Tick();
+  pusher.PushIfDue();
   EXPECT_TRUE(MapOnScreen());
   EXPECT_EQ(round->text(), "3");
   EXPECT_EQ(iteration->text(), "7");
@@ -92,14 +92,26 @@ TEST_F(Pusher, ShowsManyChangesWithOneRepaint) {
   EXPECT_EQ(mapPaints.paints, 1);
 }
 
-TEST_F(Pusher, ALogLinePushesEverythingAtOnce) {
-  MemoLog log(*memo, pusher);
+TEST_F(Pusher, TrialTicksPushWithinAFewTrialsOfTheFrame) {
+  DrawCell(0, 8);
+  now += std::chrono::milliseconds(16);
+  for (int trial = 0; trial < ScreenPusher::kTicksPerClockRead; ++trial) pusher.Tick();
+  EXPECT_TRUE(MapOnScreen());
+}
+
+TEST_F(Pusher, ALogLineShowsWithTheNextFrame) {
+  MemoLog log(pusher);
   DrawCell(16, 0);
   pusher.SetIteration(2500);
+  log.Append("0 : 1.3453");
+  EXPECT_EQ(memo->toPlainText(), "");
+  EXPECT_FALSE(MapOnScreen());
+
+  now += std::chrono::milliseconds(16);
   log.Append("1 : 320  1.2960");
+  EXPECT_EQ(memo->toPlainText(), "0 : 1.3453\n1 : 320  1.2960");
   EXPECT_TRUE(MapOnScreen());
   EXPECT_EQ(iteration->text(), "2500");
-  EXPECT_EQ(memo->toPlainText(), "1 : 320  1.2960");
 }
 
 TEST(FrameInterval, IsOneRefreshPeriod) {
