@@ -14,15 +14,15 @@
 
 namespace {
 
-// 12 runs of 5 rounds with the window's default distance parameter.
+// 24 runs of at most 10 rounds with the window's default distance parameter.
 void Sweep(benchmark::State& state) {
   const std::filesystem::path out =
       std::filesystem::temp_directory_path() / ("quillmere-sweep-bench-" + std::to_string(::getpid()));
   const std::string threads = std::to_string(state.range(0));
   for (auto _ : state) {
     std::filesystem::remove_all(out);
-    const std::vector<std::string> args{"quillmere-cli", "sweep",   "--rounds",  "5",       "--dimsize",  "1,2,4",
-                                        "--replicates",  "4",       "--seed",    "1",       "--threads",  threads,
+    const std::vector<std::string> args{"quillmere-cli", "sweep",   "--rounds",  "10",       "--dimsize",  "1,2,4",
+                                        "--replicates",  "8",       "--seed",    "1",       "--threads",  threads,
                                         "--progress",    "never",   "--out",     out.string()};
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
