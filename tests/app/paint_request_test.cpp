@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QExposeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "form_fixture.h"
 #include "view/strategy_colors.h"
@@ -81,6 +83,23 @@ TEST_F(PaintRequest, UncoveringOnlyTheChartKeepsBothPictures) {
   Expose(InWindow(*form->ProcessBox));
   EXPECT_TRUE(SamePixels(form->MapBox->Image(), map));
   EXPECT_TRUE(SamePixels(OnScreen(*form->ProcessBox), chart));
+}
+
+// A window made smaller than its controls scrolls them, and a paint still
+// draws the whole map and the whole chart frame, not just the part that a
+// rectangle as large as the shrunken window would reach.
+TEST_F(PaintRequest, ShrunkenWindowScrollsAndStillDrawsWholeBoxes) {
+  form->resize(300, 200);
+  QCoreApplication::processEvents();
+  auto* area = form->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+
+  RunOnce();
+  Expose(QRegion(form->rect()));
+  EXPECT_TRUE(SamePixels(form->MapBox->Image(), SeededMap(QuickSettings(), kSeed)));
+  EXPECT_TRUE(SamePixels(form->ProcessBox->Image(), EmptyChart()));
 }
 
 }  // namespace

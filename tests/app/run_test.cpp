@@ -54,6 +54,7 @@ TEST_F(WindowRun, SecondStartContinuesTheLog) {
   std::vector<std::string> both = first;
   both.insert(both.end(), first.begin(), first.end());
   EXPECT_EQ(MemoLines(*form->Memo1), both);
+  EXPECT_TRUE(SamePixels(form->MapBox->Image(), RunHeadless(QuickSettings(), kSeed).map));
 }
 
 TEST_F(WindowRun, ReadsChoicesChangedSinceTheLastRun) {
