@@ -35,16 +35,34 @@ double RunningTotal::Value() const {
   return std::bit_cast<double>((biased << 52) | (units & kMantissaMask));
 }
 
+// Once the exact sum reaches 2^(k+1), the first rounding is to the next binade's
+// extended grid, on which N * 1024 lies; so the term may be rounded to that grid
+// on its own, and the second rounding is of an integer to a multiple of 2048.
+// When the first rounding is what lifts the sum to 2^(k+1), both ways give 2^(k+1).
+bool RunningTotal::StepAcross(const BinadeStep& step) {
+  if (step.crossing == kNoCrossing) return false;
+  const std::uint64_t fine = units * 1024 + step.crossing;  // below 2^63 + 2^63
+  std::uint64_t next = fine >> 11;
+  const std::uint64_t remainder = fine & 2047;
+  if (remainder > kTieRemainder || (remainder == kTieRemainder && (next & 1u) != 0)) ++next;
+  if (next < kUnitLimit / 2 || next >= kUnitLimit) return false;
+  ++binade;
+  units = next;
+  return true;
+}
+
 BinadeStep StepOf(Extended t, int binade) {
   if (t.significand == 0) return {};
+  const bool belowNext = t.exponent + 63 < binade + 1 && binade < kHighestBinade;
+  const std::uint64_t crossing = belowNext ? RoundToGrid(t, binade - 62) : kNoCrossing;
   // A term of 2^k or more takes any total of this binade out of it.
-  if (t.exponent + 63 >= binade) return {kUnitLimit, ~std::uint64_t{0}, kUnitLimit};
+  if (t.exponent + 63 >= binade) return {kUnitLimit, ~std::uint64_t{0}, kUnitLimit, crossing};
   const std::uint64_t fine = RoundToGrid(t, binade - 63);  // in 1/2048 units: the extended grid here
   const std::uint64_t units = fine >> 11;
   const std::uint64_t remainder = fine & 2047;
-  if (remainder < kTieRemainder) return {units, ~std::uint64_t{0}, units};
-  if (remainder > kTieRemainder) return {units + 1, ~std::uint64_t{0}, units + 1};
-  return {units + 1, ~std::uint64_t{1}, kUnitLimit};  // (N + units + 1) & ~1: to the even one
+  if (remainder < kTieRemainder) return {units, ~std::uint64_t{0}, units, crossing};
+  if (remainder > kTieRemainder) return {units + 1, ~std::uint64_t{0}, units + 1, crossing};
+  return {units + 1, ~std::uint64_t{1}, kUnitLimit, crossing};  // (N + units + 1) & ~1: to the even one
 }
 
 void BinadeTable::Build(const ScoreTerms& terms) {

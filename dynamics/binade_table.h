@@ -20,6 +20,18 @@ inline constexpr int kLowestBinade = -24;   // far below any total after the fir
 inline constexpr int kHighestBinade = 10;   // totals of the " 0" item stay below 2^11
 inline constexpr std::uint64_t kUnitLimit = std::uint64_t{1} << 53;
 
+inline constexpr std::uint64_t kNoCrossing = ~std::uint64_t{0};
+
+// One term's effect on a total in one binade.
+struct BinadeStep {
+  std::uint64_t increment = 0;       // units to add (on a tie, one more, and the mask clears bit 0)
+  std::uint64_t mask = ~std::uint64_t{0};
+  std::uint64_t blockIncrement = 0;  // the same where terms may be summed first, else kUnitLimit
+  // For a sum that reaches the next binade: the term in 1/2048 units of the
+  // next binade (its extended grid), or kNoCrossing where that does not apply.
+  std::uint64_t crossing = kNoCrossing;
+};
+
 // A double total: as units of its binade when the table covers it, else as is.
 struct RunningTotal {
   bool inTable = false;
@@ -29,13 +41,10 @@ struct RunningTotal {
 
   static RunningTotal Of(double x);
   double Value() const;
-};
 
-// One term's effect on a total in one binade.
-struct BinadeStep {
-  std::uint64_t increment = 0;       // units to add (on a tie, one more, and the mask clears bit 0)
-  std::uint64_t mask = ~std::uint64_t{0};
-  std::uint64_t blockIncrement = 0;  // the same where terms may be summed first, else kUnitLimit
+  // Adds the term of `step` when the sum reaches the next binade, in integers;
+  // false (total unchanged) where the step cannot be taken that way.
+  bool StepAcross(const BinadeStep& step);
 };
 
 class BinadeTable {

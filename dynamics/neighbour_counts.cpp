@@ -1,8 +1,5 @@
 #include "dynamics/neighbour_counts.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "dynamics/ring_table.h"
 
 namespace quillmere {
@@ -15,18 +12,8 @@ void NeighbourCounts::Build(const std::uint8_t* paddedCodes, int strategyCount) 
     for (int X = 1; X <= kGridSize; ++X) {
       const std::uint8_t* centre = paddedCodes + PaddedIndexOf(X, Y);
       for (int d = 1; d <= kMaxRingDistance; ++d) {
-        // One byte per code in two words kept in registers; a ring holds at most 96 agents.
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        for (int i = RingStart(d); i < RingStart(d + 1); ++i) {
-          const unsigned code = centre[rings.offset[i]];
-          const std::uint64_t one = std::uint64_t{1} << (8 * (code & 7u));
-          low += code < 8 ? one : 0;
-          high += code < 8 ? 0 : one;
-        }
         std::uint8_t* ring = counts_.data() + RingIndex(PositionOf(X, Y), d);
-        std::memcpy(ring, &low, std::min(stride_, sizeof low));
-        if (stride_ > sizeof low) std::memcpy(ring + sizeof low, &high, stride_ - sizeof low);
+        for (int i = RingStart(d); i < RingStart(d + 1); ++i) ++ring[centre[rings.offset[i]]];
       }
     }
   }

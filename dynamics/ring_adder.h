@@ -24,8 +24,11 @@ class RingAdder {
   RingAdder(const std::uint8_t* centre, const std::int32_t* offset, const BinadeTable& binades, const ScoreTerms& terms)
       : centre_(centre), offset_(offset), binades_(binades), terms_(terms) {}
 
-  // Match count of the ring cell with index i (scoring order) against `code`.
-  int MatchesAt(int i, unsigned code) const { return kDimSize - kBitCount[(code ^ centre_[offset_[i]]) & 15u]; }
+  // The traits in which the ring cell with index i (scoring order) differs from `code`, as a code.
+  unsigned XorAt(int i, unsigned code) const { return (code ^ centre_[offset_[i]]) & ((1u << kDimSize) - 1); }
+
+  // Match count of the ring cell with index i against `code`.
+  int MatchesAt(int i, unsigned code) const { return kDimSize - kBitCount[XorAt(i, code)]; }
 
   // Adds ring d, whose cells hold byMatches[m] agents with m matches to `code`.
   void Add(int d, unsigned code, const Counts& byMatches, RunningTotal& total) const {
@@ -55,48 +58,50 @@ class RingAdder {
   }
 
   // The block of `block` units does not fit and no term ties: find the cell
-  // that leaves the binade, walking from the end it is nearer to.
+  // that leaves the binade, walking from the end it is nearer to, and sum
+  // the cells after it in the next binade on the way.
   void CrossInRing(int d, unsigned code, const Counts& byMatches, std::uint64_t block, RunningTotal& total) const {
-    const BinadeStep* steps = binades_.Steps(total.binade, d);
+    const int binade = total.binade;
+    const bool nextInTable = binade < kHighestBinade;
+    const BinadeStep* steps = binades_.Steps(binade, d);
+    const BinadeStep* nextSteps = binades_.Steps(nextInTable ? binade + 1 : binade, d);
+    std::uint64_t here[1u << kDimSize];  // increments in this binade, by the xor of the codes
+    std::uint64_t next[1u << kDimSize];  // block increments in the next binade
+    for (unsigned x = 0; x < (1u << kDimSize); ++x) {
+      here[x] = steps[kDimSize - kBitCount[x]].increment;
+      next[x] = nextSteps[kDimSize - kBitCount[x]].blockIncrement;
+    }
     const std::uint64_t room = kUnitLimit - total.units;  // the crossing cell takes the prefix to room or more
-    Counts rest = {};
     int crossing = 0;
-    std::uint64_t before = 0;  // units of the cells before the crossing one
+    std::uint64_t before = 0;    // units of the cells before the crossing one
+    std::uint64_t restNext = 0;  // next-binade units of the cells after it
     if (room <= block / 2) {
-      for (int m = 0; m <= kDimSize; ++m) rest[m] = byMatches[m];
+      std::uint64_t beforeNext = 0;
+      unsigned x = 0;
       for (crossing = RingStart(d);; ++crossing) {
-        const int m = MatchesAt(crossing, code);
-        if (m == 0) continue;
-        --rest[m];
-        if (before + steps[m].increment >= room) break;
-        before += steps[m].increment;
+        x = XorAt(crossing, code);
+        if (before + here[x] >= room) break;
+        before += here[x];
+        beforeNext += next[x];
       }
+      restNext = Sum(byMatches, nextSteps) - beforeNext - next[x];
     } else {
       std::uint64_t after = 0;
       for (crossing = RingStart(d + 1) - 1;; --crossing) {
-        const int m = MatchesAt(crossing, code);
-        if (m == 0) continue;
-        before = block - after - steps[m].increment;
+        const unsigned x = XorAt(crossing, code);
+        before = block - after - here[x];
         if (before < room) break;
-        after += steps[m].increment;
-        ++rest[m];
+        after += here[x];
+        restNext += next[x];
       }
     }
     total.units += before;
-    StepExactly(d, MatchesAt(crossing, code), total);
-    AddRest(d, code, crossing + 1, rest, total);
-  }
-
-  // The cells from `first` to the ring's end, counted in `rest`.
-  void AddRest(int d, unsigned code, int first, const Counts& rest, RunningTotal& total) const {
-    if (total.inTable) {
-      const std::uint64_t block = Sum(rest, binades_.Steps(total.binade, d));
-      if (total.units + block < kUnitLimit) {
-        total.units += block;
-        return;
-      }
+    StepExactly(d, kDimSize - kBitCount[XorAt(crossing, code)], total);
+    if (nextInTable && total.inTable && total.binade == binade + 1 && total.units + restNext < kUnitLimit) {
+      total.units += restNext;
+      return;
     }
-    AddCellByCell(d, code, first, total);
+    AddCellByCell(d, code, crossing + 1, total);
   }
 
   void AddCellByCell(int d, unsigned code, int first, RunningTotal& total) const {
@@ -115,7 +120,9 @@ class RingAdder {
     }
   }
 
+  // The step whose sum leaves the binade (or starts outside the table).
   void StepExactly(int d, int m, RunningTotal& total) const {
+    if (total.inTable && total.StepAcross(binades_.Steps(total.binade, d)[m])) return;
     total = RunningTotal::Of(AddExtended(total.Value(), terms_.cell[d][m]));
   }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dynamics/run.h"
 #include "ratio_reporter.h"
@@ -56,11 +57,21 @@ void RegisterWholeRuns() {
 }  // namespace quillmere::bench
 
 int main(int argc, char** argv) {
+  // The ratio table follows console output; other formats keep the library's own reporter.
+  bool console = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument(argv[i]);
+    if (argument.starts_with("--benchmark_format=") && argument != "--benchmark_format=console") console = false;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   quillmere::bench::RegisterWholeRuns();
   quillmere::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (console) {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -64,6 +64,27 @@ TEST_F(BinadeSteps, UnitStepsEqualTheTwiceRoundedSum) {
   EXPECT_GT(ties, 1000);  // the halfway case is exercised, not just possible
 }
 
+// The step that carries a total into the next binade, taken in integers.
+TEST_F(BinadeSteps, StepsAcrossABinadeEdgeEqualTheTwiceRoundedSum) {
+  int across = 0;
+  for (int i = 0; i < 400000; ++i) {
+    const int binade = kLowestBinade + static_cast<int>(random_() % (kHighestBinade - kLowestBinade));
+    // Totals near the top of the binade, terms up to twice the binade's start.
+    const std::uint64_t units = kUnitLimit - 1 - (random_() >> (12 + random_() % 52));
+    const double total = std::ldexp(static_cast<double>(units), binade - 52);
+    const Extended term = TermBelow(binade + 1);
+    const BinadeStep step = StepOf(term, binade);
+    RunningTotal sum = RunningTotal::Of(total);
+    ASSERT_EQ(sum.binade, binade);
+    if (((sum.units + step.increment) & step.mask) < kUnitLimit) continue;  // stays in the binade
+    const double expected = static_cast<double>(static_cast<long double>(total) + testing::ToLongDouble(term));
+    if (!sum.StepAcross(step)) continue;
+    ++across;
+    ASSERT_EQ(Bits(sum.Value()), Bits(expected)) << "binade " << binade << " units " << units;
+  }
+  EXPECT_GT(across, 100000);
+}
+
 TEST_F(BinadeSteps, TermsOfABinadeOrMoreAlwaysLeaveIt) {
   const BinadeStep step = StepOf(ToExtended(1.0), 0);
   EXPECT_GE(step.increment, kUnitLimit);

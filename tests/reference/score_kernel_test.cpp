@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+#include <random>
+
+#include "differential.h"
+#include "dynamics/score_kernel.h"
+#include "dynamics/similarity.h"
+#include "model/initial_population.h"
+#include "reference_score.h"
+
+namespace quillmere {
+namespace {
+
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// A population whose traits are 1 with probability `ones`: near 0 or 1 the
+// neighbourhoods agree and the totals run high, near 1/2 they stay low.
+std::unique_ptr<Model> RandomModel(std::mt19937_64& random, double ones, int dimSizeItem) {
+  auto model = std::make_unique<Model>();
+  std::bernoulli_distribution trait(ones);
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) {
+      for (int i = 1; i <= kTraitSlots; ++i) model->World(X, Y).Strategy[i] = trait(random) ? 1 : 0;
+    }
+  }
+  SetUpStrategySpace(*model, dimSizeItem);
+  return model;
+}
+
+// The agent at (X, Y) holding `code` instead of its traits, which stay the reference.
+double ReferenceScore(Model& model, int X, int Y, unsigned code, int item) {
+  TAgent& agent = model.World(X, Y);
+  const TStrategy reference = agent.Strategy;
+  for (int i = 1; i <= model.DimSize; ++i) agent.Strategy[i] = (code >> (model.DimSize - i)) & 1u;
+  const double score = reference::Similarity(model, X, Y, reference, item);
+  agent.Strategy = reference;
+  return score;
+}
+
+class ScoreKernelAgainstReference : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
+  }
+  std::mt19937_64 random_{static_cast<std::uint64_t>(GetParam()) + 5};
+};
+
+// Every candidate strategy of sampled agents, scored by the kernel (alone and
+// in pairs) and by the plain transcription; then again after accepted changes.
+TEST_P(ScoreKernelAgainstReference, ScoresAreBitIdenticalBeforeAndAfterChanges) {
+  const int item = GetParam();
+  for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
+    for (double ones : {0.5, 0.85, 0.97}) {
+      auto model = RandomModel(random_, ones, dimSizeItem);
+      const int dimSize = model->DimSize;
+      auto kernel = std::make_unique<ScoreKernel>();
+      kernel->Load(*model);
+      kernel->UseItem(item);
+      std::uniform_int_distribution<int> coordinate(1, kGridSize);
+      for (int sample = 0; sample < 60; ++sample) {
+        const int X = coordinate(random_);
+        const int Y = coordinate(random_);
+        const unsigned own = kernel->Code(X, Y);
+        ASSERT_EQ(own, static_cast<unsigned>(model->StrategyNo(X, Y) - 1));
+        for (unsigned code = 0; code < (1u << dimSize); ++code) {
+          const int unchanged = dimSize - std::popcount(code ^ own);
+          const double expected = ReferenceScore(*model, X, Y, code, item);
+          ASSERT_EQ(Bits(kernel->Score(X, Y, code, unchanged)), Bits(expected))
+              << "(" << X << ", " << Y << ") code " << code << " DimSize " << dimSize << " ones " << ones;
+          double S0 = 0.0;
+          double S1 = 0.0;
+          kernel->ScoreBoth(X, Y, own, code, unchanged, S0, S1);
+          ASSERT_EQ(Bits(S1), Bits(expected));
+          ASSERT_EQ(Bits(S0), Bits(ReferenceScore(*model, X, Y, own, item)));
+        }
+        // Accept a random change, as a trial would, and keep going.
+        const unsigned changed = static_cast<unsigned>(random_()) & ((1u << dimSize) - 1);
+        for (int i = 1; i <= dimSize; ++i) model->World(X, Y).Strategy[i] = (changed >> (dimSize - i)) & 1u;
+        kernel->Change(X, Y, changed);
+      }
+    }
+  }
+}
+
+// The engine's one-off Similarity, which the tests use, agrees too.
+TEST_P(ScoreKernelAgainstReference, OneOffSimilarityIsBitIdentical) {
+  const int item = GetParam();
+  for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
+    auto model = RandomModel(random_, 0.8, dimSizeItem);
+    for (int sample = 0; sample < 40; ++sample) {
+      const int X = 1 + static_cast<int>(random_() % kGridSize);
+      const int Y = 1 + static_cast<int>(random_() % kGridSize);
+      TStrategy reference = model->World(X, Y).Strategy;
+      reference[1] = static_cast<std::uint8_t>(random_() % 2);
+      EXPECT_EQ(Bits(Similarity(*model, X, Y, reference, item)),
+                Bits(reference::Similarity(*model, X, Y, reference, item)));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DistanceParItems, ScoreKernelAgainstReference, ::testing::Range(0, 6));
+
+TEST(ScoreKernel, StateAndTablesStayUnderFourMebibytes) {
+  Model model;
+  SetUpStrategySpace(model, 2);  // DimSize 4: the largest counts
+  auto kernel = std::make_unique<ScoreKernel>();
+  kernel->Load(model);
+  kernel->UseItem(5);
+  EXPECT_LT(kernel->Bytes(), std::size_t{4} << 20);
+}
+
+}  // namespace
+}  // namespace quillmere
