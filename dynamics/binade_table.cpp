@@ -66,6 +66,9 @@ BinadeStep StepOf(Extended t, int binade) {
 }
 
 void BinadeTable::Build(const ScoreTerms& terms) {
+  for (auto& row : outside_) {
+    for (std::uint64_t& increment : row) increment = kUnitLimit;
+  }
   for (int k = kLowestBinade; k <= kHighestBinade; ++k) {
     for (int d = 1; d <= terms.maxDistance; ++d) {
       for (int m = 0; m <= terms.dimSize; ++m) {

@@ -57,15 +57,18 @@ class BinadeTable {
   // The steps of ring d's terms in binade k, indexed by match count m.
   const BinadeStep* Steps(int binade, int d) const { return steps_[binade - kLowestBinade][d]; }
 
-  // The block increments of a total's binade; null when the table does not cover it.
-  const BlockRows* Blocks(const RunningTotal& total) const {
-    return total.inTable ? &blocks_[total.binade - kLowestBinade] : nullptr;
+  // The block increments of a total's binade; where the table does not cover
+  // it, increments that no block can take, so that every cell is added alone.
+  const BlockRows& Blocks(const RunningTotal& total) const {
+    return total.inTable ? Blocks(total.binade) : outside_;
   }
+  const BlockRows& Blocks(int binade) const { return blocks_[binade - kLowestBinade]; }
 
  private:
   static constexpr int kBinades = kHighestBinade - kLowestBinade + 1;
   BinadeStep steps_[kBinades][kMaxRingDistance + 1][kMaxDimSize + 1];
   BlockRows blocks_[kBinades];  // the steps' block increments, packed for the per-ring sums
+  BlockRows outside_;
 };
 
 // The step of term t in binade k.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace quillmere {
 
@@ -69,11 +70,18 @@ inline void CountMatches<4>(const std::uint8_t* ring, unsigned code, MatchCounts
   std::memcpy(&high, ring + sizeof low, sizeof high);
   const auto& masks = kMasks[code];
   byMatches[0] = 0;
-  for (int m = 1; m < 4; ++m) {
-    const WordMasks& mask = masks[static_cast<std::size_t>(m)];
-    byMatches[m] = ByteSum((low & mask.low) + (high & mask.high));
-  }
+  byMatches[1] = ByteSum((low & masks[1].low) + (high & masks[1].high));
+  byMatches[2] = ByteSum((low & masks[2].low) + (high & masks[2].high));
+  byMatches[3] = ByteSum((low & masks[3].low) + (high & masks[3].high));
   byMatches[4] = ring[code];
+}
+
+// Sum over m = 1..DimSize of byMatches[m] * perMatch[m], written out in full.
+template <int kDimSize>
+std::uint64_t WeightedSum(const MatchCounts<kDimSize>& byMatches, const std::uint64_t* perMatch) {
+  return [&]<std::size_t... k>(std::index_sequence<k...>) {
+    return ((byMatches[k + 1] * perMatch[k + 1]) + ...);
+  }(std::make_index_sequence<kDimSize>{});
 }
 
 }  // namespace quillmere

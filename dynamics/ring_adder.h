@@ -34,7 +34,7 @@ class RingAdder {
   void Add(int d, unsigned code, const Counts& byMatches, RunningTotal& total) const {
     if (!total.inTable) return AddCellByCell(d, code, RingStart(d), total);
     const BinadeStep* steps = binades_.Steps(total.binade, d);
-    const std::uint64_t block = Sum(byMatches, steps);
+    const std::uint64_t block = WeightedSum<kDimSize>(byMatches, binades_.Blocks(total)[d]);
     if (total.units + block < kUnitLimit) {
       total.units += block;
       return;
@@ -44,12 +44,6 @@ class RingAdder {
   }
 
  private:
-  static std::uint64_t Sum(const Counts& byMatches, const BinadeStep* steps) {
-    std::uint64_t sum = 0;
-    for (int m = 1; m <= kDimSize; ++m) sum += byMatches[m] * steps[m].blockIncrement;
-    return sum;
-  }
-
   static bool HasTie(const Counts& byMatches, const BinadeStep* steps) {
     for (int m = 1; m <= kDimSize; ++m) {
       if (byMatches[m] != 0 && steps[m].mask != ~std::uint64_t{0}) return true;
@@ -64,7 +58,8 @@ class RingAdder {
     const int binade = total.binade;
     const bool nextInTable = binade < kHighestBinade;
     const BinadeStep* steps = binades_.Steps(binade, d);
-    const BinadeStep* nextSteps = binades_.Steps(nextInTable ? binade + 1 : binade, d);
+    const int nextBinade = nextInTable ? binade + 1 : binade;
+    const BinadeStep* nextSteps = binades_.Steps(nextBinade, d);
     std::uint64_t here[1u << kDimSize];  // increments in this binade, by the xor of the codes
     std::uint64_t next[1u << kDimSize];  // block increments in the next binade
     for (unsigned x = 0; x < (1u << kDimSize); ++x) {
@@ -84,7 +79,7 @@ class RingAdder {
         before += here[x];
         beforeNext += next[x];
       }
-      restNext = Sum(byMatches, nextSteps) - beforeNext - next[x];
+      restNext = WeightedSum<kDimSize>(byMatches, binades_.Blocks(nextBinade)[d]) - beforeNext - next[x];
     } else {
       std::uint64_t after = 0;
       for (crossing = RingStart(d + 1) - 1;; --crossing) {

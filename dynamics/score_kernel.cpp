@@ -119,10 +119,12 @@ void ScoreKernel::WeightedScores(int X, int Y, const Candidate (&candidates)[kCo
   const std::uint8_t* centre = codes_ + PaddedIndexOf(X, Y);
   const RingAdder<kDimSize> adder(centre, rings_.offset, binades_, terms_);
   RunningTotal totals[kCount];
+  std::uint64_t units[kCount];  // totals[n].units, kept apart so the sums stay in registers
   const BinadeTable::BlockRows* blocks[kCount];
   for (int n = 0; n < kCount; ++n) {
     totals[n] = RunningTotal::Of(AfterFirstRing(centre, candidates[n]));
-    blocks[n] = binades_.Blocks(totals[n]);
+    units[n] = totals[n].units;
+    blocks[n] = &binades_.Blocks(totals[n]);
   }
   const int position = PositionOf(X, Y);
   for (int d = 2; d <= kMaxRingDistance; ++d) {
@@ -130,20 +132,21 @@ void ScoreKernel::WeightedScores(int X, int Y, const Candidate (&candidates)[kCo
     for (int n = 0; n < kCount; ++n) {
       MatchCounts<kDimSize> byMatches;
       CountMatches<kDimSize>(ring, candidates[n].code, byMatches);
-      if (blocks[n] != nullptr) {
-        const std::uint64_t* increments = (*blocks[n])[d];
-        std::uint64_t block = 0;
-        for (int m = 1; m <= kDimSize; ++m) block += byMatches[m] * increments[m];
-        if (totals[n].units + block < kUnitLimit) {
-          totals[n].units += block;
-          continue;
-        }
+      const std::uint64_t block = WeightedSum<kDimSize>(byMatches, (*blocks[n])[d]);
+      if (units[n] + block < kUnitLimit) {
+        units[n] += block;
+        continue;
       }
+      totals[n].units = units[n];
       adder.Add(d, candidates[n].code, byMatches, totals[n]);
-      blocks[n] = binades_.Blocks(totals[n]);
+      units[n] = totals[n].units;
+      blocks[n] = &binades_.Blocks(totals[n]);
     }
   }
-  for (int n = 0; n < kCount; ++n) scores[n] = totals[n].Value();
+  for (int n = 0; n < kCount; ++n) {
+    totals[n].units = units[n];
+    scores[n] = totals[n].Value();
+  }
 }
 
 }  // namespace quillmere
