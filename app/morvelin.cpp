@@ -273,6 +273,7 @@ void TForm1::FormCreate(QObject* Sender) { PaintB1(Sender); }
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
   pusher_->SetInterval(FrameInterval(screen()));
+  pusher_->StartFrames();
   Run(*model_, *settings_, *clock_, *display_, *log_, DecimalSeparatorOf(QLocale())).Execute();
   pusher_->Push();
 }

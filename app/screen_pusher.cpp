@@ -1,5 +1,6 @@
 #include "app/screen_pusher.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QScreen>
@@ -19,10 +20,11 @@ void ShowNumber(QLineEdit& box, std::optional<std::int32_t>& pending) {
 ScreenPusher::ScreenPusher(PushedWidgets widgets, Now now) : widgets_(widgets), now_(std::move(now)) {}
 
 void ScreenPusher::PushIfDue() {
-  if (now_() - lastPush_ >= interval_) Push();
+  if (now_() - lastPush_ >= std::max(interval_, wait_)) Push();
 }
 
 void ScreenPusher::Push() {
+  const Clock::time_point start = now_();
   widgets_.map.Push();
   widgets_.chart.Push();
   ShowNumber(widgets_.round, round_);
@@ -32,6 +34,7 @@ void ScreenPusher::Push() {
     widgets_.log.repaint();
   }
   lastPush_ = now_();
+  wait_ = kWaitPerPushTime * (lastPush_ - start);
 }
 
 ScreenPusher::Clock::duration FrameInterval(const QScreen* screen) {

@@ -6,7 +6,9 @@
 // no more than its refresh rate anyway. So changes are collected (the boxes'
 // dirty areas, the numbers due in the round and iteration boxes, the log)
 // and pushed together with synchronous repaints once a frame interval has
-// passed since the last push, and at once on Push.
+// passed since the last push, and at once on Push. Where a push itself is
+// slow (a remote or software-rendered display), the next one waits longer,
+// so that pushing never takes more than a twentieth of a run's time.
 
 #include <chrono>
 #include <cstdint>
@@ -42,6 +44,10 @@ class ScreenPusher {
 
   void SetInterval(Clock::duration interval) { interval_ = interval; }
 
+  // Starts the frame clock afresh without pushing: a run's first push comes
+  // a frame after its start, with whatever it has drawn by then.
+  void StartFrames() { lastPush_ = now_(); }
+
   void SetRound(std::int32_t round) { round_ = round; }
   void SetIteration(std::int32_t iteration) { iteration_ = iteration; }
   // Lines wait too: appending them together is one edit of the log's text.
@@ -62,7 +68,10 @@ class ScreenPusher {
  private:
   PushedWidgets widgets_;
   Now now_;
+  static constexpr int kWaitPerPushTime = 19;  // pushing gets at most 1 part in 20
+
   Clock::duration interval_ = std::chrono::microseconds(16'667);
+  Clock::duration wait_ = interval_;  // from the end of one push to the next
   Clock::time_point lastPush_{};
   std::optional<std::int32_t> round_;
   std::optional<std::int32_t> iteration_;

@@ -5,12 +5,14 @@
 //
 //   build/default/bench/window/quillmere_window_bench
 //
-// BM_WindowOverHeadless reports both times and their ratio; its Time column
-// is the window's run.
+// BM_WindowOverHeadless reports both times and their ratio, in wall time and
+// in the main thread's CPU time (steadier on a busy machine, and the window
+// draws on that thread alone); its Time column is the window's run.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include <QApplication>
@@ -27,6 +29,30 @@ namespace {
 using namespace quillmere;
 using Clock = std::chrono::steady_clock;
 
+struct Cost {
+  double wall = 0.0;  // seconds
+  double cpu = 0.0;   // seconds of this thread
+  Cost& operator+=(const Cost& c) {
+    wall += c.wall;
+    cpu += c.cpu;
+    return *this;
+  }
+};
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+template <class Work>
+Cost Measure(Work work) {
+  const auto wallStart = Clock::now();
+  const double cpuStart = ThreadCpuSeconds();
+  work();
+  return Cost{std::chrono::duration<double>(Clock::now() - wallStart).count(), ThreadCpuSeconds() - cpuStart};
+}
+
 constexpr std::uint64_t kSeed = 1;
 
 class DiscardLog final : public RunLog {
@@ -40,21 +66,17 @@ Settings WithDistance(int distanceParItem) {
   return s;
 }
 
-double HeadlessSeconds(const Settings& s) {
+Cost HeadlessRun(const Settings& s) {
   auto model = std::make_unique<Model>();
   FixedSettings settings(s);
   FixedClock clock(kSeed);
   NoDisplay display;
   DiscardLog log;
-  const auto start = Clock::now();
-  Run(*model, settings, clock, display, log).Execute();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return Measure([&] { Run(*model, settings, clock, display, log).Execute(); });
 }
 
-double WindowSeconds(app::TForm1& form) {
-  const auto start = Clock::now();
-  form.BitBtn1Click(form.BitBtn1);
-  return std::chrono::duration<double>(Clock::now() - start).count();
+Cost WindowRun(app::TForm1& form) {
+  return Measure([&] { form.BitBtn1Click(form.BitBtn1); });
 }
 
 void BM_WindowOverHeadless(benchmark::State& state) {
@@ -63,23 +85,23 @@ void BM_WindowOverHeadless(benchmark::State& state) {
   form.RadioGroup5->SetItemIndex(s.distanceParItem);
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
-  double headless = 0.0;
-  double window = 0.0;
+  Cost headless;
+  Cost window;
   for (auto _ : state) {
-    const double h = HeadlessSeconds(s);
-    const double w = WindowSeconds(form);
-    headless += h;
+    headless += HeadlessRun(s);
+    const Cost w = WindowRun(form);
     window += w;
-    state.SetIterationTime(w);
+    state.SetIterationTime(w.wall);
     state.PauseTiming();
     form.Memo1->clear();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
   const auto n = static_cast<double>(state.iterations());
-  state.counters["headless_ms"] = 1000.0 * headless / n;
-  state.counters["window_ms"] = 1000.0 * window / n;
-  state.counters["ratio"] = window / headless;
+  state.counters["headless_ms"] = 1000.0 * headless.wall / n;
+  state.counters["window_ms"] = 1000.0 * window.wall / n;
+  state.counters["ratio"] = window.wall / headless.wall;
+  state.counters["cpu_ratio"] = window.cpu / headless.cpu;
   state.SetLabel(std::string("distance ") + std::string(kDistanceParItems[static_cast<std::size_t>(s.distanceParItem)]));
 }
 // The window's default settings, and the cheapest distance, where the

@@ -114,6 +114,48 @@ TEST_F(Pusher, ALogLineShowsWithTheNextFrame) {
   EXPECT_EQ(iteration->text(), "2500");
 }
 
+// Paints of the map that take this long on the test's clock.
+class SlowPaints final : public QObject {
+ public:
+  SlowPaints(ScreenPusher::Clock::time_point& now, ScreenPusher::Clock::duration each) : now_(now), each_(each) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) now_ += each_;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  ScreenPusher::Clock::time_point& now_;
+  ScreenPusher::Clock::duration each_;
+};
+
+TEST_F(Pusher, ASlowPushSpacesOutTheNextOne) {
+  using std::chrono::milliseconds;
+  SlowPaints slow(now, milliseconds(2));
+  map->installEventFilter(&slow);
+  DrawCell(0, 0);
+  pusher.Push();  // took 2 ms: the next push waits 19 times as long
+  DrawCell(8, 0);
+  now += milliseconds(37);
+  pusher.PushIfDue();
+  EXPECT_FALSE(MapOnScreen());
+  now += milliseconds(1);
+  pusher.PushIfDue();
+  EXPECT_TRUE(MapOnScreen());
+}
+
+TEST_F(Pusher, ARunsFirstPushComesAFrameAfterItsStart) {
+  now += std::chrono::seconds(5);  // long after the last push
+  pusher.StartFrames();
+  DrawCell(0, 0);
+  pusher.PushIfDue();
+  EXPECT_FALSE(MapOnScreen());
+  now += std::chrono::milliseconds(16);
+  pusher.PushIfDue();
+  EXPECT_TRUE(MapOnScreen());
+}
+
 TEST(FrameInterval, IsOneRefreshPeriod) {
   using std::chrono::microseconds;
   EXPECT_EQ(std::chrono::duration_cast<microseconds>(FrameInterval(nullptr)), microseconds(16'666));
