@@ -26,13 +26,13 @@ void ScoreKernel::UseItem(int distanceParItem) {
 }
 
 void ScoreKernel::BuildFirstRing() {
-  const int base = dimSize_ + 1;
-  afterFirstRing_.assign(static_cast<std::size_t>(base * base * base * base * base), 0.0);
+  const auto base = static_cast<std::size_t>(dimSize_ + 1);
+  afterFirstRing_.assign(base * base * base * base * base, 0.0);
   for (std::size_t index = 0; index < afterFirstRing_.size(); ++index) {
     // index = (((s * base + m1) * base + m2) * base + m3) * base + m4, cells in scoring order.
-    int digits[5];
+    std::size_t digits[5];
     std::size_t rest = index;
-    for (int k = 4; k >= 0; --k, rest /= static_cast<std::size_t>(base)) digits[k] = static_cast<int>(rest % static_cast<std::size_t>(base));
+    for (int k = 4; k >= 0; --k, rest /= base) digits[k] = rest % base;
     double total = terms_.self[digits[0]];
     for (int k = 1; k <= 4; ++k) total = AddExtended(total, terms_.cell[1][digits[k]]);
     afterFirstRing_[index] = total;

@@ -22,7 +22,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
   for (const Run& run : reports) {
     std::string key;
     std::string engine;
-    if (run.run_type != Run::RT_Iteration || run.error_occurred || !SplitName(run.benchmark_name(), key, engine)) continue;
+    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+    if (!SplitName(run.benchmark_name(), key, engine)) continue;
     if (pairs_.find(key) == pairs_.end()) order_.push_back(key);
     (engine == "reference" ? pairs_[key].reference : pairs_[key].fast) = run.GetAdjustedCPUTime();
   }

@@ -20,7 +20,9 @@ class LinesLog final : public RunLog {
 
 std::string FirstLogDifference(const std::vector<std::string>& engine, const std::vector<std::string>& reference) {
   for (std::size_t i = 0; i < engine.size() && i < reference.size(); ++i) {
-    if (engine[i] != reference[i]) return "log line " + std::to_string(i) + ": '" + engine[i] + "' vs '" + reference[i] + "'";
+    if (engine[i] != reference[i]) {
+      return "log line " + std::to_string(i) + ": '" + engine[i] + "' vs '" + reference[i] + "'";
+    }
   }
   if (engine.size() != reference.size()) {
     return "log lengths " + std::to_string(engine.size()) + " vs " + std::to_string(reference.size());
