@@ -172,6 +172,11 @@ void TForm1::CreateTextBoxes() {
   Edit1 = MakeEdit("Edit1", QRect(536, 24, 40, 21), client_);
   Edit2 = MakeEdit("Edit2", QRect(536, 54, 40, 21), client_);
   Memo1 = Make<QPlainTextEdit>("Memo1", client_);
+  // The log is plain ASCII, which needs no text shaping; skipping it makes
+  // the lines that a run appends cheaper to lay out and to paint.
+  QFont logFont = font();
+  logFont.setStyleStrategy(QFont::PreferNoShaping);
+  Memo1->setFont(logFont);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -40,6 +40,9 @@ RadioGroup::RadioGroup(const QString& caption, std::span<const std::string_view>
     button->setStyle(itemStyle_.get());
     group_.addButton(button, id++);
   }
+  connect(&group_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+    if (checked) itemIndex_ = index;
+  });
   SetItemIndex(0);
 }
 
@@ -48,7 +51,7 @@ RadioGroup::~RadioGroup() {
   for (QAbstractButton* button : group_.buttons()) button->setStyle(nullptr);
 }
 
-int RadioGroup::ItemIndex() const { return group_.checkedId(); }
+int RadioGroup::ItemIndex() const { return itemIndex_; }
 
 void RadioGroup::SetItemIndex(int index) {
   if (QAbstractButton* button = group_.button(index)) button->setChecked(true);

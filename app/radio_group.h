@@ -37,6 +37,8 @@ class RadioGroup final : public QGroupBox {
 
   QButtonGroup group_;
   int columns_;
+  // The selected item, kept as it changes: a run asks for it at every trial.
+  int itemIndex_ = -1;
   std::unique_ptr<CompactIndicatorStyle> itemStyle_;
 };
 
