@@ -139,7 +139,9 @@ TForm1::TForm1(std::unique_ptr<SeedClock> clock, QWidget* parent)
   FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+// Focus changes go on while the base class tears the children down; the
+// watch must not reach a form that is no longer one.
+TForm1::~TForm1() { disconnect(focusWatch_); }
 
 void TForm1::CreateHeadings() {
   Label3 = MakeLabel("Label3", QStringLiteral("Iteration"), QRect(464, 54, 67, 16), client_);
@@ -224,12 +226,12 @@ void TForm1::ConnectEvents() {
                                              *pusher_);
   log_ = std::make_unique<MemoLog>(*pusher_);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
   // While "Start" has the focus, Enter presses it, and it wears the default
   // button's frame instead of "End".
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     BitBtn2->setDefault(now != BitBtn1);
   });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
   winId();  // the native window exists from here on, still hidden
   exposeWatch_ = std::make_unique<ExposeWatch>(*windowHandle(), [this](const QRegion& region) {
     WindowExposed(region);

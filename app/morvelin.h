@@ -108,6 +108,7 @@ class TForm1 final : public QWidget {
   std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<MemoLog> log_;
   std::unique_ptr<ExposeWatch> exposeWatch_;  // last: gone before what it calls
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace quillmere::app
