@@ -42,6 +42,11 @@ TEST_F(WindowRun, LeavesTheWholeEndOfTheRunOnScreen) {
   const QScrollBar* scroll = form->Memo1->verticalScrollBar();
   EXPECT_GT(scroll->maximum(), 0);
   EXPECT_EQ(scroll->value(), scroll->maximum());  // the last lines in view
+
+  // The run's own repaints are no paint request: the final map stays.
+  const QImage finalMap = form->MapBox->Image().copy();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SamePixels(form->MapBox->Image(), finalMap));
 }
 
 TEST_F(WindowRun, SecondStartContinuesTheLog) {
