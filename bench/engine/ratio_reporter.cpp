@@ -22,10 +22,16 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
   for (const Run& run : reports) {
     std::string key;
     std::string engine;
-    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-    if (!SplitName(run.benchmark_name(), key, engine)) continue;
+    if (run.error_occurred || !SplitName(run.run_name.function_name, key, engine)) continue;
+    // With repetitions the median stands for the scenario; without, the one run does.
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (!median && run.run_type != Run::RT_Iteration) continue;
     if (pairs_.find(key) == pairs_.end()) order_.push_back(key);
-    (engine == "reference" ? pairs_[key].reference : pairs_[key].fast) = run.GetAdjustedCPUTime();
+    Pair& pair = pairs_[key];
+    bool& fromMedian = engine == "reference" ? pair.referenceFromMedian : pair.fastFromMedian;
+    if (fromMedian && !median) continue;
+    fromMedian = median;
+    (engine == "reference" ? pair.reference : pair.fast) = run.GetAdjustedCPUTime();
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Console output as usual, then one table: for every scenario measured by both
-// engines in this run, the reference's time over the fast engine's.
-// Benchmarks take part when named "<family>/reference/<scenario>" and
-// "<family>/fast/<scenario>".
+// engines in this run, the reference's CPU time over the fast engine's (the
+// medians when the runs are repeated). Benchmarks take part when named
+// "<family>/reference/<scenario>" and "<family>/fast/<scenario>".
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,8 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   struct Pair {
     double reference = 0.0;
     double fast = 0.0;
+    bool referenceFromMedian = false;
+    bool fastFromMedian = false;
   };
   std::map<std::string, Pair> pairs_;  // by "<family>/<scenario>"
   std::vector<std::string> order_;
