@@ -13,7 +13,8 @@
 
 namespace quillmere {
 
-// Score of the agent at (X, Y) against the trial's reference traits.
+// Score of the agent at (X, Y) against the trial's reference traits, cell by
+// cell. The run scores with ScoreKernel, which gives the same doubles.
 double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem);
 
 // Calls visit(x, y, d) for every ring cell in scoring order, coordinates wrapped.
