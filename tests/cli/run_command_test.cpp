@@ -5,27 +5,16 @@
 #include <vector>
 
 #include "cli/cli_main.h"
+#include "tests/support/cli_invocation.h"
 #include "stats/entropy.h"
 #include "stats/run_log.h"
 
 namespace quillmere::cli {
 namespace {
 
-struct Invocation {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-Invocation Invoke(std::vector<std::string> args) {
-  args.insert(args.begin(), "quillmere-cli");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = Main(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::Invocation;
+using testing::Invoke;
+using testing::With;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -35,11 +24,6 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 const std::vector<std::string> kCheapRun{"run", "--distance", "nb", "--rounds", "3"};
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
 
 TEST(RunCommand, PrintsACompleteLogForASeed) {
   const Invocation run = Invoke({"run", "--seed", "1", "--rounds", "2"});

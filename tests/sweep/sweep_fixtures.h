@@ -13,28 +13,9 @@
 
 #include "cli/cli_main.h"
 
+#include "tests/support/cli_invocation.h"
+
 namespace quillmere::cli::testing {
-
-struct Invocation {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-inline Invocation Invoke(std::vector<std::string> args) {
-  args.insert(args.begin(), "quillmere-cli");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = Main(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
-
-inline std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
 
 // `args` with the value after `option` replaced.
 inline std::vector<std::string> Replacing(std::vector<std::string> args, const std::string& option,

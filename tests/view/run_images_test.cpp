@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "cli/cli_main.h"
+#include "tests/support/cli_invocation.h"
 #include "pixels.h"
 #include "view/strategy_colors.h"
 
@@ -23,27 +24,14 @@ namespace fs = std::filesystem;
 using test::CountColor;
 using test::PixelAt;
 
-struct Invocation {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using testing::Invocation;
+using testing::Invoke;
 
-Invocation Invoke(std::vector<std::string> args) {
-  args.insert(args.begin(), "quillmere-cli");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = Main(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
-
-class RunImagesTest : public testing::Test {
+class RunImagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("quillmere_images_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("quillmere_images_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
