@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 
 #include "differential.h"
 #include "dynamics/score_terms.h"
@@ -48,10 +49,20 @@ TEST_F(TermsAgainstLongDouble, ScoreTermsAreThoseOfTheLongDoubleArithmetic) {
   }
 }
 
-TEST_F(TermsAgainstLongDouble, EntropyTableHoldsTheLongDoubleTermOfEveryCount) {
-  for (std::int32_t count = 0; count <= kAgentCount; ++count) {
-    const long double expected = count == 0 ? 0.0L : -reference::EntropyTerm(count);
-    ASSERT_EQ(EntropyTerm(count), FromLongDouble(expected)) << "count " << count;
+// The table pins one machine's extended logarithm so that every machine logs
+// the same entropy. The x87 logarithm is not correctly rounded, and its last
+// bit differs between processors, so the table's term must be p times this
+// machine's ln p or one of its two neighbours in extended precision.
+TEST_F(TermsAgainstLongDouble, EntropyTableHoldsTheTermOfAnExtendedLogarithmOfEveryCount) {
+  EXPECT_EQ(EntropyTerm(0), Extended{});
+  for (std::int32_t count = 1; count <= kAgentCount; ++count) {
+    const auto p = static_cast<long double>(static_cast<double>(count) / kAgentCount);
+    const long double ln = std::log(p);
+    bool found = false;
+    for (const long double candidate : {std::nextafter(ln, -HUGE_VALL), ln, std::nextafter(ln, 0.0L)}) {
+      found = found || EntropyTerm(count) == FromLongDouble(-(p * candidate));
+    }
+    ASSERT_TRUE(found) << "count " << count;
   }
 }
 
