@@ -6,7 +6,6 @@ namespace quillmere::app {
 
 void MemoLog::Append(std::string_view line) {
   pusher_.AddLogLine(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-  pusher_.PushIfDue();
 }
 
 char DecimalSeparatorOf(const QLocale& locale) {

@@ -1,6 +1,6 @@
 #pragma once
 // The run log as the window keeps it: lines appended to the log memo with the
-// next push of the run's drawing.
+// next push of the run's drawing, which the pacer times.
 
 #include <string_view>
 

@@ -13,9 +13,12 @@
 #include <QVBoxLayout>
 
 #include "app/button_glyphs.h"
+#include "app/event_hold.h"
 #include "app/expose_watch.h"
 #include "app/layout_look.h"
 #include "app/memo_log.h"
+#include "app/pace_menu.h"
+#include "app/run_pacer.h"
 #include "app/screen_pusher.h"
 #include "app/window_display.h"
 #include "app/window_settings.h"
@@ -106,8 +109,12 @@ QLineEdit* MakeEdit(const char* name, const QRect& geometry, QWidget* parent) {
 
 }  // namespace
 
-TForm1::TForm1(std::unique_ptr<SeedClock> clock, QWidget* parent)
-    : QWidget(parent), model_(std::make_unique<Model>()), clock_(std::move(clock)) {
+TForm1::TForm1(std::unique_ptr<SeedClock> clock, std::unique_ptr<PaceClock> paceClock, QWidget* parent)
+    : QWidget(parent),
+      model_(std::make_unique<Model>()),
+      clock_(std::move(clock)),
+      paceClock_(paceClock != nullptr ? std::move(paceClock) : std::make_unique<SteadyPaceClock>()),
+      pace_(RememberedPace()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quillmere"));
   setFont(LayoutFont(Face::PGothic, 12));
@@ -221,12 +228,18 @@ void TForm1::SetTabOrder() {
 void TForm1::ConnectEvents() {
   settings_ = std::make_unique<RadioGroupSettings>(
       SettingGroups{*RadioGroup1, *RadioGroup2, *RadioGroup3, *RadioGroup4, *RadioGroup5});
-  pusher_ = std::make_unique<ScreenPusher>(PushedWidgets{*MapBox, *ProcessBox, *Edit1, *Edit2, *Memo1});
+  hold_ = std::make_unique<EventHold>(*this);
+  pusher_ = std::make_unique<ScreenPusher>(PushedWidgets{*MapBox, *ProcessBox, *Edit1, *Edit2, *Memo1},
+                                           [this] { return paceClock_->Now(); });
+  pacer_ = std::make_unique<RunPacer>(*pusher_, *paceClock_, [this] { hold_->Serve(); });
   display_ = std::make_unique<WindowDisplay>(*MapBox, *ProcessBox, *model_, [this] { return OuterSize(); },
-                                             *pusher_);
+                                             *pusher_, *pacer_);
   log_ = std::make_unique<MemoLog>(*pusher_);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
+  paceMenu_ = new PaceMenu(pace_, [this](RunPace pace) { SetPace(pace); }, this);
+  MapBox->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(MapBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPaceMenu(at); });
   // While "Start" has the focus, Enter presses it, and it wears the default
   // button's frame instead of "End".
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -245,7 +258,29 @@ TSize TForm1::OuterSize() const {
 
 void TForm1::WindowExposed(const QRegion& region) {
   const QRegion mapArea = MapBox->visibleRegion().translated(MapBox->mapTo(this, QPoint(0, 0)));
-  if (region.intersects(mapArea)) PaintB1(MapBox);
+  if (!region.intersects(mapArea)) return;
+  // During a run the window system gets the boxes' pictures as they are;
+  // the new population waits until the run has returned.
+  if (hold_->Holding()) {
+    if (std::exchange(mapPaintHeld_, true)) return;
+    hold_->Defer([this] {
+      mapPaintHeld_ = false;
+      PaintB1(MapBox);
+    });
+  } else {
+    PaintB1(MapBox);
+  }
+}
+
+void TForm1::ShowPaceMenu(const QPoint& position) {
+  paceMenu_->Check(pace_);
+  paceMenu_->popup(MapBox->mapToGlobal(position));
+}
+
+void TForm1::SetPace(RunPace pace) {
+  pace_ = pace;
+  paceMenu_->Check(pace);
+  RememberPace(pace);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -279,10 +314,10 @@ void TForm1::DrawProcess(QObject* /*Sender*/, std::int32_t Round) { display_->Dr
 void TForm1::FormCreate(QObject* Sender) { PaintB1(Sender); }
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
-  pusher_->SetInterval(FrameInterval(screen()));
-  pusher_->StartFrames();
-  Run(*model_, *settings_, *clock_, *display_, *log_, DecimalSeparatorOf(QLocale())).Execute();
-  pusher_->Push();
+  const EventHold::Scope holding(*hold_);
+  pacer_->Begin(pace_, FrameInterval(screen()));
+  Run(*model_, *settings_, *clock_, *display_, *log_, DecimalSeparatorOf(QLocale()), pacer_.get()).Execute();
+  pacer_->Finish();
 }
 
 void TForm1::BitBtn2Click(QObject* /*Sender*/) { close(); }

@@ -5,9 +5,11 @@
 //
 // Between runs, every time the window system asks for the map view to be
 // painted, PaintB1 seeds a new population and draws it with an empty chart.
-// "Start" performs a whole run inside its click handler without returning to
-// the event loop: the window takes no input meanwhile, and requests that
-// arise are handled once the run has returned.
+// "Start" performs a whole run inside its click handler, at the pace chosen in
+// the map view's context menu. The window takes no input meanwhile: between
+// frames it serves only what the window system needs to keep it alive, and
+// input, close requests and the map's paint requests are handled once the
+// run has returned.
 
 #include <cstdint>
 #include <memory>
@@ -22,14 +24,18 @@
 
 #include "app/paint_box.h"
 #include "app/radio_group.h"
+#include "app/run_pace.h"
+#include "app/run_pacer.h"
 #include "model/model_state.h"
 #include "model/settings.h"
 #include "view/canvas.h"
 
 namespace quillmere::app {
 
+class EventHold;
 class ExposeWatch;
 class MemoLog;
+class PaceMenu;
 class RadioGroupSettings;
 class ScreenPusher;
 class WindowDisplay;
@@ -42,8 +48,9 @@ inline constexpr TSize kClientSize{692, 593};
 class TForm1 final : public QWidget {
  public:
   // clock seeds every population; tests and benchmarks pass a fixed one.
+  // paceClock times a watched run; tests may pass one in virtual time.
   explicit TForm1(std::unique_ptr<SeedClock> clock = std::make_unique<TimeOfDayClock>(),
-                  QWidget* parent = nullptr);
+                  std::unique_ptr<PaceClock> paceClock = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -81,6 +88,12 @@ class TForm1 final : public QWidget {
 
   const Model& State() const { return *model_; }
 
+  // The pace of the next run; the choice is remembered between sessions.
+  RunPace Pace() const { return pace_; }
+  void SetPace(RunPace pace);
+  PaceMenu& PaceChoice() { return *paceMenu_; }
+  const ScreenPusher& Pusher() const { return *pusher_; }
+
   // The far corner of the views' background rectangles: the window's outer
   // size, but never less than laid out, so a shrunken window cannot leave
   // part of a box undrawn.
@@ -98,13 +111,20 @@ class TForm1 final : public QWidget {
   void SetTabOrder();
   void ConnectEvents();
   void WindowExposed(const QRegion& region);
+  void ShowPaceMenu(const QPoint& position);
 
   QScrollArea* scrollArea_ = nullptr;
   QWidget* client_ = nullptr;  // the fixed-size area that holds the controls
   std::unique_ptr<Model> model_;
   std::unique_ptr<SeedClock> clock_;
+  std::unique_ptr<PaceClock> paceClock_;
+  RunPace pace_ = kDefaultPace;
+  PaceMenu* paceMenu_ = nullptr;
+  bool mapPaintHeld_ = false;  // a paint of the map waits for the run's end
   std::unique_ptr<RadioGroupSettings> settings_;
+  std::unique_ptr<EventHold> hold_;
   std::unique_ptr<ScreenPusher> pusher_;
+  std::unique_ptr<RunPacer> pacer_;
   std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<MemoLog> log_;
   std::unique_ptr<ExposeWatch> exposeWatch_;  // last: gone before what it calls

@@ -19,20 +19,23 @@ void ShowNumber(QLineEdit& box, std::optional<std::int32_t>& pending) {
 
 ScreenPusher::ScreenPusher(PushedWidgets widgets, Now now) : widgets_(widgets), now_(std::move(now)) {}
 
-void ScreenPusher::PushIfDue() {
-  if (now_() - lastPush_ >= std::max(interval_, wait_)) Push();
+bool ScreenPusher::PushIfDue() {
+  if (now_() - lastPush_ < std::max(interval_, wait_)) return false;
+  Push();
+  return true;
 }
 
 void ScreenPusher::Push() {
   const Clock::time_point start = now_();
   widgets_.map.Push();
   widgets_.chart.Push();
-  ShowNumber(widgets_.round, round_);
-  ShowNumber(widgets_.iteration, iteration_);
   if (!logLines_.isEmpty()) {
     widgets_.log.appendPlainText(std::exchange(logLines_, {}).join(QLatin1Char('\n')));
     widgets_.log.repaint();
   }
+  ShowNumber(widgets_.round, round_);
+  ShowNumber(widgets_.iteration, iteration_);
+  ++pushes_;
   lastPush_ = now_();
   wait_ = kWaitPerPushTime * (lastPush_ - start);
 }

@@ -53,17 +53,21 @@ class ScreenPusher {
   // Lines wait too: appending them together is one edit of the log's text.
   void AddLogLine(QString line) { logLines_.append(std::move(line)); }
 
-  void PushIfDue();  // pushes if a frame interval has passed since the last push
+  bool PushIfDue();  // pushes if a frame interval has passed since the last push; true if it did
   void Push();       // pushes everything pending now
 
   // For calls as frequent as trials: like PushIfDue, but reads the clock
   // only every kTicksPerClockRead calls, which is still far within a frame.
-  void Tick() {
-    if (++ticks_ < kTicksPerClockRead) return;
+  bool Tick() {
+    if (++ticks_ < kTicksPerClockRead) return false;
     ticks_ = 0;
-    PushIfDue();
+    return PushIfDue();
   }
   static constexpr int kTicksPerClockRead = 32;
+
+  Clock::time_point LastPush() const { return lastPush_; }
+  Clock::duration Interval() const { return interval_; }
+  std::int64_t Pushes() const { return pushes_; }  // since construction, for measuring paces
 
  private:
   PushedWidgets widgets_;
@@ -77,6 +81,7 @@ class ScreenPusher {
   std::optional<std::int32_t> iteration_;
   QStringList logLines_;
   int ticks_ = 0;
+  std::int64_t pushes_ = 0;
 };
 
 // One refresh period of the screen (60 Hz where it reports no usable rate).

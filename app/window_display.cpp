@@ -6,8 +6,11 @@
 namespace quillmere::app {
 
 WindowDisplay::WindowDisplay(PaintBox& map, PaintBox& chart, const Model& model, std::function<TSize()> outerSize,
-                             ScreenPusher& pusher)
-    : ViewDisplay(map.Surface(), chart.Surface(), model, std::move(outerSize)), model_(model), pusher_(pusher) {
+                             ScreenPusher& pusher, RunPacer& pacer)
+    : ViewDisplay(map.Surface(), chart.Surface(), model, std::move(outerSize)),
+      model_(model),
+      pusher_(pusher),
+      pacer_(pacer) {
   shown_.fill(kUnknown);
 }
 
@@ -39,13 +42,13 @@ void WindowDisplay::DrawAgent(int X, int Y) {
 
 void WindowDisplay::ShowRound(std::int32_t Round) {
   pusher_.SetRound(Round);
-  pusher_.PushIfDue();
+  pacer_.RoundStarting();
 }
 
-// Every trial passes here once, so this is where a run's drawing is pushed.
+// Every trial passes here once, so this is where a round's frames are paced.
 void WindowDisplay::ShowIteration(std::int32_t Iteration) {
   pusher_.SetIteration(Iteration);
-  pusher_.Tick();
+  pacer_.TrialStarting(Iteration);
 }
 
 }  // namespace quillmere::app

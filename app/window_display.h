@@ -1,7 +1,7 @@
 #pragma once
 // The run as the window shows it: the map and the chart drawn by the views on
 // the two boxes' images, the round and iteration numbers for their boxes, all
-// brought to the screen by the pusher at the display's pace.
+// brought to the screen by the pusher when the pacer says.
 //
 // A trial redraws its agent's cell whether or not the agent changed; on an
 // image that keeps its pixels, redrawing a cell as it already shows changes
@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/paint_box.h"
+#include "app/run_pacer.h"
 #include "app/screen_pusher.h"
 #include "view/view_display.h"
 
@@ -21,7 +22,7 @@ namespace quillmere::app {
 class WindowDisplay final : public ViewDisplay {
  public:
   WindowDisplay(PaintBox& map, PaintBox& chart, const Model& model, std::function<TSize()> outerSize,
-                ScreenPusher& pusher);
+                ScreenPusher& pusher, RunPacer& pacer);
 
   void StrategyMap() override;
   void DrawMap() override;
@@ -40,6 +41,7 @@ class WindowDisplay final : public ViewDisplay {
 
   const Model& model_;
   ScreenPusher& pusher_;
+  RunPacer& pacer_;
   std::array<std::uint32_t, kAgentCount> shown_{};  // each cell's traits as drawn on the image
 };
 

@@ -5,9 +5,11 @@
 //
 //   build/default/bench/window/quillmere_window_bench
 //
-// BM_WindowOverHeadless reports both times and their ratio, in wall time and
-// in the main thread's CPU time (steadier on a busy machine, and the window
-// draws on that thread alone); its Time column is the window's run.
+// BM_WindowOverHeadless runs at the instant pace and reports both times and
+// their ratio, in wall time and in the main thread's CPU time (steadier on a
+// busy machine, and the window draws on that thread alone); its Time column
+// is the window's run. BM_WatchedRun runs the default settings at each pace
+// and reports the frames pushed and the wall time per round.
 
 #include <benchmark/benchmark.h>
 
@@ -17,10 +19,12 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/layout_look.h"
 #include "app/morvelin.h"
+#include "app/screen_pusher.h"
 #include "dynamics/run.h"
 #include "view/fonts.h"
 
@@ -82,6 +86,7 @@ Cost WindowRun(app::TForm1& form) {
 void BM_WindowOverHeadless(benchmark::State& state) {
   const Settings s = WithDistance(static_cast<int>(state.range(0)));
   app::TForm1 form(std::make_unique<FixedClock>(kSeed));
+  form.SetPace(app::RunPace::Instant);
   form.RadioGroup5->SetItemIndex(s.distanceParItem);
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
@@ -113,10 +118,49 @@ BENCHMARK(BM_WindowOverHeadless)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
+void BM_WatchedRun(benchmark::State& state) {
+  const auto pace = static_cast<app::RunPace>(state.range(0));
+  app::TForm1 form(std::make_unique<FixedClock>(kSeed));
+  form.SetPace(pace);
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
+  double wall = 0.0;
+  std::int64_t frames = 0;
+  std::int64_t rounds = 0;
+  for (auto _ : state) {
+    const std::int64_t pushesBefore = form.Pusher().Pushes();
+    const Cost w = WindowRun(form);
+    wall += w.wall;
+    frames += form.Pusher().Pushes() - pushesBefore;
+    rounds += form.Edit1->text().toLongLong();
+    state.SetIterationTime(w.wall);
+    state.PauseTiming();
+    form.Memo1->clear();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["rounds"] = static_cast<double>(rounds) / static_cast<double>(state.iterations());
+  state.counters["frames_per_round"] = static_cast<double>(frames) / static_cast<double>(rounds);
+  state.counters["ms_per_round"] = 1000.0 * wall / static_cast<double>(rounds);
+  state.SetLabel(std::string(app::NameOf(pace).key));
+}
+// A default run watched at each pace; a classic run lasts seconds, so one
+// run is enough there.
+BENCHMARK(BM_WatchedRun)
+    ->Arg(static_cast<int>(app::RunPace::Classic))
+    ->Arg(static_cast<int>(app::RunPace::Quick))
+    ->Arg(static_cast<int>(app::RunPace::Instant))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  // The benchmark sets the paces it measures; the user's remembered one stays.
+  const QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication application(argc, argv);
   InstallFontSubstitutions();
   app::UseClassicStyle();

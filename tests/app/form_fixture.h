@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -29,8 +30,23 @@ namespace quillmere::app::test {
 inline constexpr std::uint64_t kSeed = 20240601;
 inline constexpr TSize kOuterSize{700, 620};
 
-// A window whose every seeding draws from kSeed.
-inline std::unique_ptr<TForm1> MakeForm() { return std::make_unique<TForm1>(std::make_unique<FixedClock>(kSeed)); }
+// Time for a watched run that passes only when the run waits: paced runs
+// take no longer than the engine needs, and their timing is exact.
+class VirtualPaceClock final : public PaceClock {
+ public:
+  Clock::time_point Now() const override { return now; }
+  void SleepUntil(Clock::time_point deadline) override { now = std::max(now, deadline); }
+  Clock::time_point now{};
+};
+
+// A window whose every seeding draws from kSeed, at the given pace (most
+// tests only want a run's outcome).
+inline std::unique_ptr<TForm1> MakeForm(RunPace pace = RunPace::Instant,
+                                        std::unique_ptr<PaceClock> paceClock = nullptr) {
+  auto form = std::make_unique<TForm1>(std::make_unique<FixedClock>(kSeed), std::move(paceClock));
+  form->SetPace(pace);
+  return form;
+}
 
 inline void ShowAndWait(TForm1& form) {
   form.show();
@@ -63,6 +79,12 @@ inline void Choose(TForm1& form, const Settings& s) {
   click(*form.RadioGroup3, s.dimSizeItem);
   click(*form.RadioGroup4, s.initialDistItem);
   click(*form.RadioGroup5, s.distanceParItem);
+}
+
+// A right click's request for a context menu at `at` on `widget`.
+inline void RequestContextMenu(QWidget& widget, QPoint at) {
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+  QCoreApplication::sendEvent(&widget, &request);
 }
 
 inline std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {

@@ -99,16 +99,18 @@ TEST_F(Pusher, TrialTicksPushWithinAFewTrialsOfTheFrame) {
   EXPECT_TRUE(MapOnScreen());
 }
 
-TEST_F(Pusher, ALogLineShowsWithTheNextFrame) {
+TEST_F(Pusher, LogLinesShowWithTheNextFrame) {
   MemoLog log(pusher);
   DrawCell(16, 0);
   pusher.SetIteration(2500);
   log.Append("0 : 1.3453");
+  log.Append("1 : 320  1.2960");
+  pusher.PushIfDue();
   EXPECT_EQ(memo->toPlainText(), "");
   EXPECT_FALSE(MapOnScreen());
 
   now += std::chrono::milliseconds(16);
-  log.Append("1 : 320  1.2960");
+  pusher.PushIfDue();
   EXPECT_EQ(memo->toPlainText(), "0 : 1.3453\n1 : 320  1.2960");
   EXPECT_TRUE(MapOnScreen());
   EXPECT_EQ(iteration->text(), "2500");
