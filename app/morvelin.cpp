@@ -316,7 +316,9 @@ void TForm1::FormCreate(QObject* Sender) { PaintB1(Sender); }
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
   const EventHold::Scope holding(*hold_);
   pacer_->Begin(pace_, FrameInterval(screen()));
-  Run(*model_, *settings_, *clock_, *display_, *log_, DecimalSeparatorOf(QLocale()), pacer_.get()).Execute();
+  Run run(*model_, *settings_, *clock_, *display_, *log_, DecimalSeparatorOf(QLocale()));
+  run.Observe(*pacer_);
+  run.Execute();
   pacer_->Finish();
 }
 

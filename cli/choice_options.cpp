@@ -13,7 +13,10 @@ namespace {
 
 std::string Join(const std::vector<std::string>& names, const std::string& separator = "|") {
   std::string joined;
-  for (const auto& n : names) joined += (joined.empty() ? "" : separator) + n;
+  for (const auto& n : names) {
+    if (!joined.empty()) joined += separator;
+    joined += n;
+  }
   return joined;
 }
 

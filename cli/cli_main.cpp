@@ -15,11 +15,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    out << app.help(app.get_subcommands().empty() ? "" : app.get_subcommands().front()->get_name());
+    // Help of the chosen subcommand, under "quillmere-cli SUBCOMMAND".
+    out << app.help();
     return kExitOk;
   } catch (const CLI::ParseError& e) {
-    const CLI::App* failed = app.get_subcommands().empty() ? &app : app.get_subcommands().front();
-    err << "quillmere-cli: error: " << e.what() << '\n' << failed->help();
+    // One line that says what is wrong, and where to read more: the error
+    // must not drown in the help text.
+    const std::string command =
+        app.get_subcommands().empty() ? "quillmere-cli" : "quillmere-cli " + app.get_subcommands().front()->get_name();
+    err << "quillmere-cli: error: " << e.what() << '\n' << "Run '" << command << " --help' for the options.\n";
     return kExitUsage;
   }
   line.command = app.get_subcommands().front()->get_name();

@@ -36,7 +36,10 @@ std::string ShortestText(double value) {
 
 std::string StopReasonText(unsigned stopReasons) {
   std::string text;
-  const auto add = [&text](const char* name) { text += (text.empty() ? "" : "+") + std::string(name); };
+  const auto add = [&text](const char* name) {
+    if (!text.empty()) text += '+';
+    text += name;
+  };
   if (stopReasons & kStopRoundLimit) add("round-limit");
   if (stopReasons & kStopNoChange) add("no-change");
   if (stopReasons & kStopUniform) add("uniform");

@@ -1,7 +1,6 @@
 #pragma once
-// Turns a run's rounds into table rows as they end. The first row is round 0,
-// the starting population: its census is the one the run took before round 1,
-// which PrevFreq still holds when round 1 ends.
+// Turns a run's rounds into table rows as they end, round 0 (the starting
+// population) first.
 
 #include <functional>
 
@@ -13,6 +12,7 @@ namespace quillmere::cli {
 class RoundRecorder final : public RunObserver {
  public:
   explicit RoundRecorder(std::function<void(const RoundRow&)> sink) : sink_(std::move(sink)) {}
+  void RunStarted(const RunStart& start) override;
   void RoundEnded(const RoundRecord& record) override;
 
  private:

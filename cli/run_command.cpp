@@ -69,6 +69,11 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     err << "quillmere-cli: error: --csv and --dump-world cannot both write to stdout\n";
     return kExitUsage;
   }
+  if (std::string why; options.images.Any() && !RunImages::Available(why)) {
+    err << "quillmere-cli: error: " << (options.images.map.empty() ? "--chart-png" : "--map-png") << ": " << why
+        << '\n';
+    return kExitUsage;
+  }
   auto start = std::make_unique<TWorld>();
   if (!options.worldPath.empty() && !LoadWorldFile(options.worldPath, options.settings.dimSizeItem, *start, err)) {
     return kExitUsage;
@@ -91,10 +96,9 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   FixedClock clock(seed);
   FixedSettings settings(options.settings);
   auto model = std::make_unique<Model>();
-  NoDisplay noDisplay;
+  NoDisplay display;
   std::unique_ptr<RunImages> images;
   if (options.images.Any()) images = std::make_unique<RunImages>(*model);
-  RunDisplay& display = images ? images->Display() : noDisplay;
   StreamLog streamLog(out);
   NoLog noLog;
   RunLog& log = options.csvPath == "-" ? static_cast<RunLog&>(noLog) : streamLog;
@@ -105,7 +109,9 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     AppendRoundRow(text, row);
     csv << text << std::flush;
   });
-  Run run(*model, settings, clock, display, log, '.', options.csvPath.empty() ? nullptr : &recorder);
+  Run run(*model, settings, clock, display, log);
+  if (!options.csvPath.empty()) run.Observe(recorder);
+  if (images) run.Observe(images->Observer());
   if (!options.worldPath.empty()) run.StartFrom(*start);
   run.Execute();
   out.flush();

@@ -1,13 +1,13 @@
 #pragma once
-// Pictures of a run for the headless runner: the map and the chart drawn into
-// images by the window's own views, through the run's display hand-offs as
-// the run goes, and saved as PNG files when it has ended.
+// Pictures of a run for the headless runner: the map and the chart that the
+// window would show at the run's end, drawn by the image support module (see
+// picture_module.h) as it observes the run, and saved as PNG files.
 
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "dynamics/run_display.h"
+#include "cli/picture_module.h"
 #include "model/model_state.h"
 
 namespace quillmere::cli {
@@ -20,21 +20,19 @@ struct ImagePaths {
 
 class RunImages {
  public:
-  // Starts the GUI machinery that text drawing needs (off screen when no
-  // platform is chosen), unless the process already has it.
-  explicit RunImages(const Model& model);
-  ~RunImages();
-  RunImages(const RunImages&) = delete;
-  RunImages& operator=(const RunImages&) = delete;
+  // Whether this build and installation can draw pictures; if not, why.
+  static bool Available(std::string& why);
 
-  RunDisplay& Display();
+  // Only where Available.
+  explicit RunImages(const Model& model);
+
+  RunObserver& Observer() { return *pictures_; }
 
   // Writes the requested images; on failure names the file on err.
   bool Save(const ImagePaths& paths, std::ostream& err);
 
  private:
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
+  std::unique_ptr<RunPictures> pictures_;
 };
 
 }  // namespace quillmere::cli

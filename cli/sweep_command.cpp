@@ -166,6 +166,10 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
 }
 
 int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+  if (std::string why; options.images && !RunImages::Available(why)) {
+    Complain(err, "--images: " + why);
+    return kExitUsage;
+  }
   std::vector<std::unique_ptr<TWorld>> worlds;
   SweepRunInputs inputs;
   std::optional<std::uint64_t> digest;

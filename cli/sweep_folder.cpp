@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 template <class T, class Name>
 std::string JoinList(const std::vector<T>& values, Name name) {
   std::string joined;
-  for (const T& v : values) joined += (joined.empty() ? "" : ",") + name(v);
+  for (const T& v : values) {
+    if (!joined.empty()) joined += ',';
+    joined += name(v);
+  }
   return joined;
 }
 

@@ -36,11 +36,13 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   auto model = std::make_unique<Model>();
   FixedSettings settings(planned.settings);
   FixedClock clock(planned.seed);
-  NoDisplay noDisplay;
+  NoDisplay display;
   std::unique_ptr<RunImages> images;
   if (!inputs.imageDir.empty()) images = std::make_unique<RunImages>(*model);
   NoLog log;
-  Run run(*model, settings, clock, images ? images->Display() : noDisplay, log, '.', &recorder);
+  Run run(*model, settings, clock, display, log);
+  run.Observe(recorder);
+  if (images) run.Observe(images->Observer());
   if (const TWorld* start = inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)]) run.StartFrom(*start);
   const RunResult result = run.Execute();
 

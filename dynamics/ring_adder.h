@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "dynamics/binade_table.h"
-#include "dynamics/extended_sum.h"
+#include "numeric/extended_sum.h"
 #include "dynamics/match_counts.h"
 #include "dynamics/ring_table.h"
 #include "dynamics/score_terms.h"

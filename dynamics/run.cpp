@@ -29,7 +29,9 @@ RunResult Run::Execute() {
     CheckStop();
   } while (!StopFlag);
   ReportEnd();
-  return RunResult{Round, Entropy, stopReasons_};
+  const RunResult result{Round, Entropy, stopReasons_};
+  for (RunObserver* observer : observers_) observer->RunEnded(result);
+  return result;
 }
 
 void Run::SetParameters() {
@@ -52,6 +54,8 @@ void Run::InitRun() {
   ComputeEntropy(model_, Entropy);
   log_.Append(StartLine(Round, Entropy, decimalSeparator_));
   CountStrategies(model_);
+  const RunStart start{RoundRecord{Round, 0, Entropy, model_}, MaxRounds, PMutation, settings_};
+  for (RunObserver* observer : observers_) observer->RunStarted(start);
 }
 
 void Run::NewRound() {
@@ -122,7 +126,8 @@ void Run::CheckStop() {
   if (Round >= MaxRounds) stopReasons_ |= kStopRoundLimit;
   ComputeEntropy(model_, Entropy);
   log_.Append(RoundLine(Round, Improved, Entropy, decimalSeparator_));
-  if (observer_ != nullptr) observer_->RoundEnded(RoundRecord{Round, Improved, Entropy, model_});
+  const RoundRecord record{Round, Improved, Entropy, model_};
+  for (RunObserver* observer : observers_) observer->RoundEnded(record);
   auto& history = model_.ImproveHistory;
   for (int k = 5; k >= 2; --k) history[k] = history[k - 1];
   history[1] = Improved;

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "dynamics/run_display.h"
+#include "dynamics/run_observer.h"
 #include "dynamics/score_kernel.h"
 #include "model/model_state.h"
 #include "model/settings.h"
@@ -14,42 +16,18 @@
 
 namespace quillmere {
 
-// Which stop rules held after the last round (several may).
-enum StopReason : unsigned {
-  kStopRoundLimit = 1u << 0,
-  kStopNoChange = 1u << 1,
-  kStopUniform = 1u << 2,
-};
-
-// Figures of one finished round, for observers that record runs.
-struct RoundRecord {
-  std::int32_t Round;
-  std::int32_t Improved;
-  double Entropy;
-  const Model& model;  // Freq holds the round's census
-};
-
-class RunObserver {
- public:
-  virtual ~RunObserver() = default;
-  virtual void RoundEnded(const RoundRecord& record) = 0;
-};
-
-struct RunResult {
-  std::int32_t rounds = 0;
-  double finalEntropy = 0.0;
-  unsigned stopReasons = 0;
-};
-
 class Run {
  public:
   Run(Model& model, const SettingsSource& settings, SeedClock& clock, RunDisplay& display, RunLog& log,
-      char decimalSeparator = '.', RunObserver* observer = nullptr)
+      char decimalSeparator = '.')
       : model_(model), settings_(settings), clock_(clock), display_(display), log_(log),
-        decimalSeparator_(decimalSeparator), observer_(observer) {}
+        decimalSeparator_(decimalSeparator) {}
 
   // Start from this population instead of a random one (it must outlive Execute).
   void StartFrom(const TWorld& world) { startingWorld_ = &world; }
+
+  // Adds an observer (it must outlive Execute); observers hear in the order added.
+  void Observe(RunObserver& observer) { observers_.push_back(&observer); }
 
   // The whole run; returns when a stop rule has held.
   RunResult Execute();
@@ -74,7 +52,7 @@ class Run {
   RunDisplay& display_;
   RunLog& log_;
   char decimalSeparator_;
-  RunObserver* observer_;
+  std::vector<RunObserver*> observers_;
 
   std::int32_t MaxRounds = 0;
   double PMutation = 0.0;

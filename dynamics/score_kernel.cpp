@@ -1,6 +1,6 @@
 #include "dynamics/score_kernel.h"
 
-#include "dynamics/extended_sum.h"
+#include "numeric/extended_sum.h"
 #include "dynamics/ring_adder.h"
 
 namespace quillmere {

@@ -4,7 +4,7 @@
 // double that starts the total) and the cell term m / DimSize / d^e for each
 // ring distance d and match count m, in extended precision.
 
-#include "dynamics/extended.h"
+#include "numeric/extended.h"
 
 namespace quillmere {
 

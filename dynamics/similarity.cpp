@@ -1,6 +1,6 @@
 #include "dynamics/similarity.h"
 
-#include "dynamics/extended_sum.h"
+#include "numeric/extended_sum.h"
 
 namespace quillmere {
 namespace {

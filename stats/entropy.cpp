@@ -3,7 +3,7 @@
 #include <array>
 #include <cassert>
 
-#include "dynamics/extended_sum.h"
+#include "numeric/extended_sum.h"
 #include "stats/entropy_terms.h"
 
 namespace quillmere {

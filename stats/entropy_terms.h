@@ -2,12 +2,12 @@
 // The entropy's terms: -p ln p for p = count / 2500 (the double nearest),
 // formed in extended precision (ln p rounded, then the product rounded), for
 // every count 0..2500. A committed table, generated once by
-// tests/reference/entropy_terms_generator.cpp, so that the entropy needs no
+// reference/entropy_terms_generator.cpp, so that the entropy needs no
 // long double.
 
 #include <cstdint>
 
-#include "dynamics/extended.h"
+#include "numeric/extended.h"
 
 namespace quillmere {
 

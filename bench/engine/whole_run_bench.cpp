@@ -10,7 +10,7 @@
 
 #include "dynamics/run.h"
 #include "ratio_reporter.h"
-#include "reference_run.h"
+#include "reference/reference_run.h"
 #include "scenarios.h"
 
 namespace quillmere::bench {

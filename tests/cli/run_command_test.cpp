@@ -81,13 +81,18 @@ void PrintTo(const BadUsage& c, std::ostream* os) {
 
 class RunCommandErrors : public ::testing::TestWithParam<BadUsage> {};
 
-TEST_P(RunCommandErrors, ExplainOnStderrWithUsageAndExitTwo) {
+// The error in one line, then only a hint where to read more.
+TEST_P(RunCommandErrors, ExplainInOneLineWithAHintAndExitTwo) {
   const Invocation run = Invoke(GetParam().args);
   EXPECT_EQ(run.exitCode, kExitUsage);
   EXPECT_EQ(run.out, "");
-  const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+  const std::size_t firstEnd = run.err.find('\n');
+  const std::string firstLine = run.err.substr(0, firstEnd);
+  EXPECT_EQ(firstLine.rfind("quillmere-cli: error: ", 0), 0u) << firstLine;
   EXPECT_NE(firstLine.find(GetParam().mentions), std::string::npos) << firstLine;
-  EXPECT_NE(run.err.find("Usage"), std::string::npos);
+  const std::string hint = GetParam().args.empty() ? "Run 'quillmere-cli --help' for the options.\n"
+                                                   : "Run 'quillmere-cli run --help' for the options.\n";
+  EXPECT_EQ(run.err.substr(firstEnd + 1), hint);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,6 +118,16 @@ TEST(RunCommand, HelpGoesToStdout) {
   const Invocation help = Invoke({"run", "--help"});
   EXPECT_EQ(help.exitCode, kExitOk);
   EXPECT_NE(help.out.find("--initial-dist"), std::string::npos);
+}
+
+TEST(CommandLine, EverySubcommandsHelpShowsItsUsageLine) {
+  for (const char* command : {"run", "sweep", "merge"}) {
+    const Invocation help = Invoke({command, "--help"});
+    EXPECT_EQ(help.exitCode, kExitOk) << command;
+    EXPECT_NE(help.out.find(std::string("\nUsage: quillmere-cli ") + command + " [OPTIONS]"), std::string::npos)
+        << help.out;
+  }
+  EXPECT_NE(Invoke({"--help"}).out.find("\nUsage: quillmere-cli [OPTIONS] SUBCOMMAND"), std::string::npos);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ inline RunOutcome RunOnce(Model& model, const Settings& s, std::uint64_t seed, c
   FixedClock clock(seed);
   NoDisplay none;
   StringLog log;
-  Run run(model, settings, clock, display != nullptr ? *display : none, log, '.', observer);
+  Run run(model, settings, clock, display != nullptr ? *display : none, log);
+  if (observer != nullptr) run.Observe(*observer);
   if (start != nullptr) run.StartFrom(*start);
   const RunResult result = run.Execute();
   return {log.lines, result};

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine_fixtures.h"
+#include "stats/census.h"
+#include "stats/entropy.h"
+#include "stats/run_log.h"
 
 namespace quillmere {
 namespace {
@@ -191,6 +194,85 @@ TEST(Run, StopsAtTheFirstRoundWhereAStopRuleHolds) {
   // The sweep must exercise the rules it checks, not only the round limit.
   EXPECT_GT(quietEndings, 0);
   EXPECT_GT(uniformEndings, 0);
+}
+
+// Every observer hears the start with round 0 taken from the seeded
+// population, each round's end, and the end with the result, in the order
+// the observers were added.
+class LifecycleRecorder final : public RunObserver {
+ public:
+  LifecycleRecorder(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+  void RunStarted(const RunStart& start) override {
+    calls_.push_back(name_ + " start");
+    maxRounds = start.MaxRounds;
+    pMutation = start.PMutation;
+    distanceParItem = start.settings.DistanceParItem();
+    startEntropy = start.round0.Entropy;
+    startCensus = start.round0.model.Freq;
+    int counted = 0;
+    for (int X = 1; X <= kGridSize; ++X)
+      for (int Y = 1; Y <= kGridSize; ++Y) counted += start.round0.model.StrategyNo(X, Y) == 1;
+    agentsOfStrategy1 = counted;
+  }
+  void RoundEnded(const RoundRecord& record) override { calls_.push_back(name_ + " round " + std::to_string(record.Round)); }
+  void RunEnded(const RunResult& result) override {
+    calls_.push_back(name_ + " end");
+    ended = result;
+  }
+
+  std::int32_t maxRounds = 0;
+  double pMutation = 0.0;
+  int distanceParItem = -1;
+  double startEntropy = -1.0;
+  decltype(Model::Freq) startCensus{};
+  int agentsOfStrategy1 = -1;
+  RunResult ended;
+
+ private:
+  std::vector<std::string>& calls_;
+  std::string name_;
+};
+
+TEST(Run, TellsEveryObserverOfItsStartRoundsAndEnd) {
+  Settings s = Quick(3, kNb);
+  s.pMutation = 0.2;
+  std::vector<std::string> calls;
+  LifecycleRecorder first(calls, "a");
+  LifecycleRecorder second(calls, "b");
+  auto model = std::make_unique<Model>();
+  FixedSettings settings(s);
+  FixedClock clock(5);
+  NoDisplay display;
+  quillmere::testing::StringLog log;
+  quillmere::Run run(*model, settings, clock, display, log);
+  run.Observe(first);
+  run.Observe(second);
+  const RunResult result = run.Execute();
+
+  std::vector<std::string> expected{"a start", "b start"};
+  for (int r = 1; r <= result.rounds; ++r) {
+    expected.push_back("a round " + std::to_string(r));
+    expected.push_back("b round " + std::to_string(r));
+  }
+  expected.insert(expected.end(), {"a end", "b end"});
+  EXPECT_EQ(calls, expected);
+
+  EXPECT_EQ(first.maxRounds, 3);
+  EXPECT_EQ(first.pMutation, 0.2);
+  EXPECT_EQ(first.distanceParItem, kNb);
+  EXPECT_EQ(first.ended.rounds, result.rounds);
+  EXPECT_EQ(first.ended.stopReasons, result.stopReasons);
+
+  // Round 0 is the seeded population itself, as the first log line gives it.
+  auto seeded = std::make_unique<Model>();
+  DefaultValues(*seeded, settings, clock);
+  double entropy = 0.0;
+  ComputeEntropy(*seeded, entropy);
+  EXPECT_EQ(log.lines[0], StartLine(0, entropy, '.'));
+  EXPECT_EQ(first.startEntropy, entropy);
+  CountStrategies(*seeded);
+  EXPECT_EQ(first.startCensus, seeded->Freq);
+  EXPECT_EQ(first.agentsOfStrategy1, seeded->Freq[1]);
 }
 
 TEST(Run, NextRunContinuesFromAFreshPopulationAndHistory) {

@@ -6,8 +6,8 @@
 
 #include "differential.h"
 #include "dynamics/binade_table.h"
-#include "dynamics/extended_sum.h"
-#include "long_double.h"
+#include "numeric/extended_sum.h"
+#include "reference/long_double.h"
 
 namespace quillmere {
 namespace {

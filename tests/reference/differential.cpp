@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dynamics/run.h"
-#include "reference_run.h"
+#include "reference/reference_run.h"
 
 namespace quillmere::testing {
 namespace {

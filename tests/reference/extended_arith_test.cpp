@@ -4,8 +4,8 @@
 #include <random>
 
 #include "differential.h"
-#include "dynamics/extended_sum.h"
-#include "long_double.h"
+#include "numeric/extended_sum.h"
+#include "reference/long_double.h"
 
 namespace quillmere {
 namespace {

@@ -8,7 +8,7 @@
 #include "dynamics/score_kernel.h"
 #include "dynamics/similarity.h"
 #include "model/initial_population.h"
-#include "reference_score.h"
+#include "reference/reference_score.h"
 
 namespace quillmere {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "differential.h"
 #include "dynamics/score_terms.h"
-#include "long_double.h"
-#include "reference_entropy.h"
-#include "reference_score.h"
+#include "reference/long_double.h"
+#include "reference/reference_entropy.h"
+#include "reference/reference_score.h"
 #include "stats/entropy_terms.h"
 
 namespace quillmere {

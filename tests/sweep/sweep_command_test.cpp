@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/merge_command.h"
+#include "cli/run_images.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {
@@ -127,6 +128,7 @@ TEST(Sweep, WithoutASeedPrintsTheBaseSeedThatReproducesIt) {
 }
 
 TEST(Sweep, ImagesHoldEachRunsFinalMapAndChart) {
+  if (std::string why; !RunImages::Available(why)) GTEST_SKIP() << why;
   ScratchDir scratch;
   const Invocation sweep = Invoke({"sweep", "--rounds", "1", "--distance", "nb", "--replicates", "2", "--seed", "5",
                                    "--threads", "2", "--images", "--out", scratch / "out"});

@@ -1,4 +1,4 @@
-#include "dynamics/extended.h"
+#include "numeric/extended.h"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "reference_score.h"
+#include "reference/reference_score.h"
 
 namespace quillmere::reference {
 namespace {

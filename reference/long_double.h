@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "dynamics/extended.h"
+#include "numeric/extended.h"
 
 namespace quillmere::testing {
 

@@ -4,7 +4,7 @@
 // then rounded to double. The two roundings (64, then 53 bits, both to
 // nearest even) are reproduced exactly.
 
-#include "dynamics/extended.h"
+#include "numeric/extended.h"
 
 namespace quillmere {
 

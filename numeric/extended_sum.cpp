@@ -1,4 +1,4 @@
-#include "dynamics/extended_sum.h"
+#include "numeric/extended_sum.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
-#include "reference_run.h"
+#include "reference/reference_run.h"
 
 #include <utility>
 
 #include "model/initial_population.h"
-#include "reference_entropy.h"
-#include "reference_score.h"
+#include "reference/reference_entropy.h"
+#include "reference/reference_score.h"
 #include "stats/run_log.h"
 
 namespace quillmere::reference {

@@ -1,4 +1,4 @@
-#include "reference_entropy.h"
+#include "reference/reference_entropy.h"
 
 #include <array>
 #include <cmath>

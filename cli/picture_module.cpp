@@ -1,0 +1,73 @@
+#include "cli/picture_module.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace quillmere::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Loaded {
+  MakeRunPictures make = nullptr;
+  std::string why;
+};
+
+#if QUILLMERE_HAS_PICTURES
+
+// Beside the runner (the build tree), where an installation puts it, and
+// where this build made it (for programs that link the runner elsewhere).
+std::vector<fs::path> Candidates() {
+  std::vector<fs::path> paths;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    paths.push_back(self.parent_path() / QUILLMERE_PICTURES_FILE);
+    paths.push_back(self.parent_path() / QUILLMERE_PICTURES_FROM_BIN / QUILLMERE_PICTURES_FILE);
+  }
+  paths.emplace_back(QUILLMERE_PICTURES_BUILT);
+  return paths;
+}
+
+Loaded Load() {
+  std::string firstError;
+  for (const fs::path& path : Candidates()) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) continue;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      if (firstError.empty()) firstError = dlerror();
+      continue;
+    }
+    const auto version = reinterpret_cast<int (*)()>(dlsym(module, kPictureModuleVersionSymbol));
+    const auto make = reinterpret_cast<MakeRunPictures>(dlsym(module, kMakeRunPicturesSymbol));
+    if (version == nullptr || make == nullptr || version() != kPictureModuleVersion) {
+      if (firstError.empty()) firstError = path.string() + " is not this runner's image support";
+      continue;
+    }
+    return {make, {}};
+  }
+  if (firstError.empty()) firstError = std::string("the image support (") + QUILLMERE_PICTURES_FILE + ") is missing";
+  return {nullptr, "cannot load the image support: " + firstError};
+}
+
+#else
+
+Loaded Load() { return {nullptr, "this build has no image support (it was built without Qt)"}; }
+
+#endif
+
+}  // namespace
+
+MakeRunPictures LoadPictureModule(std::string& why) {
+  static std::once_flag once;
+  static Loaded loaded;
+  std::call_once(once, [] { loaded = Load(); });
+  why = loaded.why;
+  return loaded.make;
+}
+
+}  // namespace quillmere::cli

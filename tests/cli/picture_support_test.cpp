@@ -1,0 +1,81 @@
+// Pictures come from a module that the runner loads only when asked for
+// them: a plain run never loads the GUI libraries, and a build without Qt
+// refuses the picture options in one line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "cli/cli_main.h"
+#include "cli/run_images.h"
+#include "tests/support/cli_invocation.h"
+
+namespace quillmere::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Invocation;
+using testing::Invoke;
+
+bool GuiLibraryLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string text{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+  return text.find("libQt6Gui") != std::string::npos;
+}
+
+struct ScratchDir {
+  ScratchDir() : path(fs::temp_directory_path() / ("quillmere_pictures_" + std::to_string(::getpid()))) {
+    fs::create_directories(path);
+  }
+  ~ScratchDir() { fs::remove_all(path); }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+  fs::path path;
+};
+
+// Each test runs in a process of its own (as ctest runs them), so whether
+// the module is loaded is the test's own doing.
+TEST(PictureSupport, APlainRunLoadsNoGuiLibrary) {
+  ASSERT_FALSE(GuiLibraryLoaded());
+  ScratchDir scratch;
+  const Invocation run = Invoke({"run", "--seed", "1", "--rounds", "2", "--csv", scratch / "rounds.csv",
+                                 "--dump-world", scratch / "world.txt"});
+  EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+  EXPECT_FALSE(GuiLibraryLoaded());
+}
+
+TEST(PictureSupport, PictureOptionsLoadItOrAreRefusedInOneLine) {
+  std::string why;
+  const bool available = RunImages::Available(why);
+  ScratchDir scratch;
+  const struct {
+    std::vector<std::string> args;
+    const char* option;
+  } cases[] = {
+      {{"run", "--seed", "1", "--rounds", "2", "--map-png", scratch / "map.png"}, "--map-png"},
+      {{"run", "--seed", "1", "--rounds", "2", "--chart-png", scratch / "chart.png"}, "--chart-png"},
+      {{"sweep", "--seed", "1", "--rounds", "2", "--images", "--progress", "never", "--out", scratch / "sweep"},
+       "--images"},
+  };
+  for (const auto& c : cases) {
+    const Invocation run = Invoke(c.args);
+    if (available) {
+      EXPECT_EQ(run.exitCode, kExitOk) << c.option << ": " << run.err;
+      EXPECT_TRUE(GuiLibraryLoaded()) << c.option;
+    } else {
+      EXPECT_EQ(run.exitCode, kExitUsage) << c.option;
+      EXPECT_EQ(run.out, "") << c.option;
+      EXPECT_EQ(run.err, std::string("quillmere-cli: error: ") + c.option +
+                             ": this build has no image support (it was built without Qt)\n");
+      EXPECT_FALSE(fs::exists(scratch / "sweep")) << c.option;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillmere::cli
