@@ -4,7 +4,8 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test test-sanitize test-long bench clean
+.PHONY: all deps configure build run test test-sanitize test-clang test-tsan test-nogui test-long bench \
+        format format-check clean
 
 all: build
 
@@ -23,15 +24,34 @@ run: build
 test: build
 	@ctest --preset $(PRESET)
 
+# The same tests under AddressSanitizer + UndefinedBehaviorSanitizer, assertions on.
 test-sanitize:
-	@$(MAKE) --no-print-directory PRESET=sanitize build
-	@ctest --preset sanitize
+	@$(MAKE) --no-print-directory PRESET=sanitize test
+
+# Everything built with clang, warnings as errors.
+test-clang:
+	@$(MAKE) --no-print-directory PRESET=clang test
+
+# The parallel sweep code under ThreadSanitizer.
+test-tsan:
+	@$(MAKE) --no-print-directory PRESET=tsan test
+
+# The runner alone, built without Qt.
+test-nogui:
+	@$(MAKE) --no-print-directory PRESET=nogui test
 
 test-long: build
 	@ctest --preset long
 
 bench: build
 	@scripts/run-bench $(BUILD_DIR)
+
+# The sources in the house style (.clang-format).
+format: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+format-check: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf build

@@ -138,7 +138,9 @@ TEST(Similarity, NbIgnoresTheAgentsOwnTraitsAndFarCells) {
 // DimSize 1, " 0": S0 = 1 + k for k ring agents holding the old trait,
 // S1 = 1200 - k after the flip, so a flip wins exactly when k <= 599.
 TEST(Similarity, ZeroExponentFlipThresholdIs599) {
-  for (auto [k, kept] : {std::pair{599, true}, std::pair{600, false}, std::pair{0, true}, std::pair{1200, false}}) {
+  for (const auto& [threshold, kept] :
+       {std::pair{599, true}, std::pair{600, false}, std::pair{0, true}, std::pair{1200, false}}) {
+    const int k = threshold;  // a lambda may not capture a structured binding with every compiler
     auto world = MakeWorld([](int, int) { return 0b1000u; });
     int placed = 0;
     ForEachRingCell(20, 20, kMaxRingDistance, [&](int x, int y, int) {
