@@ -1,5 +1,7 @@
 #include "cli/cli_main.h"
 
+#include <iostream>
+
 #include <CLI/CLI.hpp>
 
 namespace quillmere::cli {
@@ -11,6 +13,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   AddRunCommand(app, line.run);
   AddSweepCommand(app, line.sweep);
   AddMergeCommand(app, line.merge);
+  AddStatsCommand(app, line.stats);
 
   try {
     app.parse(argc, argv);
@@ -30,17 +33,22 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   return std::nullopt;
 }
 
-int ExecuteCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int ExecuteCommand(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
   if (line.command == "run") return ExecuteRun(line.run, out, err);
   if (line.command == "sweep") return ExecuteSweep(line.sweep, out, err);
   if (line.command == "merge") return ExecuteMerge(line.merge, out, err);
+  if (line.command == "stats") return ExecuteStats(line.stats, in, out, err);
   return kExitUsage;
 }
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int Main(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
   CommandLine line;
   if (const auto exitCode = ParseCommandLine(argc, argv, line, out, err)) return *exitCode;
-  return ExecuteCommand(line, out, err);
+  return ExecuteCommand(line, in, out, err);
+}
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  return Main(argc, argv, std::cin, out, err);
 }
 
 }  // namespace quillmere::cli

@@ -5,13 +5,14 @@
 #include "stats/run_log.h"
 
 namespace quillmere::cli {
-namespace {
 
-std::string FreqHeader() {
+std::string CensusHeader() {
   std::string header;
   for (int s = 1; s <= kMaxStrategies; ++s) header += ",freq" + std::to_string(s);
   return header;
 }
+
+std::string RegionsHeader() { return ",regions,largest_region,boundary,strategies_present"; }
 
 void AppendCensus(std::string& out, const Census& freq) {
   for (const std::int32_t count : freq) {
@@ -20,7 +21,10 @@ void AppendCensus(std::string& out, const Census& freq) {
   }
 }
 
-}  // namespace
+void AppendRegions(std::string& out, const RegionStats& regions) {
+  out += ',' + std::to_string(regions.regions) + ',' + std::to_string(regions.largestRegion) + ',' +
+         ShortestText(regions.boundary) + ',' + std::to_string(regions.strategiesPresent);
+}
 
 Census CensusOf(const Model& model) {
   Census census{};
@@ -46,14 +50,14 @@ std::string StopReasonText(unsigned stopReasons) {
   return text;
 }
 
-std::string RoundsHeader() { return "round,improved,entropy,entropy4" + FreqHeader() + "\n"; }
+std::string RoundsHeader() { return "round,improved,entropy,entropy4" + CensusHeader() + RegionsHeader() + "\n"; }
 
 std::string SweepRoundsHeader() { return "run," + RoundsHeader(); }
 
 std::string RunsHeader() {
   return "run,rounds,pmutation,dimsize,initial_dist,distance,replicate,seed,rounds_performed,stop_reason,"
          "entropy,entropy4" +
-         FreqHeader() + "\n";
+         CensusHeader() + RegionsHeader() + "\n";
 }
 
 void AppendRoundRow(std::string& out, const RoundRow& row) {
@@ -62,6 +66,7 @@ void AppendRoundRow(std::string& out, const RoundRow& row) {
   if (row.improved) out += std::to_string(*row.improved);
   out += ',' + ShortestText(row.entropy) + ',' + FixedPoint4(row.entropy);
   AppendCensus(out, row.freq);
+  AppendRegions(out, row.regions);
   out += '\n';
 }
 
@@ -81,6 +86,7 @@ void AppendRunRow(std::string& out, const RunRow& row) {
          StopReasonText(row.result.stopReasons) + ',' + ShortestText(row.result.finalEntropy) + ',' +
          FixedPoint4(row.result.finalEntropy);
   AppendCensus(out, row.finalFreq);
+  AppendRegions(out, row.finalRegions);
   out += '\n';
 }
 

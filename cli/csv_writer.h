@@ -3,11 +3,15 @@
 //
 // runs.csv, one row per run:
 //   run,rounds,pmutation,dimsize,initial_dist,distance,replicate,seed,
-//   rounds_performed,stop_reason,entropy,entropy4,freq1,...,freq16
+//   rounds_performed,stop_reason,entropy,entropy4,freq1,...,freq16,
+//   regions,largest_region,boundary,strategies_present
 // rounds.csv, one row per run and round (round 0 is the starting population,
 // whose `improved` is empty):
-//   run,round,improved,entropy,entropy4,freq1,...,freq16
-// `run --csv` writes the rounds table without its run column.
+//   run,round,improved,entropy,entropy4,freq1,...,freq16,
+//   regions,largest_region,boundary,strategies_present
+// `run --csv` writes the rounds table without its run column. The region
+// columns (see stats/regions.h) describe the population after the round, in
+// runs.csv the final one.
 //
 // Settings use the command-line spellings, so a row's settings and seed can be
 // pasted into `quillmere-cli run`. `entropy` is the shortest decimal that reads
@@ -22,6 +26,7 @@
 
 #include "cli/sweep_plan.h"
 #include "dynamics/run.h"
+#include "stats/regions.h"
 
 namespace quillmere::cli {
 
@@ -35,17 +40,26 @@ struct RoundRow {
   std::optional<std::int32_t> improved;  // none for round 0
   double entropy = 0.0;
   Census freq{};
+  RegionStats regions;
 };
 
 struct RunRow {
   PlannedRun run;
   RunResult result;
   Census finalFreq{};
+  RegionStats finalRegions;
 };
 
 // The shortest decimal text that reads back to the same double.
 std::string ShortestText(double value);
 std::string StopReasonText(unsigned stopReasons);
+
+// The column names of a census and of the region statistics, each with a leading comma.
+std::string CensusHeader();
+std::string RegionsHeader();
+// The census's and the region statistics' fields, each with a leading comma.
+void AppendCensus(std::string& out, const Census& freq);
+void AppendRegions(std::string& out, const RegionStats& regions);
 
 // Header lines, each ending in a newline.
 std::string RoundsHeader();  // without the run column

@@ -2,12 +2,13 @@
 
 namespace quillmere::cli {
 
-void RoundRecorder::RunStarted(const RunStart& start) {
-  sink_(RoundRow{0, std::nullopt, start.round0.Entropy, CensusOf(start.round0.model)});
-}
+void RoundRecorder::RunStarted(const RunStart& start) { Record(start.round0, std::nullopt); }
 
-void RoundRecorder::RoundEnded(const RoundRecord& record) {
-  sink_(RoundRow{record.Round, record.Improved, record.Entropy, CensusOf(record.model)});
+void RoundRecorder::RoundEnded(const RoundRecord& record) { Record(record, record.Improved); }
+
+void RoundRecorder::Record(const RoundRecord& record, std::optional<std::int32_t> improved) {
+  latest_ = regions_.Measure(record.model);
+  sink_(RoundRow{record.Round, improved, record.Entropy, CensusOf(record.model), latest_});
 }
 
 }  // namespace quillmere::cli

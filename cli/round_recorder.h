@@ -15,8 +15,15 @@ class RoundRecorder final : public RunObserver {
   void RunStarted(const RunStart& start) override;
   void RoundEnded(const RoundRecord& record) override;
 
+  // The region statistics of the latest row: the final population's once the run has ended.
+  const RegionStats& LatestRegions() const { return latest_; }
+
  private:
+  void Record(const RoundRecord& record, std::optional<std::int32_t> improved);
+
   std::function<void(const RoundRow&)> sink_;
+  RegionCounter regions_;
+  RegionStats latest_;
 };
 
 }  // namespace quillmere::cli

@@ -46,7 +46,7 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   if (const TWorld* start = inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)]) run.StartFrom(*start);
   const RunResult result = run.Execute();
 
-  AppendRunRow(finished.runsRow, RunRow{planned, result, CensusOf(*model)});
+  AppendRunRow(finished.runsRow, RunRow{planned, result, CensusOf(*model), recorder.LatestRegions()});
   if (images) {
     std::ostringstream complaint;
     const ImagePaths paths{ImagePath(inputs.imageDir, planned.index, "map"),

@@ -15,13 +15,15 @@ struct Invocation {
   std::string err;
 };
 
-inline Invocation Invoke(std::vector<std::string> args) {
+// With `input` as standard input.
+inline Invocation Invoke(std::vector<std::string> args, const std::string& input = "") {
   args.insert(args.begin(), "quillmere-cli");
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
+  std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int code = Main(static_cast<int>(argv.size()), argv.data(), out, err);
+  const int code = Main(static_cast<int>(argv.size()), argv.data(), in, out, err);
   return {code, out.str(), err.str()};
 }
 

@@ -18,10 +18,10 @@ TEST(RunCsv, AloneItReplacesTheLogOnStdout) {
   EXPECT_EQ(rows[1].rfind("0,,", 0), 0u);
   for (std::size_t round = 1; round + 1 < logLines.size(); ++round) {
     const auto fields = Fields(rows[round + 1]);
-    ASSERT_EQ(fields.size(), 20u);
+    ASSERT_EQ(fields.size(), 24u);  // ... freq16, then the four region columns
     EXPECT_EQ(logLines[round], fields[0] + " : " + fields[1] + "  " + fields[3]);
     int agents = 0;
-    for (std::size_t f = 4; f < fields.size(); ++f) agents += std::stoi(fields[f]);
+    for (std::size_t f = 4; f < 20; ++f) agents += std::stoi(fields[f]);
     EXPECT_EQ(agents, 2500);
   }
 }

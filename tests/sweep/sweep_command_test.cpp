@@ -29,12 +29,12 @@ TEST(Sweep, WritesOneRowPerRunAndOnePerRoundInRunOrder) {
   std::size_t row = 1;
   for (std::size_t run = 0; run < 16; ++run) {
     const auto fields = Fields(runs[run + 1]);
-    ASSERT_EQ(fields.size(), 28u);
+    ASSERT_EQ(fields.size(), 32u);
     const int performed = std::stoi(fields[8]);
     for (int round = 0; round <= performed; ++round, ++row) {
       ASSERT_LT(row, rounds.size());
       const auto roundFields = Fields(rounds[row]);
-      ASSERT_EQ(roundFields.size(), 21u);
+      ASSERT_EQ(roundFields.size(), 25u);
       EXPECT_EQ(roundFields[0], std::to_string(run));
       EXPECT_EQ(roundFields[1], std::to_string(round));
       EXPECT_EQ(roundFields[2].empty(), round == 0);

@@ -1,0 +1,112 @@
+#include "cli/stats_command.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <map>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/choice_options.h"
+#include "cli/cli_main.h"
+#include "cli/csv_writer.h"
+#include "model/initial_population.h"
+#include "model/world_text.h"
+#include "stats/census.h"
+#include "stats/entropy.h"
+
+namespace quillmere::cli {
+namespace {
+
+// A file name as one CSV field: quoted where it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + '"';
+}
+
+// The whole of a file, or of standard input for "-"; read once, so a pipe works.
+bool ReadAll(const std::string& path, std::istream& in, std::string& text, std::ostream& err) {
+  if (path == "-") {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!file.is_open() || file.bad()) {
+    err << "quillmere-cli: error: cannot read world file '" << path << "'\n";
+    return false;
+  }
+  return true;
+}
+
+// The DimSize item whose strategies hold every digit of a population read as
+// DimSize 4: the smallest such.
+int SmallestDimSizeItem(const TWorld& world) {
+  int largest = 0;
+  for (int Y = 1; Y <= kGridSize; ++Y)
+    for (int X = 1; X <= kGridSize; ++X) largest = std::max(largest, StrategyNumberOf(world(X, Y).Strategy, 4));
+  return largest <= 2 ? 0 : largest <= 4 ? 1 : 2;
+}
+
+// Reads one population into `model`, its DimSize given or else the smallest
+// whose strategies hold every digit.
+bool LoadPopulation(const std::string& path, const std::string& text, std::optional<int> dimSizeItem, Model& model,
+                    std::ostream& err) {
+  const auto read = [&](int item) {
+    std::istringstream in(text);
+    return ReadWorldText(in, kDimSizeValues[static_cast<std::size_t>(item)], model.World);
+  };
+  auto error = read(dimSizeItem.value_or(2));
+  if (!error && !dimSizeItem) {
+    // Traits are laid out by DimSize: read again as the one that fits.
+    dimSizeItem = SmallestDimSizeItem(model.World);
+    error = read(*dimSizeItem);
+  }
+  if (error) {
+    err << "quillmere-cli: error: " << path << ':' << error->line << ':' << error->column << ": " << error->message
+        << '\n';
+    return false;
+  }
+  SetUpStrategySpace(model, *dimSizeItem);
+  return true;
+}
+
+}  // namespace
+
+void AddStatsCommand(CLI::App& app, StatsOptions& options) {
+  CLI::App* stats = app.add_subcommand("stats", "Census, entropy and regions of saved populations, as CSV");
+  stats->add_option("files", options.files, "Populations in the --dump-world form ('-': standard input)")
+      ->required()
+      ->type_name("FILE");
+  stats->add_option("--dimsize", options.dimSizeItem, "How to read the digits: 1|2|4 (default: the smallest that fits)")
+      ->type_name("1|2|4")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"1", 0}, {"2", 1}, {"4", 2}}));
+}
+
+int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string table = "file,entropy,entropy4" + CensusHeader() + RegionsHeader() + "\n";
+  auto model = std::make_unique<Model>();
+  RegionCounter regions;
+  for (const std::string& path : options.files) {
+    std::string text;
+    if (!ReadAll(path, in, text, err) || !LoadPopulation(path, text, options.dimSizeItem, *model, err)) {
+      return kExitUsage;
+    }
+    CountStrategies(*model);
+    double entropy = 0.0;
+    ComputeEntropy(*model, entropy);
+    table += CsvField(path) + ',' + ShortestText(entropy) + ',' + FixedPoint4(entropy);
+    AppendCensus(table, CensusOf(*model));
+    AppendRegions(table, regions.Measure(*model));
+    table += '\n';
+  }
+  out << table << std::flush;
+  return out ? kExitOk : kExitIoError;
+}
+
+}  // namespace quillmere::cli

@@ -1,0 +1,26 @@
+#pragma once
+// `quillmere-cli stats FILE...`: the census, entropy and region statistics of
+// saved populations (the --dump-world form), one CSV row per file, under the
+// column names of the tables; '-' reads standard input.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace quillmere::cli {
+
+struct StatsOptions {
+  std::vector<std::string> files;
+  std::optional<int> dimSizeItem;  // none: the smallest DimSize whose strategies hold every digit
+};
+
+void AddStatsCommand(CLI::App& app, StatsOptions& options);
+
+int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace quillmere::cli

@@ -1,0 +1,150 @@
+// The region statistics in the tables, and `stats` of saved populations:
+// the same figures under the same column names wherever they appear.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sweep_fixtures.h"
+
+namespace quillmere::cli {
+namespace {
+
+using testing::Fields;
+using testing::Invocation;
+using testing::Invoke;
+using testing::Lines;
+using testing::ReadText;
+using testing::ScratchDir;
+using testing::WriteText;
+
+// A population text from the strategy digit at each column X and row Y.
+std::string WorldText(const std::function<char(int X, int Y)>& digitAt) {
+  std::string text;
+  for (int Y = 1; Y <= 50; ++Y) {
+    for (int X = 1; X <= 50; ++X) text += digitAt(X, Y);
+    text += '\n';
+  }
+  return text;
+}
+
+// The fields of `row` under the named columns of `header`.
+std::vector<std::string> Pick(const std::string& header, const std::string& row, const std::vector<std::string>& names) {
+  const std::vector<std::string> columns = Fields(header);
+  const std::vector<std::string> fields = Fields(row);
+  std::vector<std::string> picked;
+  for (const std::string& name : names) {
+    const auto at = std::find(columns.begin(), columns.end(), name);
+    if (at == columns.end()) return {"no column " + name};
+    picked.push_back(fields.at(static_cast<std::size_t>(at - columns.begin())));
+  }
+  return picked;
+}
+
+const std::vector<std::string> kRegionColumns{"regions", "largest_region", "boundary", "strategies_present"};
+
+std::string ExpectedHeader() {
+  std::string header = "file,entropy,entropy4";
+  for (int s = 1; s <= 16; ++s) header += ",freq" + std::to_string(s);
+  return header + ",regions,largest_region,boundary,strategies_present";
+}
+
+TEST(Stats, PrintsTheFiguresOfEachFileUnderTheTablesColumnNames) {
+  ScratchDir scratch;
+  WriteText(scratch / "uniform.txt", WorldText([](int, int) { return '2'; }));
+  WriteText(scratch / "stripes.txt", WorldText([](int X, int) { return (X - 1) / 5 % 2 != 0 ? 'f' : '0'; }));
+  const Invocation stats = Invoke({"stats", scratch / "uniform.txt", scratch / "stripes.txt"});
+  ASSERT_EQ(stats.exitCode, kExitOk) << stats.err;
+  const std::vector<std::string> lines = Lines(stats.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], ExpectedHeader());
+  EXPECT_EQ(lines[1], scratch / "uniform.txt" + ",0,0.0000,0,0,2500,0,0,0,0,0,0,0,0,0,0,0,0,0,1,2500,0,1");
+  EXPECT_EQ(Pick(lines[0], lines[2], {"entropy4", "freq1", "freq16"}),
+            (std::vector<std::string>{"0.6931", "1250", "1250"}));
+  EXPECT_EQ(Pick(lines[0], lines[2], kRegionColumns), (std::vector<std::string>{"10", "250", "0.1", "2"}));
+}
+
+TEST(Stats, ReadsStandardInputAndQuotesFileNamesThatNeedIt) {
+  ScratchDir scratch;
+  const std::string checkerboard = WorldText([](int X, int Y) { return (X + Y) % 2 != 0 ? '1' : '0'; });
+  WriteText(scratch / "check,board.txt", checkerboard);
+  const Invocation stats = Invoke({"stats", "-", scratch / "check,board.txt"}, checkerboard);
+  ASSERT_EQ(stats.exitCode, kExitOk) << stats.err;
+  const std::vector<std::string> lines = Lines(stats.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(Pick(lines[0], lines[1], kRegionColumns), (std::vector<std::string>{"2500", "1", "1", "2"}));
+  EXPECT_EQ(lines[1].substr(0, 2), "-,");
+  const std::string quoted = "\"" + scratch / "check,board.txt" + "\"";
+  EXPECT_EQ(lines[2], quoted + lines[1].substr(1));
+}
+
+TEST(Stats, RefusesWhatItCannotReadLikeWorld) {
+  ScratchDir scratch;
+  WriteText(scratch / "four.txt", WorldText([](int X, int) { return X == 7 ? '3' : '0'; }));
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"stats", scratch / "four.txt", "--dimsize", "1"},
+       "quillmere-cli: error: " + scratch / "four.txt" + ":1:7: digit '3' is beyond the 2 strategies of DimSize 1\n"},
+      {{"stats", scratch / "missing.txt"},
+       "quillmere-cli: error: cannot read world file '" + scratch / "missing.txt" + "'\n"},
+  };
+  for (const auto& c : cases) {
+    const Invocation stats = Invoke(c.args);
+    EXPECT_EQ(stats.exitCode, kExitUsage);
+    EXPECT_EQ(stats.out, "");
+    EXPECT_EQ(stats.err, c.error);
+  }
+  // Read as the smallest DimSize that holds its digits, the same file is fine.
+  EXPECT_EQ(Invoke({"stats", scratch / "four.txt"}).exitCode, kExitOk);
+}
+
+// Every run of a sweep carries the region figures of its final population,
+// which `run --dump-world` of its seed saves and `stats` reads back; the
+// run's last row in rounds.csv carries them too.
+TEST(Stats, SweepRowsCarryTheFiguresOfEachRunsFinalPopulation) {
+  ScratchDir scratch;
+  const Invocation sweep = Invoke(testing::CheapSweep(scratch / "out"));
+  ASSERT_EQ(sweep.exitCode, kExitOk) << sweep.err;
+  const std::vector<std::string> runs = Lines(ReadText(scratch.Path() / "out" / "runs.csv"));
+  const std::vector<std::string> rounds = Lines(ReadText(scratch.Path() / "out" / "rounds.csv"));
+  ASSERT_EQ(runs.size(), 17u);
+  for (std::size_t i = 1; i < runs.size(); i += 5) {
+    const auto settings = Pick(runs[0], runs[i], {"rounds", "pmutation", "dimsize", "distance", "seed", "run"});
+    const std::string world = scratch / ("world-" + settings[5] + ".txt");
+    const Invocation run = Invoke({"run", "--rounds", settings[0], "--pmutation", settings[1], "--dimsize", settings[2],
+                                   "--distance", settings[3], "--seed", settings[4], "--dump-world", world});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const Invocation stats = Invoke({"stats", world});
+    ASSERT_EQ(stats.exitCode, kExitOk) << stats.err;
+    const std::vector<std::string> statsLines = Lines(stats.out);
+    const auto expected = Pick(statsLines[0], statsLines[1], kRegionColumns);
+    EXPECT_EQ(Pick(runs[0], runs[i], kRegionColumns), expected) << "run " << settings[5];
+    std::string lastRound;
+    for (const std::string& row : rounds) {
+      if (row.rfind(settings[5] + ",", 0) == 0) lastRound = row;
+    }
+    EXPECT_EQ(Pick(rounds[0], lastRound, kRegionColumns), expected) << "run " << settings[5];
+  }
+}
+
+// Round 0 is the starting population itself.
+TEST(Stats, RoundZeroOfATableIsThatOfTheStartingPopulation) {
+  ScratchDir scratch;
+  WriteText(scratch / "start.txt", WorldText([](int X, int Y) { return X < 20 && Y < 30 ? '3' : X < 40 ? '1' : '0'; }));
+  const Invocation run =
+      Invoke({"run", "--seed", "3", "--rounds", "2", "--distance", "nb", "--world", scratch / "start.txt", "--csv"});
+  ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+  const Invocation stats = Invoke({"stats", scratch / "start.txt", "--dimsize", "2"});
+  const std::vector<std::string> table = Lines(run.out);
+  const std::vector<std::string> statsLines = Lines(stats.out);
+  EXPECT_EQ(Pick(table[0], table[1], kRegionColumns), Pick(statsLines[0], statsLines[1], kRegionColumns));
+  EXPECT_EQ(Pick(table[0], table[1], kRegionColumns), (std::vector<std::string>{"3", "1399", "0.0334", "3"}));
+}
+
+}  // namespace
+}  // namespace quillmere::cli
