@@ -52,6 +52,10 @@ std::string RoundsHeader();  // without the run column
 std::string SweepRoundsHeader();
 std::string RunsHeader();
 
+// The start of run `run`'s runs.csv row, up to its seed and the comma after
+// it: "run,rounds,pmutation,dimsize,initial_dist,distance,replicate,seed,".
+std::string RunsRowStart(const PlannedRun& run);
+
 // Row appenders; each row ends in a newline.
 void AppendRoundRow(std::string& out, const RoundRow& row);
 void AppendSweepRoundRow(std::string& out, std::uint64_t runIndex, const RoundRow& row);

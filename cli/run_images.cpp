@@ -1,9 +1,11 @@
 #include "cli/run_images.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
 
+#include "cli/file_output.h"
 #include "view/chart_view.h"
 #include "view/fonts.h"
 #include "view/map_view.h"
@@ -29,10 +31,19 @@ std::unique_ptr<QGuiApplication> StartGuiIfNeeded() {
   return app;
 }
 
+// Encoded in memory and written through WriteWholeFile: the picture appears
+// under its name only once complete, and a failure says why.
 bool SaveImage(RasterCanvas& canvas, const std::string& path, const char* what, std::ostream& err) {
   if (path.empty()) return true;
-  if (canvas.Image().save(QString::fromStdString(path), "PNG")) return true;
-  err << "quillmere-cli: cannot write " << what << " image to '" << path << "'\n";
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !canvas.Image().save(&buffer, "PNG")) {
+    err << "quillmere-cli: cannot write " << what << " image to '" << path << "': the PNG encoder failed\n";
+    return false;
+  }
+  const int errnum = WriteWholeFile(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), false);
+  if (errnum == 0) return true;
+  err << "quillmere-cli: cannot write " << what << " image to '" << path << "': " << SystemReason(errnum) << '\n';
   return false;
 }
 
