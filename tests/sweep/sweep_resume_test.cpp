@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -112,6 +113,29 @@ TEST(ResumedSweepChecks, RefusesATableDamagedBeforeItsLastLine) {
   const Invocation resumed = Invoke(With(CheapSweep(scratch / "out"), {"--resume"}));
   EXPECT_EQ(resumed.exitCode, kExitUsage);
   EXPECT_NE(resumed.err.find("runs.csv line 5 is not a row"), std::string::npos) << resumed.err;
+}
+
+ino_t Inode(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_ino;
+}
+
+// The repair needs no room for a second copy of the tables: they are cut
+// where they are, not written anew.
+TEST(ResumedSweepChecks, CutsTheTablesInPlace) {
+  ScratchDir scratch;
+  ASSERT_EQ(Invoke(CheapSweep(scratch / "out")).exitCode, kExitOk);
+  const auto whole = FolderContents(scratch / "out");
+  WriteText(scratch / "out/runs.csv", Cut(whole.at("runs.csv"), 6, 30));
+  WriteText(scratch / "out/rounds.csv", Cut(whole.at("rounds.csv"), 16, 12));
+  const ino_t runs = Inode(scratch / "out/runs.csv");
+  const ino_t rounds = Inode(scratch / "out/rounds.csv");
+  const Invocation resumed = Invoke(With(CheapSweep(scratch / "out"), {"--resume"}));
+  ASSERT_EQ(resumed.exitCode, kExitOk) << resumed.err;
+  EXPECT_EQ(FolderContents(scratch / "out"), whole);
+  EXPECT_EQ(Inode(scratch / "out/runs.csv"), runs);
+  EXPECT_EQ(Inode(scratch / "out/rounds.csv"), rounds);
 }
 
 std::size_t LineCount(const fs::path& path) {
