@@ -41,6 +41,7 @@ bool AppendFile::Append(std::string_view text) {
 bool AppendFile::Sync() { return ::fsync(fd_) == 0 || Fail(); }
 
 bool AppendFile::Close() {
+  if (fd_ < 0) return failure_.empty();
   const int fd = fd_;
   fd_ = -1;
   // The descriptor is gone whatever close says; its error is the last word on what was written.

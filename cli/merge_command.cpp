@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 void Complain(std::ostream& err, const std::string& what) { err << "quillmere-cli: error: " << what << '\n'; }
 
-std::string Merging(const fs::path& dir, const char* name) { return (dir / (std::string(name) + kMergingSuffix)).string(); }
+std::string Merging(const fs::path& dir, const char* name) {
+  return (dir / (std::string(name) + kMergingSuffix)).string();
+}
 
 // The folder merged into: locked, and free of any sweep but a stopped merge's leftovers.
 std::optional<int> TakeOutput(const std::string& outDir, FolderLock& lock, std::ostream& err) {
@@ -38,15 +40,22 @@ std::optional<int> TakeOutput(const std::string& outDir, FolderLock& lock, std::
   return std::nullopt;
 }
 
-// One input folder: locked for reading, its plan read and compared with the
-// first folder's, its tables checked against it.
+// Before anything is written: every input a folder.
+std::optional<int> CheckInputsExist(const std::vector<std::string>& inputs, std::ostream& err) {
+  for (const std::string& input : inputs) {
+    std::error_code ec;
+    if (!fs::is_directory(input, ec)) {
+      Complain(err, "'" + input + "' " + (fs::exists(input, ec) ? "is not a folder" : "does not exist"));
+      return kExitUsage;
+    }
+  }
+  return std::nullopt;
+}
+
+// One input folder: its plan read and compared with the first folder's, then
+// locked for reading and its tables checked against its plan.
 std::optional<int> ReadInput(const std::string& input, PlanRecord& first, std::vector<FolderLock>& locks,
                              std::vector<FolderTables>& folders, std::ostream& err) {
-  std::error_code ec;
-  if (!fs::is_directory(input, ec)) {
-    Complain(err, "'" + input + "' " + (fs::exists(input, ec) ? "is not a folder" : "does not exist"));
-    return kExitUsage;
-  }
   std::string complaint;
   PlanRecord record;
   std::string text;
@@ -115,6 +124,7 @@ void AddMergeCommand(CLI::App& app, MergeOptions& options) {
 }
 
 int ExecuteMerge(const MergeOptions& options, std::ostream& /*out*/, std::ostream& err) {
+  if (const auto failed = CheckInputsExist(options.inputs, err)) return *failed;
   FolderLock outLock;
   if (const auto failed = TakeOutput(options.outDir, outLock, err)) return *failed;
   PlanRecord whole;

@@ -41,7 +41,8 @@ bool SaveImage(RasterCanvas& canvas, const std::string& path, const char* what, 
     err << "quillmere-cli: cannot write " << what << " image to '" << path << "': the PNG encoder failed\n";
     return false;
   }
-  const int errnum = WriteWholeFile(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), false);
+  const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+  const int errnum = WriteWholeFile(path, bytes, false);
   if (errnum == 0) return true;
   err << "quillmere-cli: cannot write " << what << " image to '" << path << "': " << SystemReason(errnum) << '\n';
   return false;

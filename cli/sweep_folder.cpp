@@ -38,9 +38,10 @@ PlanFile ReadPlanFile(const fs::path& dir, PlanRecord& record, std::string& text
   const fs::path path = dir / kPlanFileName;
   if (!Exists(path)) return PlanFile::kMissing;
   std::ifstream in(path, std::ios::binary);
-  text.resize(kLongestPlan + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  text.clear();
+  for (char chunk[4096]; text.size() <= kLongestPlan && in.read(chunk, sizeof chunk).gcount() > 0;) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
   std::string why;
   if (!in.is_open() || in.bad()) {
     why = "it cannot be read";

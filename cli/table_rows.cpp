@@ -40,7 +40,9 @@ bool ReadRoundsRow(std::string_view line, RoundsRowKey& key) {
 }
 
 std::string PlanRows::CheckRun(std::uint64_t index) const {
-  if (index >= runCount_) return "run " + std::to_string(index) + " is beyond the " + std::to_string(runCount_) + " runs of the sweep";
+  if (index >= runCount_) {
+    return "run " + std::to_string(index) + " is beyond the " + std::to_string(runCount_) + " runs of the sweep";
+  }
   if (!shard_.Holds(index)) {
     return "run " + std::to_string(index) + " is not in shard " + std::to_string(shard_.k) + '/' +
            std::to_string(shard_.n);
