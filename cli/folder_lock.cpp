@@ -1,6 +1,7 @@
 #include "cli/folder_lock.h"
 
 #include <cerrno>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,9 +32,12 @@ LockOutcome FolderLock::LockForWriting(const std::filesystem::path& dir, std::st
 }
 
 LockOutcome FolderLock::LockForReading(const std::filesystem::path& dir, std::string& complaint) {
-  fd_ = ::open((dir / kLockFileName).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return LockOutcome::kLocked;
-  return Lock(dir, LOCK_SH, complaint);
+  const std::string path = (dir / kLockFileName).string();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ >= 0) return Lock(dir, LOCK_SH, complaint);
+  if (errno == ENOENT || errno == EACCES) return LockOutcome::kLocked;
+  complaint = "cannot lock '" + path + "': " + SystemReason(errno);
+  return LockOutcome::kFailed;
 }
 
 LockOutcome FolderLock::Lock(const std::filesystem::path& dir, int operation, std::string& complaint) {

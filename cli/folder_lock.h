@@ -31,7 +31,8 @@ class FolderLock {
 
   // For a process that only reads the folder: a shared lock, so that it never
   // reads tables that a sweep is still writing. A folder without a lock file
-  // (written by an older version, or read-only) is read unlocked.
+  // (written by an older version), or with one this user may not read, is
+  // read unlocked.
   LockOutcome LockForReading(const std::filesystem::path& dir, std::string& complaint);
 
  private:

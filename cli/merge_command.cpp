@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 
 #include "cli/choice_options.h"
@@ -19,6 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 
 void Complain(std::ostream& err, const std::string& what) { err << "quillmere-cli: error: " << what << '\n'; }
+
+// All input folders are read at once, each with its lock and its two tables
+// open: allow as many open files as the system lets this process have.
+void AllowAllOpenFiles() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
 
 std::string Merging(const fs::path& dir, const char* name) {
   return (dir / (std::string(name) + kMergingSuffix)).string();
@@ -125,6 +137,7 @@ void AddMergeCommand(CLI::App& app, MergeOptions& options) {
 
 int ExecuteMerge(const MergeOptions& options, std::ostream& /*out*/, std::ostream& err) {
   if (const auto failed = CheckInputsExist(options.inputs, err)) return *failed;
+  AllowAllOpenFiles();
   FolderLock outLock;
   if (const auto failed = TakeOutput(options.outDir, outLock, err)) return *failed;
   PlanRecord whole;

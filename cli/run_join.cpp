@@ -29,13 +29,13 @@ class RunJoin::RowsCursor {
     if (table_.kind == TableKind::kRuns) {
       if (held.hasRow) return false;
       held.hasRow = true;
-      held.row = rows_;
+      held.row = std::move(rows_);
       held.rowOffset = offset_;
       held.rowEnd = end_;
     } else {
       if (held.hasRounds) return false;
       held.hasRounds = true;
-      held.rounds = rows_;
+      held.rounds = std::move(rows_);
       held.roundsOffset = offset_;
       held.roundsEnd = end_;
     }
@@ -77,23 +77,33 @@ class RunJoin::RowsCursor {
     std::string_view line;
     const LineReader::Status status = reader_.Next(line);
     hasLine_ = status == LineReader::Status::kLine;
-    if (status == LineReader::Status::kFailed) complaint = reader_.Failure();
-    if (!hasLine_) return status != LineReader::Status::kFailed;
+    if (status == LineReader::Status::kEnd) return true;
+    if (status == LineReader::Status::kFailed) {
+      complaint = reader_.Failure();
+      return false;
+    }
+    // The first reading found only rows here: anything else was written since.
+    if (!hasLine_ || !ReadKey(line)) {
+      complaint = table_.path + " changed while it was read";
+      return false;
+    }
     line_.assign(line);
     lineOffset_ = reader_.LineOffset();
     lineNumber_ = reader_.LineNumber();
-    bool read = false;
+    return true;
+  }
+
+  bool ReadKey(std::string_view line) {
     if (table_.kind == TableKind::kRuns) {
       RunsRowKey key;
-      read = ReadRunsRow(line, key);
+      if (!ReadRunsRow(line, key)) return false;
       key_ = Parsed{key.index, key.performed, 0};
-    } else {
-      RoundsRowKey key;
-      read = ReadRoundsRow(line, key);
-      key_ = Parsed{key.index, 0, key.round};
+      return true;
     }
-    if (!read) complaint = table_.path + " changed while it was read";
-    return read;
+    RoundsRowKey key;
+    if (!ReadRoundsRow(line, key)) return false;
+    key_ = Parsed{key.index, 0, key.round};
+    return true;
   }
 
   std::size_t folder_;

@@ -24,6 +24,7 @@ struct ChildOptions {
   std::string stderrPath = "/dev/null";
   rlim_t addressSpace = RLIM_INFINITY;  // RLIMIT_AS
   rlim_t fileSize = RLIM_INFINITY;      // RLIMIT_FSIZE
+  rlim_t openFiles = 0;                 // soft RLIMIT_NOFILE; 0: as inherited
 };
 
 class ChildProcess {
@@ -44,6 +45,10 @@ class ChildProcess {
     const rlimit memory{options.addressSpace, options.addressSpace};
     const rlimit size{options.fileSize, options.fileSize};
     if (::setrlimit(RLIMIT_AS, &memory) != 0 || ::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(126);
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = options.openFiles != 0 ? options.openFiles : files.rlim_cur;
+    if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

@@ -78,5 +78,24 @@ TEST_F(MergeInputs, AKilledMergeIsRunAgain) {
   EXPECT_EQ(FolderContents(scratch / "out"), FolderContents(scratch / "whole"));
 }
 
+// Every shard is read at once: 60 of them need more open files than the
+// 32 this process starts with (the hard limit allows more).
+TEST(MergeManyShards, TakesAsManyOpenFilesAsTheSystemAllows) {
+  ScratchDir scratch;
+  const auto sweep = Replacing(Replacing(CheapSweep(scratch / "whole"), "--replicates", "8"), "--rounds", "1");
+  ASSERT_EQ(Invoke(sweep).exitCode, kExitOk);
+  std::vector<std::string> merge{"merge"};
+  for (int k = 1; k <= 60; ++k) {
+    const std::string shard = scratch / ("shard" + std::to_string(k));
+    ASSERT_EQ(Invoke(With(Replacing(sweep, "--out", shard), {"--shard", std::to_string(k) + "/60"})).exitCode,
+              kExitOk);
+    merge.push_back(shard);
+  }
+  ChildProcess merged(QUILLMERE_CLI_PATH, With(merge, {"--out", scratch / "merged"}),
+                      {.stderrPath = scratch / "stderr.txt", .openFiles = 32});
+  EXPECT_EQ(merged.ExitCode(), kExitOk) << merged.Stderr();
+  EXPECT_EQ(FolderContents(scratch / "merged"), FolderContents(scratch / "whole"));
+}
+
 }  // namespace
 }  // namespace quillmere::cli
