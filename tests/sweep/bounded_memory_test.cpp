@@ -40,6 +40,9 @@ bool RunSomeAndKill(const std::vector<std::string>& args, const std::string& run
 }
 
 TEST(BoundedMemory, TenBillionRunsStartAndResume) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no memory limit can be set";
+#endif
   ScratchDir scratch;
   const auto sweep = TenBillionRuns(scratch / "out");
   ASSERT_TRUE(RunSomeAndKill(sweep, scratch / "out/runs.csv", 0)) << "the sweep did not start";
