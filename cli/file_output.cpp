@@ -12,7 +12,7 @@
 namespace quillmere::cli {
 namespace {
 
-bool IsSpecialFile(const std::string& path) {
+bool IsNotRegularFile(const std::string& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
@@ -32,7 +32,7 @@ std::string CannotWrite(const std::string& path, int errnum) {
 
 int WriteWholeFile(const std::string& path, std::string_view content, bool sync) {
   AppendFile file;
-  if (IsSpecialFile(path)) return file.OpenEmpty(path) ? WriteInto(file, content, false) : file.ErrorNumber();
+  if (IsNotRegularFile(path)) return file.OpenEmpty(path) ? WriteInto(file, content, false) : file.ErrorNumber();
   const std::string temporary = path + ".tmp";
   int errnum = file.OpenEmpty(temporary) ? WriteInto(file, content, sync) : file.ErrorNumber();
   if (errnum == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) errnum = errno;
