@@ -39,7 +39,7 @@ std::function<std::string(const std::string&)> ItemCheck(const std::vector<std::
 double ParsePMutation(const std::string& value) {
   double p = 0.0;
   std::from_chars(value.data(), value.data() + value.size(), p);
-  return p;
+  return p == 0.0 ? 0.0 : p;  // "-0" is the probability 0, written "0"
 }
 
 // An option whose value must be one of `names`; stores the item index.
@@ -64,32 +64,35 @@ std::vector<std::string> SplitList(const std::string& list) {
   }
 }
 
-// An option taking a comma-separated list: each entry passes `check` and is
-// converted by `convert`; no entry may stand for a value listed before it.
+// Reads a comma-separated list: each entry passes `check` and is converted by
+// `convert`; no entry may stand for a value listed before it.
+template <class T>
+std::string ReadList(const std::string& list, const std::function<std::string(const std::string&)>& check,
+                     const std::function<T(const std::string&)>& convert, std::vector<T>& values) {
+  values.clear();
+  for (const auto& entry : SplitList(list)) {
+    if (entry.empty()) return "'" + list + "' has an empty entry";
+    if (std::string complaint = check(entry); !complaint.empty()) return complaint;
+    const T value = convert(entry);
+    if (std::find(values.begin(), values.end(), value) != values.end()) return "'" + entry + "' is listed twice";
+    values.push_back(value);
+  }
+  return {};
+}
+
+// An option taking a comma-separated list read by `read`.
 template <class T>
 void AddListOption(CLI::App& command, const std::string& flag, std::vector<T>& values,
-                   std::function<std::string(const std::string&)> check, std::function<T(const std::string&)> convert,
-                   const std::string& typeName, const std::string& description) {
+                   std::function<std::string(const std::string&, std::vector<T>&)> read, const std::string& typeName,
+                   const std::string& description) {
   command
       .add_option_function<std::string>(
-          flag,
-          [&values, convert](const std::string& list) {
-            values.clear();
-            for (const auto& entry : SplitList(list)) values.push_back(convert(entry));
-          },
-          description)
+          flag, [&values, read](const std::string& list) { read(list, values); }, description)
       ->type_name(typeName)
       ->check(CLI::Validator(
-          [check, convert](std::string& list) -> std::string {
-            std::vector<T> seen;
-            for (const auto& entry : SplitList(list)) {
-              if (entry.empty()) return "'" + list + "' has an empty entry";
-              if (std::string complaint = check(entry); !complaint.empty()) return complaint;
-              const T value = convert(entry);
-              if (std::find(seen.begin(), seen.end(), value) != seen.end()) return "'" + entry + "' is listed twice";
-              seen.push_back(value);
-            }
-            return {};
+          [read](std::string& list) {
+            std::vector<T> scratch;
+            return read(list, scratch);
           },
           "", flag));
 }
@@ -97,7 +100,8 @@ void AddListOption(CLI::App& command, const std::string& flag, std::vector<T>& v
 void AddItemListOption(CLI::App& command, const std::string& flag, const std::vector<std::string>& names,
                        std::vector<int>& items, const std::string& description) {
   AddListOption<int>(
-      command, flag, items, ItemCheck(names), [&names](const std::string& v) { return ItemIndex(names, v); },
+      command, flag, items,
+      [&names](const std::string& list, std::vector<int>& values) { return ReadItemList(list, names, values); },
       "LIST", description + ", from " + Join(names, ",") + " (default " + names[static_cast<std::size_t>(items[0])] + ")");
 }
 
@@ -158,17 +162,36 @@ void AddSettingsOptions(CLI::App& command, Settings& settings) {
   AddItemOption(command, "--distance", DistanceNames(), settings.distanceParItem, "Distance parameter e");
 }
 
+std::string ReadRoundsList(const std::string& list, std::vector<std::int32_t>& values) {
+  return ReadList<std::int32_t>(
+      list, CheckRounds, [](const std::string& v) { return static_cast<std::int32_t>(std::stol(v)); }, values);
+}
+
+std::string ReadPMutationList(const std::string& list, std::vector<double>& values) {
+  return ReadList<double>(list, CheckPMutation, ParsePMutation, values);
+}
+
+std::string ReadItemList(const std::string& list, const std::vector<std::string>& names, std::vector<int>& items) {
+  return ReadList<int>(
+      list, ItemCheck(names), [&names](const std::string& v) { return ItemIndex(names, v); }, items);
+}
+
 void AddSettingsListOptions(CLI::App& command, SettingsLists& lists) {
   AddListOption<std::int32_t>(
-      command, "--rounds", lists.maxRounds, CheckRounds,
-      [](const std::string& v) { return static_cast<std::int32_t>(std::stol(v)); }, "LIST",
+      command, "--rounds", lists.maxRounds, ReadRoundsList, "LIST",
       "Round limits, positive integers (window: 50,100,150,500; default " + std::to_string(lists.maxRounds[0]) + ")");
-  AddListOption<double>(command, "--pmutation", lists.pMutations, CheckPMutation, ParsePMutation, "LIST",
+  AddListOption<double>(command, "--pmutation", lists.pMutations, ReadPMutationList, "LIST",
                         "Flip probabilities, 0 to 1 (window: 0.1,0.2,0.5; default " +
                             PMutationText(lists.pMutations[0]) + ")");
   AddItemListOption(command, "--dimsize", DimSizeNames(), lists.dimSizeItems, "Traits in use");
   AddItemListOption(command, "--initial-dist", InitialDistNames(), lists.initialDistItems, "Initial distributions");
   AddItemListOption(command, "--distance", DistanceNames(), lists.distanceParItems, "Distance parameters e");
+}
+
+CLI::Validator NonEmptyNameValidator() {
+  return CLI::Validator(
+      [](std::string& value) { return value.empty() ? std::string("the name is empty") : ""; },
+      "", "name");
 }
 
 }  // namespace quillmere::cli

@@ -53,4 +53,12 @@ struct SettingsLists {
 // entries, no value twice) writing into `lists`.
 void AddSettingsListOptions(CLI::App& command, SettingsLists& lists);
 
+// The lists those options take, read from text: empty when valid, else the complaint.
+std::string ReadRoundsList(const std::string& list, std::vector<std::int32_t>& values);
+std::string ReadPMutationList(const std::string& list, std::vector<double>& values);
+std::string ReadItemList(const std::string& list, const std::vector<std::string>& names, std::vector<int>& items);
+
+// Refuses an empty file or folder name (which would mean the current folder, or nothing).
+CLI::Validator NonEmptyNameValidator();
+
 }  // namespace quillmere::cli

@@ -76,15 +76,18 @@ void AppendSweepRoundRow(std::string& out, std::uint64_t runIndex, const RoundRo
   AppendRoundRow(out, row);
 }
 
-void AppendRunRow(std::string& out, const RunRow& row) {
-  const Settings& s = row.run.settings;
-  out += std::to_string(row.run.index) + ',' + std::to_string(s.maxRounds) + ',' + PMutationText(s.pMutation) + ',' +
+std::string RunsRowStart(const PlannedRun& run) {
+  const Settings& s = run.settings;
+  return std::to_string(run.index) + ',' + std::to_string(s.maxRounds) + ',' + PMutationText(s.pMutation) + ',' +
          DimSizeNames()[static_cast<std::size_t>(s.dimSizeItem)] + ',' +
          InitialDistNames()[static_cast<std::size_t>(s.initialDistItem)] + ',' +
-         DistanceNames()[static_cast<std::size_t>(s.distanceParItem)] + ',' + std::to_string(row.run.replicate) +
-         ',' + std::to_string(row.run.seed) + ',' + std::to_string(row.result.rounds) + ',' +
-         StopReasonText(row.result.stopReasons) + ',' + ShortestText(row.result.finalEntropy) + ',' +
-         FixedPoint4(row.result.finalEntropy);
+         DistanceNames()[static_cast<std::size_t>(s.distanceParItem)] + ',' + std::to_string(run.replicate) + ',' +
+         std::to_string(run.seed) + ',';
+}
+
+void AppendRunRow(std::string& out, const RunRow& row) {
+  out += RunsRowStart(row.run) + std::to_string(row.result.rounds) + ',' + StopReasonText(row.result.stopReasons) +
+         ',' + ShortestText(row.result.finalEntropy) + ',' + FixedPoint4(row.result.finalEntropy);
   AppendCensus(out, row.finalFreq);
   AppendRegions(out, row.finalRegions);
   out += '\n';

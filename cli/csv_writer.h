@@ -54,6 +54,9 @@ struct RunRow {
 std::string ShortestText(double value);
 std::string StopReasonText(unsigned stopReasons);
 
+// Columns of the region statistics, at the end of every row.
+inline constexpr std::size_t kRegionColumns = 4;
+
 // The column names of a census and of the region statistics, each with a leading comma.
 std::string CensusHeader();
 std::string RegionsHeader();
@@ -65,6 +68,10 @@ void AppendRegions(std::string& out, const RegionStats& regions);
 std::string RoundsHeader();  // without the run column
 std::string SweepRoundsHeader();
 std::string RunsHeader();
+
+// The start of run `run`'s runs.csv row, up to its seed and the comma after
+// it: "run,rounds,pmutation,dimsize,initial_dist,distance,replicate,seed,".
+std::string RunsRowStart(const PlannedRun& run);
 
 // Row appenders; each row ends in a newline.
 void AppendRoundRow(std::string& out, const RoundRow& row);

@@ -11,17 +11,19 @@
 
 namespace quillmere::cli {
 
+enum class Picture { kMap, kChart };
+
 // A run's map and chart as the window would show them at its end, drawn as
-// the run goes by observing it.
+// the run goes by observing it. The module only draws and encodes; the runner
+// writes the files, so every write is checked the same way.
 class RunPictures : public RunObserver {
  public:
-  // Writes the map and the chart as PNG files (an empty path: not wanted);
-  // false with the reason in `complaint`.
-  virtual bool Save(const std::string& mapPath, const std::string& chartPath, std::string& complaint) = 0;
+  // The picture as it stands, encoded as PNG; false when the encoder fails.
+  virtual bool Png(Picture which, std::string& png) = 0;
 };
 
 // Raised whenever this interface changes, so an older module is refused.
-inline constexpr int kPictureModuleVersion = 1;
+inline constexpr int kPictureModuleVersion = 2;
 
 using MakeRunPictures = RunPictures* (*)(const Model& model);
 

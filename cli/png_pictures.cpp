@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QString>
 
 #include "cli/picture_module.h"
 #include "view/chart_view.h"
@@ -34,11 +34,12 @@ void StartGuiIfNeeded() {
   InstallFontSubstitutions();
 }
 
-bool SaveImage(RasterCanvas& canvas, const std::string& path, const char* what, std::string& complaint) {
-  if (path.empty()) return true;
-  if (canvas.Image().save(QString::fromStdString(path), "PNG")) return true;
-  complaint += "cannot write " + std::string(what) + " image to '" + path + "'\n";
-  return false;
+bool EncodePng(RasterCanvas& canvas, std::string& png) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !canvas.Image().save(&buffer, "PNG")) return false;
+  png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return true;
 }
 
 // The chart gains a column as each round ends; the map is drawn whole at the
@@ -59,11 +60,7 @@ class PngPictures final : public RunPictures {
   void RoundEnded(const RoundRecord& record) override { chartView_.DrawProcess(record.Round); }
   void RunEnded(const RunResult& /*result*/) override { mapView_.DrawMap(); }
 
-  bool Save(const std::string& mapPath, const std::string& chartPath, std::string& complaint) override {
-    const bool mapSaved = SaveImage(map_, mapPath, "map", complaint);
-    const bool chartSaved = SaveImage(chart_, chartPath, "chart", complaint);
-    return mapSaved && chartSaved;
-  }
+  bool Png(Picture which, std::string& png) override { return EncodePng(which == Picture::kMap ? map_ : chart_, png); }
 
  private:
   RasterCanvas map_;

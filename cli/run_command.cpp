@@ -1,13 +1,17 @@
 #include "cli/run_command.h"
 
-#include <fstream>
 #include <limits>
 #include <memory>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/append_file.h"
+#include "cli/checked_stream.h"
 #include "cli/choice_options.h"
 #include "cli/cli_main.h"
+#include "cli/csv_writer.h"
+#include "cli/file_output.h"
 #include "cli/round_recorder.h"
 #include "cli/world_file.h"
 #include "dynamics/run.h"
@@ -18,11 +22,15 @@ namespace {
 
 class StreamLog final : public RunLog {
  public:
-  explicit StreamLog(std::ostream& out) : out_(out) {}
-  void Append(std::string_view line) override { out_ << line << '\n'; }
+  explicit StreamLog(CheckedStream& out) : out_(out) {}
+  void Append(std::string_view line) override {
+    std::string text(line);
+    text += '\n';
+    out_.Write(text);
+  }
 
  private:
-  std::ostream& out_;
+  CheckedStream& out_;
 };
 
 class NoLog final : public RunLog {
@@ -30,15 +38,43 @@ class NoLog final : public RunLog {
   void Append(std::string_view) override {}
 };
 
-bool WriteWorldFile(const Model& model, const std::string& path, std::ostream& out, std::ostream& err) {
+// The table of rounds, on standard output or in a file; every row checked.
+class TableSink {
+ public:
+  TableSink(std::string path, CheckedStream& out) : path_(std::move(path)), out_(out) {}
+  bool Open() { return path_ == "-" || file_.OpenEmpty(path_); }
+  void Write(std::string_view text) {
+    if (path_ == "-") {
+      out_.Write(text);
+    } else if (!failed_) {
+      failed_ = !file_.Append(text);
+    }
+  }
+  // False when the file could not be written (standard output is checked with the log).
+  bool Finish() {
+    if (path_ != "-" && !failed_) failed_ = !file_.Close();
+    return !failed_;
+  }
+  std::string Failure() const {
+    return "cannot write the table of rounds to '" + path_ + "': " + SystemReason(file_.ErrorNumber());
+  }
+
+ private:
+  std::string path_;
+  CheckedStream& out_;
+  AppendFile file_;
+  bool failed_ = false;
+};
+
+bool WriteWorldFile(const Model& model, const std::string& path, CheckedStream& out, std::ostream& err) {
+  std::ostringstream text;
+  WriteWorldText(model, text);
   if (path == "-") {
-    WriteWorldText(model, out);
+    out.Write(text.str());
     return true;
   }
-  std::ofstream file(path);
-  if (file) WriteWorldText(model, file);
-  if (!file || !file.flush()) {
-    err << "quillmere-cli: cannot write world to '" << path << "'\n";
+  if (const int errnum = WriteWholeFile(path, text.str(), false); errnum != 0) {
+    err << "quillmere-cli: cannot write world to '" << path << "': " << SystemReason(errnum) << '\n';
     return false;
   }
   return true;
@@ -52,16 +88,22 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
   run->add_option("--seed", options.seed, "Generator seed, 0 to 2^64-1 (default: time of day in ms)")
       ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
   run->add_option("--dump-world", options.dumpWorldPath, "Write the final population to FILE ('-': stdout)")
-      ->type_name("FILE");
-  run->add_option("--map-png", options.images.map, "Write the final map (400 x 400) to FILE as PNG")->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyNameValidator());
+  run->add_option("--map-png", options.images.map, "Write the final map (400 x 400) to FILE as PNG")
+      ->type_name("FILE")
+      ->check(NonEmptyNameValidator());
   run->add_option("--chart-png", options.images.chart, "Write the final chart (220 x 350) to FILE as PNG")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyNameValidator());
   run->add_option("--world", options.worldPath, "Start from this population (--dump-world form) instead of a random one")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyNameValidator());
   run->add_option("--csv", options.csvPath, "Write the table of rounds to FILE; alone: to stdout instead of the log")
       ->type_name("[FILE]")
       ->expected(0, 1)
-      ->default_str("-");
+      ->default_str("-")
+      ->check(NonEmptyNameValidator());
 }
 
 int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -78,13 +120,11 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (!options.worldPath.empty() && !LoadWorldFile(options.worldPath, options.settings.dimSizeItem, *start, err)) {
     return kExitUsage;
   }
-  std::ofstream csvFile;
-  if (!options.csvPath.empty() && options.csvPath != "-") {
-    csvFile.open(options.csvPath);
-    if (!csvFile) {
-      err << "quillmere-cli: cannot write the table of rounds to '" << options.csvPath << "'\n";
-      return kExitIoError;
-    }
+  CheckedStream standardOutput(out, "standard output");
+  TableSink table(options.csvPath, standardOutput);
+  if (!options.csvPath.empty() && !table.Open()) {
+    err << "quillmere-cli: " << table.Failure() << '\n';
+    return kExitIoError;
   }
   std::uint64_t seed = 0;
   if (options.seed) {
@@ -99,28 +139,30 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   NoDisplay display;
   std::unique_ptr<RunImages> images;
   if (options.images.Any()) images = std::make_unique<RunImages>(*model);
-  StreamLog streamLog(out);
+  StreamLog streamLog(standardOutput);
   NoLog noLog;
   RunLog& log = options.csvPath == "-" ? static_cast<RunLog&>(noLog) : streamLog;
-  std::ostream& csv = options.csvPath == "-" ? out : csvFile;
-  if (!options.csvPath.empty()) csv << RoundsHeader();
-  RoundRecorder recorder([&csv](const RoundRow& row) {
+  if (!options.csvPath.empty()) table.Write(RoundsHeader());
+  RoundRecorder recorder([&table](const RoundRow& row) {
     std::string text;
     AppendRoundRow(text, row);
-    csv << text << std::flush;
+    table.Write(text);
   });
   Run run(*model, settings, clock, display, log);
   if (!options.csvPath.empty()) run.Observe(recorder);
   if (images) run.Observe(images->Observer());
   if (!options.worldPath.empty()) run.StartFrom(*start);
   run.Execute();
-  out.flush();
-  bool written = options.dumpWorldPath.empty() || WriteWorldFile(*model, options.dumpWorldPath, out, err);
-  if (csvFile.is_open() && !csvFile.flush()) {
-    err << "quillmere-cli: cannot write the table of rounds to '" << options.csvPath << "'\n";
+  bool written = options.dumpWorldPath.empty() || WriteWorldFile(*model, options.dumpWorldPath, standardOutput, err);
+  if (!options.csvPath.empty() && !table.Finish()) {
+    err << "quillmere-cli: " << table.Failure() << '\n';
     written = false;
   }
   if (images && !images->Save(options.images, err)) written = false;
+  if (standardOutput.Failed()) {
+    err << "quillmere-cli: " << standardOutput.Failure() << '\n';
+    written = false;
+  }
   return written ? kExitOk : kExitIoError;
 }
 

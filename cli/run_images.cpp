@@ -1,6 +1,27 @@
 #include "cli/run_images.h"
 
+#include "cli/file_output.h"
+
 namespace quillmere::cli {
+namespace {
+
+// Encoded in memory and written through WriteWholeFile: the picture appears
+// under its name only once complete, and a failure says why.
+bool SaveImage(RunPictures& pictures, Picture which, const std::string& path, std::ostream& err) {
+  if (path.empty()) return true;
+  const char* what = which == Picture::kMap ? "map" : "chart";
+  std::string png;
+  if (!pictures.Png(which, png)) {
+    err << "quillmere-cli: cannot write " << what << " image to '" << path << "': the PNG encoder failed\n";
+    return false;
+  }
+  const int errnum = WriteWholeFile(path, png, false);
+  if (errnum == 0) return true;
+  err << "quillmere-cli: cannot write " << what << " image to '" << path << "': " << SystemReason(errnum) << '\n';
+  return false;
+}
+
+}  // namespace
 
 bool RunImages::Available(std::string& why) { return LoadPictureModule(why) != nullptr; }
 
@@ -10,10 +31,9 @@ RunImages::RunImages(const Model& model) {
 }
 
 bool RunImages::Save(const ImagePaths& paths, std::ostream& err) {
-  std::string complaint;
-  if (pictures_->Save(paths.map, paths.chart, complaint)) return true;
-  err << "quillmere-cli: " << complaint;
-  return false;
+  const bool mapSaved = SaveImage(*pictures_, Picture::kMap, paths.map, err);
+  const bool chartSaved = SaveImage(*pictures_, Picture::kChart, paths.chart, err);
+  return mapSaved && chartSaved;
 }
 
 }  // namespace quillmere::cli

@@ -27,6 +27,7 @@ struct SweepOptions {
   std::string worldPath;              // empty: random starting populations
   bool images = false;
   std::string progress = "auto";      // auto|always|never
+  bool planGiven = false;             // any option of the plan given (else --resume takes the folder's)
 };
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options);

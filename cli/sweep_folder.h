@@ -1,64 +1,47 @@
 #pragma once
-// A sweep's output folder: sweep.txt (the plan), runs.csv and rounds.csv
-// (the tables, see csv_writer.h) and, when asked for, images/. Reading it back
-// serves resuming an interrupted sweep and merging the folders of shards.
+// A sweep's output folder: sweep.txt (the plan, see plan_file.h), runs.csv
+// and rounds.csv (the tables, see csv_writer.h), .sweep.lock (see
+// folder_lock.h) and, when asked for, images/. Reading it back serves
+// resuming an interrupted sweep and merging the folders of shards.
 
-#include <cstdint>
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 
-#include "cli/sweep_plan.h"
+#include "cli/plan_file.h"
+#include "cli/run_join.h"
 
 namespace quillmere::cli {
 
 inline constexpr const char* kPlanFileName = "sweep.txt";
 inline constexpr const char* kRunsFileName = "runs.csv";
 inline constexpr const char* kRoundsFileName = "rounds.csv";
+// A merge writes its files under these names plus this suffix and renames
+// them at its end, sweep.txt last: one left over is a merge that was stopped.
+inline constexpr const char* kMergingSuffix = ".merging";
 
-// The text of sweep.txt: one `key=value` line per part of the plan.
-std::string PlanText(const SweepPlan& plan, const Shard& shard, std::optional<std::uint64_t> worldDigest,
-                     const std::string& worldFile);
-
-// The folder's sweep.txt; empty when it has none.
-std::string ReadPlanText(const std::filesystem::path& dir);
-
-// The value of `key` in a plan text, or nothing.
-std::optional<std::string> PlanValue(const std::string& planText, const std::string& key);
-
-// Plan texts without the lines that may differ between folders of one sweep:
-// the world file's name (its content is compared by digest), and the shard
-// unless `keepShard`.
-std::string ComparablePlan(const std::string& planText, bool keepShard);
-
-// Both tables' rows of one run.
-struct StoredRun {
-  std::string runsRow;
-  std::string roundsRows;
-};
-
-struct SweepFolder {
-  std::string planText;                      // empty: no sweep.txt
-  std::map<std::uint64_t, StoredRun> runs;   // finished runs only
-  bool tidy = true;  // the files hold exactly the canonical tables of `runs`
-};
-
-// True when the folder holds any of the sweep files.
+// True when the folder holds any of the sweep files, or a stopped merge's.
 bool HoldsSweep(const std::filesystem::path& dir);
 
-// Reads the finished runs: those whose runs.csv row and all of whose
-// rounds.csv rows (one more than its rounds performed) are present and end in
-// a newline. Rows of unfinished runs and a cut trailing line are left out
-// (`tidy` is then false). False, with a complaint, for a malformed table.
-bool ReadSweepFolder(const std::filesystem::path& dir, SweepFolder& folder, std::string& complaint);
+// True when a merge into the folder was stopped before its end.
+bool HoldsStoppedMerge(const std::filesystem::path& dir);
 
-// The canonical tables: header, then the runs in run-index order.
-std::string RunsTable(const SweepFolder& folder);
-std::string RoundsTable(const SweepFolder& folder);
+enum class PlanFile { kRead, kMissing, kBad };
 
-// Writes sweep.txt and both tables anew (each to a temporary file renamed
-// into place, so an interruption leaves the old or the new file).
-bool WriteSweepFolder(const std::filesystem::path& dir, const SweepFolder& folder, std::string& complaint);
+// Reads and parses the folder's sweep.txt into `record` (and its text into
+// `text`). kMissing for a folder without one; kBad, with a complaint naming
+// the file, for one that is not a plan (an empty one included).
+PlanFile ReadPlanFile(const std::filesystem::path& dir, PlanRecord& record, std::string& text,
+                      std::string& complaint);
+
+// Writes sweep.txt whole, on the disk before it takes its name.
+bool WritePlanFile(const std::filesystem::path& dir, const PlanRecord& record, std::string& complaint);
+
+// Starts a new sweep: its plan, then both tables with just their headers.
+bool StartSweepFolder(const std::filesystem::path& dir, const PlanRecord& record, std::string& complaint);
+
+// A first reading of the folder's tables against the plan: false, with a
+// complaint naming the file and line, when they hold a row the plan does not make.
+bool ScanSweepFolder(const std::filesystem::path& dir, const std::string& name, const PlanRecord& record,
+                     FolderTables& tables, std::string& complaint);
 
 }  // namespace quillmere::cli

@@ -46,8 +46,12 @@ std::uint64_t SplitMix64Output(std::uint64_t base, std::uint64_t index) {
 }
 
 std::uint64_t SweepPlan::RunCount() const {
-  return lists_.maxRounds.size() * lists_.pMutations.size() * lists_.dimSizeItems.size() *
-         lists_.initialDistItems.size() * lists_.distanceParItems.size() * replicates_;
+  std::uint64_t count = replicates_;
+  for (const std::size_t length : {lists_.maxRounds.size(), lists_.pMutations.size(), lists_.dimSizeItems.size(),
+                                   lists_.initialDistItems.size(), lists_.distanceParItems.size()}) {
+    if (__builtin_mul_overflow(count, std::uint64_t{length}, &count)) return UINT64_MAX;
+  }
+  return count;
 }
 
 PlannedRun SweepPlan::At(std::uint64_t index) const {

@@ -15,6 +15,7 @@
 // with that seed and the run's settings replays the run.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/choice_options.h"
@@ -27,6 +28,13 @@ struct Shard {
   std::uint64_t k = 1;
   std::uint64_t n = 1;
   bool Holds(std::uint64_t index) const { return index % n == k - 1; }
+  // How many of the runs 0 .. runCount-1 it takes.
+  std::uint64_t RunsOf(std::uint64_t runCount) const { return runCount > k - 1 ? (runCount - k) / n + 1 : 0; }
+  // Its run after `index` below `runCount`, or nothing (N may be near 2^64: no wrapping around).
+  std::optional<std::uint64_t> After(std::uint64_t index, std::uint64_t runCount) const {
+    if (runCount <= index || runCount - index <= n) return std::nullopt;
+    return index + n;
+  }
   friend bool operator==(const Shard&, const Shard&) = default;
 };
 
@@ -43,11 +51,15 @@ struct PlannedRun {
 
 std::uint64_t SplitMix64Output(std::uint64_t base, std::uint64_t index);
 
+inline constexpr std::uint64_t kMaxReplicates = 1000000;
+inline constexpr std::uint64_t kMaxRuns = std::uint64_t{1} << 40;
+
 class SweepPlan {
  public:
   SweepPlan(SettingsLists lists, std::uint64_t replicates, std::uint64_t baseSeed)
       : lists_(std::move(lists)), replicates_(replicates), baseSeed_(baseSeed) {}
 
+  // The number of runs; UINT64_MAX when it does not fit in 64 bits.
   std::uint64_t RunCount() const;
   PlannedRun At(std::uint64_t index) const;  // index < RunCount()
 

@@ -2,20 +2,35 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "model/settings.h"
 #include "model/world_text.h"
 
 namespace quillmere::cli {
+namespace {
 
-bool LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, std::ostream& err) {
+// A population text is at most 50 lines of 50 digits and CRLF; the reader
+// stops at the first error, which lies within the first 2,601 bytes, so a
+// longer file (or an endless pipe) is judged by its start.
+constexpr std::size_t kLongestWorldText = 64 * 1024;
+
+bool ReadWorldBytes(const std::string& path, std::string& text, std::ostream& err) {
   std::error_code ec;
   std::ifstream in;
   if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open() || !in) {
-    err << "quillmere-cli: error: cannot read world file '" << path << "'\n";
-    return false;
+  if (in.is_open() && in) {
+    text.resize(kLongestWorldText);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (!in.bad()) return true;
   }
+  err << "quillmere-cli: error: cannot read world file '" << path << "'\n";
+  return false;
+}
+
+bool ParseWorld(const std::string& path, const std::string& text, int dimSizeItem, TWorld& world, std::ostream& err) {
+  std::istringstream in(text);
   const int dimSize = kDimSizeValues[static_cast<std::size_t>(dimSizeItem)];
   if (const auto error = ReadWorldText(in, dimSize, world)) {
     err << "quillmere-cli: error: " << path << ':' << error->line << ':' << error->column << ": " << error->message
@@ -23,6 +38,13 @@ bool LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, std:
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, std::ostream& err) {
+  std::string text;
+  return ReadWorldBytes(path, text, err) && ParseWorld(path, text, dimSizeItem, world, err);
 }
 
 std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem) {
@@ -35,6 +57,19 @@ std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem) {
     }
   }
   return hash;
+}
+
+bool StartingWorlds::Load(const std::string& path, const std::vector<int>& dimSizeItems, std::ostream& err) {
+  std::string text;
+  if (!ReadWorldBytes(path, text, err)) return false;
+  for (const int item : dimSizeItems) {
+    auto world = std::make_unique<TWorld>();
+    if (!ParseWorld(path, text, item, *world, err)) return false;
+    digest_ = WorldDigest(*world, item);
+    starts_[static_cast<std::size_t>(item)] = world.get();
+    worlds_.push_back(std::move(world));
+  }
+  return true;
 }
 
 }  // namespace quillmere::cli

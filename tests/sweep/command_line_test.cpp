@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"merge", "--out", "OUT"}, "folders is required"},
         BadUsage{{"merge", "a"}, "--out is required"},
         BadUsage{{"run", "--csv", "-", "--dump-world", "-"}, "cannot both write to stdout"},
+        BadUsage{{"sweep", "--seed", "1", "--out", ""}, "--out: the name is empty"},
+        BadUsage{Sweep({"--world", ""}), "--world: the name is empty"},
+        BadUsage{{"merge", "OUT", "--out", ""}, "--out: the name is empty"},
+        BadUsage{{"merge", "", "--out", "OUT"}, "folders: the name is empty"},
+        BadUsage{{"run", "--dump-world", ""}, "--dump-world: the name is empty"},
+        BadUsage{{"run", "--map-png", ""}, "--map-png: the name is empty"},
+        BadUsage{{"run", "--world", ""}, "--world: the name is empty"},
         BadUsage{{"run", "--world"}, "--world"}));
 
 TEST(CommandLine, ParsingRunsNothing) {

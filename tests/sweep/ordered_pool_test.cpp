@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -55,6 +56,27 @@ TEST(OrderedPool, StopsStartingItemsOnceDeliveryFails) {
   EXPECT_FALSE(completed);
   EXPECT_EQ(delivered, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
   EXPECT_LE(started.load(), 5u + 4u + 3u);
+}
+
+// Items are taken only as the window allows: a plan of any size is never held whole.
+TEST(OrderedPool, TakesItemsOnlyAsTheWindowAllows) {
+  std::uint64_t taken = 0;
+  std::uint64_t delivered = 0;
+  std::uint64_t mostAhead = 0;
+  const bool completed = RunInOrder<std::uint64_t, std::uint64_t>(
+      [&]() -> std::optional<std::uint64_t> {
+        mostAhead = std::max(mostAhead, taken - delivered);
+        return taken < 10000 ? std::optional(taken++) : std::nullopt;
+      },
+      3, 8, [](const std::uint64_t& item) { return item; },
+      [&](std::uint64_t&& item) {
+        EXPECT_EQ(item, delivered);
+        ++delivered;
+        return true;
+      });
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(delivered, 10000u);
+  EXPECT_LT(mostAhead, 8u);
 }
 
 TEST(OrderedPool, DoesNothingForNoItems) {

@@ -148,3 +148,44 @@ TEST(Stats, RoundZeroOfATableIsThatOfTheStartingPopulation) {
 
 }  // namespace
 }  // namespace quillmere::cli
+
+namespace quillmere::cli {
+namespace {
+
+// A folder written before the region columns existed: the same tables
+// without their last four columns.
+std::string WithoutRegionColumns(const std::string& table) {
+  std::string older;
+  for (const std::string& line : Lines(table)) {
+    std::size_t cut = line.size();
+    for (int column = 0; column < 4; ++column) cut = line.rfind(',', cut - 1);
+    older += line.substr(0, cut) + '\n';
+  }
+  return older;
+}
+
+TEST(Stats, AFolderFromBeforeTheRegionColumnsIsRefusedNotMixed) {
+  ScratchDir scratch;
+  std::vector<std::string> sweep = testing::CheapSweep(scratch / "out");
+  ASSERT_EQ(Invoke(sweep).exitCode, kExitOk);
+  for (const char* table : {"runs.csv", "rounds.csv"}) {
+    WriteText(scratch.Path() / "out" / table, WithoutRegionColumns(ReadText(scratch.Path() / "out" / table)));
+  }
+  const auto before = testing::FolderContents(scratch.Path() / "out");
+  sweep.push_back("--resume");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {{"resume", sweep}, {"merge", {"merge", scratch / "out", "--out", scratch / "merged"}}};
+  for (const auto& c : cases) {
+    const Invocation refused = Invoke(c.args);
+    EXPECT_EQ(refused.exitCode, kExitUsage) << c.what;
+    EXPECT_NE(refused.err.find("was written by an earlier version, before the tables had region columns"),
+              std::string::npos)
+        << c.what << ": " << refused.err;
+    EXPECT_EQ(testing::FolderContents(scratch.Path() / "out"), before) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace quillmere::cli

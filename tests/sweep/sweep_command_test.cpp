@@ -115,6 +115,23 @@ TEST(Sweep, MergeRefusesFoldersOfOtherSweepsAndRunsTwice) {
   EXPECT_EQ(noSweep.exitCode, kExitUsage);
 }
 
+TEST(Sweep, WritesTheProbabilityMinusZeroAsZero) {
+  ScratchDir scratch;
+  ASSERT_EQ(Invoke(Replacing(CheapSweep(scratch / "out"), "--pmutation", "-0,0.5")).exitCode, kExitOk);
+  const auto files = FolderContents(scratch / "out");
+  EXPECT_NE(files.at("sweep.txt").find("\npmutation=0,0.5\n"), std::string::npos);
+  EXPECT_EQ(Fields(Lines(files.at("runs.csv"))[1])[2], "0");
+}
+
+TEST(Sweep, AShardOfAHugeNumberTakesOnlyItsOwnRun) {
+  ScratchDir scratch;
+  const auto files = SweepWith(scratch, "out", {"--shard", "2/18446744073709551615"});
+  const auto runs = Lines(files.at("runs.csv"));
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(Fields(runs[1])[0], "1");
+  EXPECT_NE(files.at("sweep.txt").find("\nshard=2/18446744073709551615\n"), std::string::npos);
+}
+
 TEST(Sweep, WithoutASeedPrintsTheBaseSeedThatReproducesIt) {
   ScratchDir scratch;
   std::vector<std::string> args{"sweep", "--rounds", "1", "--distance", "nb", "--replicates", "3", "--out"};

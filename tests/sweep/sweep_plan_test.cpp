@@ -76,6 +76,37 @@ TEST(SweepPlan, ShardsCoverEveryRunExactlyOnce) {
   EXPECT_TRUE((Shard{3, 3}.Holds(5)));
 }
 
+// N may be near 2^64: the next run of a shard never wraps around to a low index.
+TEST(SweepPlan, ShardsStepThroughTheirRunsWithoutWrappingAround) {
+  constexpr std::uint64_t kHuge = UINT64_MAX;
+  struct Case {
+    Shard shard;
+    std::uint64_t runCount;
+    std::vector<std::uint64_t> runs;
+  };
+  const Case cases[] = {{{1, 1}, 3, {0, 1, 2}},      {{2, 3}, 8, {1, 4, 7}},      {{3, 3}, 2, {}},
+                        {{2, kHuge}, 16, {1}},        {{kHuge, kHuge}, 16, {}},    {{1, kHuge}, kHuge, {0}},
+                        {{kHuge - 1, kHuge}, kHuge, {kHuge - 2}}};
+  for (const Case& c : cases) {
+    std::vector<std::uint64_t> runs;
+    for (std::optional<std::uint64_t> run = c.shard.k - 1 < c.runCount ? std::optional(c.shard.k - 1) : std::nullopt;
+         run; run = c.shard.After(*run, c.runCount)) {
+      runs.push_back(*run);
+    }
+    EXPECT_EQ(runs, c.runs) << c.shard.k << "/" << c.shard.n;
+    EXPECT_EQ(c.shard.RunsOf(c.runCount), c.runs.size()) << c.shard.k << "/" << c.shard.n;
+  }
+}
+
+TEST(SweepPlan, RunCountSaysWhenItOverflows) {
+  SettingsLists lists;
+  lists.maxRounds.resize(1u << 16);
+  lists.pMutations.resize(1u << 16);
+  EXPECT_EQ(SweepPlan(lists, 1000000, 0).RunCount(), std::uint64_t{1000000} << 32);
+  lists.distanceParItems.resize(1u << 16);
+  EXPECT_EQ(SweepPlan(lists, 1000000, 0).RunCount(), UINT64_MAX);
+}
+
 TEST(SweepPlan, ShardTextIsKOfNWithKFromOneToN) {
   for (const char* good : {"1/1", "3/4", "4/4", "10/10"}) EXPECT_EQ(CheckShard(good), "") << good;
   for (const char* bad : {"0/3", "4/3", "1/0", "1", "/3", "1/", "a/b", "1/3/4", "-1/3", "1 /3", ""}) {

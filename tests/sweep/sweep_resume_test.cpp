@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -71,6 +72,72 @@ INSTANTIATE_TEST_SUITE_P(
                       Interruption{"complete", 100, 0, 100000, 0}),
     [](const ::testing::TestParamInfo<Interruption>& param) { return param.param.name; });
 
+// The rows of `run` in a table (whose first column is the run), with their newlines.
+std::string RowsOf(const std::string& table, std::size_t run) {
+  std::string rows;
+  for (const auto& line : Lines(table)) {
+    if (line.rfind(std::to_string(run) + ",", 0) == 0) rows += line + "\n";
+  }
+  return rows;
+}
+
+// A table of `header` and the rows of `runs` in that order; a negative entry
+// -r stands for the first row of run r alone.
+std::string TableOf(const std::string& whole, const std::vector<int>& runs) {
+  std::string table = Lines(whole)[0] + "\n";
+  for (const int run : runs) {
+    const std::string rows = RowsOf(whole, static_cast<std::size_t>(std::abs(run)));
+    table += run >= 0 ? rows : rows.substr(0, rows.find('\n') + 1);
+  }
+  return table;
+}
+
+struct Order {
+  std::string name;
+  std::vector<int> runs, rounds;  // the runs whose rows the tables hold, in file order
+};
+
+void PrintTo(const Order& c, std::ostream* os) { *os << c.name; }
+
+class ResumedOutOfOrder : public ::testing::TestWithParam<Order> {};
+
+// A merge that lacked a shard's runs is completed by a resume, which appends
+// the runs between finished ones and sorts the tables at its end. Stopped
+// anywhere in that, the next resume still ends with the uninterrupted files.
+TEST_P(ResumedOutOfOrder, EndsWithTheFilesOfAnUninterruptedSweep) {
+  ScratchDir scratch;
+  ASSERT_EQ(Invoke(CheapSweep(scratch / "whole")).exitCode, kExitOk);
+  const auto whole = FolderContents(scratch / "whole");
+  fs::create_directories(scratch / "out");
+  WriteText(scratch / "out/sweep.txt", whole.at("sweep.txt"));
+  WriteText(scratch / "out/runs.csv", TableOf(whole.at("runs.csv"), GetParam().runs));
+  WriteText(scratch / "out/rounds.csv", TableOf(whole.at("rounds.csv"), GetParam().rounds));
+  const Invocation resumed = Invoke(With(CheapSweep(scratch / "out"), {"--resume"}));
+  ASSERT_EQ(resumed.exitCode, kExitOk) << resumed.err;
+  EXPECT_EQ(FolderContents(scratch / "out"), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, ResumedOutOfOrder,
+    ::testing::Values(
+        Order{"addingRunsBetweenFinishedOnes", {1, 4, 7, 10, 13, 0, 2, 3}, {1, 4, 7, 10, 13, 0, 2, 3, -5}},
+        Order{"sortingAfterRoundsRenamed", {1, 4, 7, 10, 13, 0, 2, 3}, {0, 1, 2, 3, 4, 7, 10, 13}},
+        Order{"sortingAfterRunsRenamed", {0, 1, 2, 3, 4, 7, 10, 13}, {1, 4, 7, 10, 13, 0, 2, 3}},
+        Order{"unfinishedRunBetweenFinishedOnes", {0, 1, 2, 3}, {0, -1, 2, 3}},
+        Order{"runsRowWithoutRoundsBetweenFinishedOnes", {0, 1, 2, 3}, {0, 2, 3}}),
+    [](const ::testing::TestParamInfo<Order>& param) { return param.param.name; });
+
+TEST(ResumedSweepChecks, RefusesARunRecordedTwice) {
+  ScratchDir scratch;
+  ASSERT_EQ(Invoke(CheapSweep(scratch / "out")).exitCode, kExitOk);
+  const std::string runs = ReadText(scratch / "out/runs.csv");
+  WriteText(scratch / "out/runs.csv", runs + RowsOf(runs, 3));
+  const Invocation resumed = Invoke(With(CheapSweep(scratch / "out"), {"--resume"}));
+  EXPECT_EQ(resumed.exitCode, kExitUsage);
+  EXPECT_NE(resumed.err.find("runs.csv holds the row of run 3 twice (again from line 18)"), std::string::npos)
+      << resumed.err;
+}
+
 TEST(ResumedSweepChecks, AFolderHoldingASweepNeedsResumeAndTheSameSettings) {
   ScratchDir scratch;
   ASSERT_EQ(Invoke(CheapSweep(scratch / "out")).exitCode, kExitOk);
@@ -112,6 +179,29 @@ TEST(ResumedSweepChecks, RefusesATableDamagedBeforeItsLastLine) {
   const Invocation resumed = Invoke(With(CheapSweep(scratch / "out"), {"--resume"}));
   EXPECT_EQ(resumed.exitCode, kExitUsage);
   EXPECT_NE(resumed.err.find("runs.csv line 5 is not a row"), std::string::npos) << resumed.err;
+}
+
+ino_t Inode(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_ino;
+}
+
+// The repair needs no room for a second copy of the tables: they are cut
+// where they are, not written anew.
+TEST(ResumedSweepChecks, CutsTheTablesInPlace) {
+  ScratchDir scratch;
+  ASSERT_EQ(Invoke(CheapSweep(scratch / "out")).exitCode, kExitOk);
+  const auto whole = FolderContents(scratch / "out");
+  WriteText(scratch / "out/runs.csv", Cut(whole.at("runs.csv"), 6, 30));
+  WriteText(scratch / "out/rounds.csv", Cut(whole.at("rounds.csv"), 16, 12));
+  const ino_t runs = Inode(scratch / "out/runs.csv");
+  const ino_t rounds = Inode(scratch / "out/rounds.csv");
+  const Invocation resumed = Invoke(With(CheapSweep(scratch / "out"), {"--resume"}));
+  ASSERT_EQ(resumed.exitCode, kExitOk) << resumed.err;
+  EXPECT_EQ(FolderContents(scratch / "out"), whole);
+  EXPECT_EQ(Inode(scratch / "out/runs.csv"), runs);
+  EXPECT_EQ(Inode(scratch / "out/rounds.csv"), rounds);
 }
 
 std::size_t LineCount(const fs::path& path) {

@@ -58,6 +58,21 @@ TEST(WorldOption, UniformWorldStopsAfterRoundOneInEverySweepRun) {
   EXPECT_NE(ReadText(scratch / "out/sweep.txt").find("world-file=" + scratch / "uniform.txt"), std::string::npos);
 }
 
+// `--world <(...)`: a pipe can be read once only, whatever the DimSizes listed.
+TEST(WorldOption, APipeServesEveryDimSizeOfASweep) {
+  ScratchDir scratch;
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const std::string text = WorldText('1');
+  ASSERT_EQ(::write(pipeEnds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(pipeEnds[1]);
+  const Invocation sweep = Invoke({"sweep", "--world", "/dev/fd/" + std::to_string(pipeEnds[0]), "--dimsize", "1,2,4",
+                                   "--distance", "nb", "--seed", "3", "--progress", "never", "--out", scratch / "out"});
+  ::close(pipeEnds[0]);
+  ASSERT_EQ(sweep.exitCode, kExitOk) << sweep.err;
+  EXPECT_EQ(Lines(ReadText(scratch / "out/runs.csv")).size(), 4u);
+}
+
 struct BadWorld {
   std::string name;
   std::string text;  // file content; "<dir>" for a folder, "<none>" for no file

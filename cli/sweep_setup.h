@@ -1,0 +1,31 @@
+#pragma once
+// How a sweep meets its output folder. It locks the folder first, so no
+// other process writes it meanwhile. A new sweep then writes its plan and
+// empty tables. A resumed one needs a sweep.txt that parses: it takes that
+// plan when the command gives no settings, and otherwise refuses a plan other
+// than the command's; then it checks every row against the plan (its run,
+// settings and seed) and cuts the tables down to their finished runs.
+
+#include <optional>
+#include <ostream>
+
+#include "cli/folder_lock.h"
+#include "cli/kept_runs.h"
+#include "cli/plan_file.h"
+#include "cli/sweep_command.h"
+#include "cli/world_file.h"
+
+namespace quillmere::cli {
+
+struct SweepSetup {
+  FolderLock lock;  // held until the sweep's end
+  PlanRecord record;
+  StartingWorlds worlds;
+  FolderTables tables;  // as tidied: every runs row a finished run
+  KeptRuns kept;
+};
+
+// Returns the exit code when the sweep cannot go on, its reason said on err.
+std::optional<int> SetUpSweep(const SweepOptions& options, SweepSetup& setup, std::ostream& err);
+
+}  // namespace quillmere::cli

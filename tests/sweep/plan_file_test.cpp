@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "cli/plan_file.h"
+
+namespace quillmere::cli {
+namespace {
+
+PlanRecord AWorldSweep() {
+  PlanRecord record;
+  record.lists.maxRounds = {50, 500};
+  record.lists.pMutations = {0.1, 0.5};
+  record.lists.dimSizeItems = {2, 0};
+  record.lists.initialDistItems = {2};
+  record.lists.distanceParItems = {0, 5};
+  record.replicates = 3;
+  record.seed = 18446744073709551615ULL;
+  record.worldDigest = 0x00ab0000cd0000efULL;
+  record.worldFile = "start.txt";
+  record.shard = Shard{2, 5};
+  record.images = true;
+  return record;
+}
+
+// The lines of older folders stay as they were, so their plans still compare equal.
+TEST(PlanFile, TextKeepsTheFormOfEarlierVersionsAndAddsImages) {
+  EXPECT_EQ(PlanText(AWorldSweep()),
+            "# quillmere-cli sweep plan; runs.csv and rounds.csv hold its finished runs\n"
+            "rounds=50,500\npmutation=0.1,0.5\ndimsize=4,1\ninitial-dist=3:1:1:3\ndistance=nb,4\nreplicates=3\n"
+            "seed=18446744073709551615\nworld=00ab0000cd0000ef\nworld-file=start.txt\nruns=48\nshard=2/5\n"
+            "images=yes\n");
+  PlanRecord older;
+  older.images.reset();
+  EXPECT_EQ(PlanText(older).find("images="), std::string::npos);
+}
+
+TEST(PlanFile, ReadsBackWhatItWrites) {
+  for (PlanRecord record : {AWorldSweep(), PlanRecord{}}) {
+    PlanRecord read;
+    std::string complaint;
+    ASSERT_TRUE(ParsePlanText(PlanText(record), read, complaint)) << complaint;
+    EXPECT_EQ(PlanText(read), PlanText(record));
+    EXPECT_EQ(FirstDifference(read, record, true), "");
+  }
+}
+
+TEST(PlanFile, NamesTheFirstDifferenceAsALine) {
+  PlanRecord other = AWorldSweep();
+  other.seed = 7;
+  EXPECT_EQ(FirstDifference(AWorldSweep(), other, true), "seed");
+  EXPECT_EQ(PlanLine(other, "seed"), "seed=7");
+  other = AWorldSweep();
+  other.shard = Shard{1, 5};
+  other.worldFile = "elsewhere.txt";
+  EXPECT_EQ(FirstDifference(AWorldSweep(), other, false), "");
+  EXPECT_EQ(FirstDifference(AWorldSweep(), other, true), "shard");
+  other.images.reset();  // not recorded: no images
+  EXPECT_EQ(FirstDifference(AWorldSweep(), other, false), "images");
+  EXPECT_EQ(PlanLine(other, "images"), "images=no");
+}
+
+struct BadPlan {
+  std::string name;
+  std::string from, to;  // replaced in the text of AWorldSweep()
+  std::string says;
+};
+
+void PrintTo(const BadPlan& c, std::ostream* os) { *os << c.name; }
+
+class BrokenPlan : public ::testing::TestWithParam<BadPlan> {};
+
+TEST_P(BrokenPlan, IsRefusedWithTheLineAtFault) {
+  std::string text = PlanText(AWorldSweep());
+  const BadPlan& c = GetParam();
+  text = c.from.empty() ? c.to : text.replace(text.find(c.from), c.from.size(), c.to);
+  PlanRecord record;
+  std::string complaint;
+  EXPECT_FALSE(ParsePlanText(text, record, complaint));
+  EXPECT_EQ(complaint, c.says);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenPlan,
+    ::testing::Values(BadPlan{"empty", "", "", "it is empty"},
+                      BadPlan{"unknownLine", "replicates=3\n", "replicates=3\ncolour=blue\n",
+                              "line 8 is not a part of a sweep plan"},
+                      BadPlan{"keyTwice", "seed=", "seed=1\nseed=", "line 9 gives seed= a second time"},
+                      BadPlan{"keyMissing", "replicates=3\n", "", "it has no replicates= line"},
+                      BadPlan{"badRounds", "rounds=50,500", "rounds=50,0",
+                              "line 2: '0' is not a positive whole number"},
+                      BadPlan{"roundsTwice", "rounds=50,500", "rounds=50,50", "line 2: '50' is listed twice"},
+                      BadPlan{"badItem", "dimsize=4,1", "dimsize=4,3", "line 4: '3' is not one of 1|2|4"},
+                      BadPlan{"badSeed", "seed=18446744073709551615", "seed=18446744073709551616",
+                              "line 8: '18446744073709551616' is not a seed from 0 to 2^64-1"},
+                      BadPlan{"badDigest", "world=00ab0000cd0000ef", "world=00AB0000CD0000EF",
+                              "line 9: '00AB0000CD0000EF' is neither none nor 16 hex digits"},
+                      BadPlan{"noWorldFile", "world-file=start.txt\n", "",
+                              "line 9: a population without its world-file= line"},
+                      BadPlan{"wrongRunCount", "runs=48", "runs=49",
+                              "line 11: '49' is not the number of runs of the lists and replicates"},
+                      BadPlan{"badShard", "shard=2/5", "shard=6/5", "line 12: '6/5' is not K/N with 1 <= K <= N"},
+                      BadPlan{"badImages", "images=yes", "images=maybe", "line 13: 'maybe' is neither yes nor no"}),
+    [](const ::testing::TestParamInfo<BadPlan>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace quillmere::cli
