@@ -13,10 +13,10 @@
 namespace quillmere::app {
 
 enum class Face {
-  PGothic,        // Japanese proportional Gothic
-  Gothic,         // Japanese fixed-pitch Gothic
+  PGothic,  // Japanese proportional Gothic
+  Gothic,   // Japanese fixed-pitch Gothic
   TimesNewRoman,
-  ArialBlack,     // a single heavy weight
+  ArialBlack,  // a single heavy weight
 };
 
 QFont LayoutFont(Face face, int pixelHeight, bool bold = false);

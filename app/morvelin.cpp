@@ -1,12 +1,12 @@
 #include "app/morvelin.h"
 
 #include <algorithm>
-#include <utility>
 #include <span>
+#include <utility>
 #include <vector>
 
-#include <QFontMetrics>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScrollBar>
@@ -206,12 +206,12 @@ void TForm1::CreateChoices() {
                                client_);
   RadioGroup3 = MakeChoice("RadioGroup3", QStringLiteral("DimSize"),
                            {kDimSizeItems, 2, Face::PGothic, kDefaultDimSizeItem}, QRect(336, 456, 97, 49), client_);
-  RadioGroup4 = MakeChoice("RadioGroup4", QStringLiteral("Initial Dist"),
-                           {kInitialDistItems, 2, Face::PGothic, kDefaultInitialDistItem}, QRect(336, 512, 145, 49),
-                           client_);
-  RadioGroup5 = MakeChoice("RadioGroup5", QStringLiteral("Distance Par"),
-                           {kDistanceParItems, 2, Face::PGothic, kDefaultDistanceParItem}, QRect(440, 456, 97, 57),
-                           client_);
+  RadioGroup4 =
+      MakeChoice("RadioGroup4", QStringLiteral("Initial Dist"),
+                 {kInitialDistItems, 2, Face::PGothic, kDefaultInitialDistItem}, QRect(336, 512, 145, 49), client_);
+  RadioGroup5 =
+      MakeChoice("RadioGroup5", QStringLiteral("Distance Par"),
+                 {kDistanceParItems, 2, Face::PGothic, kDefaultDistanceParItem}, QRect(440, 456, 97, 57), client_);
 }
 
 void TForm1::SetTabOrder() {
@@ -232,23 +232,22 @@ void TForm1::ConnectEvents() {
   pusher_ = std::make_unique<ScreenPusher>(PushedWidgets{*MapBox, *ProcessBox, *Edit1, *Edit2, *Memo1},
                                            [this] { return paceClock_->Now(); });
   pacer_ = std::make_unique<RunPacer>(*pusher_, *paceClock_, [this] { hold_->Serve(); });
-  display_ = std::make_unique<WindowDisplay>(*MapBox, *ProcessBox, *model_, [this] { return OuterSize(); },
-                                             *pusher_, *pacer_);
+  display_ = std::make_unique<WindowDisplay>(
+      *MapBox, *ProcessBox, *model_, [this] { return OuterSize(); }, *pusher_, *pacer_);
   log_ = std::make_unique<MemoLog>(*pusher_);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
-  paceMenu_ = new PaceMenu(pace_, [this](RunPace pace) { SetPace(pace); }, this);
+  paceMenu_ = new PaceMenu(
+      pace_, [this](RunPace pace) { SetPace(pace); }, this);
   MapBox->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MapBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPaceMenu(at); });
   // While "Start" has the focus, Enter presses it, and it wears the default
   // button's frame instead of "End".
-  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    BitBtn2->setDefault(now != BitBtn1);
-  });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                        [this](QWidget*, QWidget* now) { BitBtn2->setDefault(now != BitBtn1); });
   winId();  // the native window exists from here on, still hidden
-  exposeWatch_ = std::make_unique<ExposeWatch>(*windowHandle(), [this](const QRegion& region) {
-    WindowExposed(region);
-  });
+  exposeWatch_ =
+      std::make_unique<ExposeWatch>(*windowHandle(), [this](const QRegion& region) { WindowExposed(region); });
 }
 
 TSize TForm1::OuterSize() const {

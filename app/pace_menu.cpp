@@ -5,8 +5,7 @@
 
 namespace quillmere::app {
 
-PaceMenu::PaceMenu(RunPace current, std::function<void(RunPace)> chosen, QWidget* parent)
-    : QMenu(parent) {
+PaceMenu::PaceMenu(RunPace current, std::function<void(RunPace)> chosen, QWidget* parent) : QMenu(parent) {
   setObjectName(QStringLiteral("PaceMenu"));
   auto* group = new QActionGroup(this);
   group->setExclusive(true);

@@ -27,8 +27,7 @@ class CompactIndicatorStyle final : public QProxyStyle {
   int limit_ = 1 << 16;
 };
 
-RadioGroup::RadioGroup(const QString& caption, std::span<const std::string_view> items, int columns,
-                       QWidget* parent)
+RadioGroup::RadioGroup(const QString& caption, std::span<const std::string_view> items, int columns, QWidget* parent)
     : QGroupBox(caption, parent),
       group_(this),
       columns_(std::max(columns, 1)),

@@ -53,9 +53,7 @@ void RunPacer::RoundEnded(const RoundRecord& /*record*/) {
     case RunPace::Instant:
       if (pusher_.PushIfDue()) serve_();
       return;
-    case RunPace::Quick:
-      ShowFrameAt(pusher_.LastPush() + frame_, true);
-      return;
+    case RunPace::Quick: ShowFrameAt(pusher_.LastPush() + frame_, true); return;
     case RunPace::Classic: {
       const Clock::time_point end = roundStart_ + kClassicRoundTime;
       ShowFrameAt(end, true);

@@ -63,9 +63,9 @@ class RunPacer final : public RunObserver {
 
   RunPace pace_ = kDefaultPace;
   Clock::duration frame_{};
-  bool started_ = false;           // the starting population has had its frame
-  int framesPerRound_ = 1;         // classic only
-  int shownFrame_ = 0;             // of the round in progress
+  bool started_ = false;    // the starting population has had its frame
+  int framesPerRound_ = 1;  // classic only
+  int shownFrame_ = 0;      // of the round in progress
   Clock::time_point roundStart_{};
 };
 

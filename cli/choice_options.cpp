@@ -101,15 +101,15 @@ void AddItemListOption(CLI::App& command, const std::string& flag, const std::ve
                        std::vector<int>& items, const std::string& description) {
   AddListOption<int>(
       command, flag, items,
-      [&names](const std::string& list, std::vector<int>& values) { return ReadItemList(list, names, values); },
-      "LIST", description + ", from " + Join(names, ",") + " (default " + names[static_cast<std::size_t>(items[0])] + ")");
+      [&names](const std::string& list, std::vector<int>& values) { return ReadItemList(list, names, values); }, "LIST",
+      description + ", from " + Join(names, ",") + " (default " + names[static_cast<std::size_t>(items[0])] + ")");
 }
 
 }  // namespace
 
 CLI::Validator WholeNumberValidator(std::uint64_t low, std::uint64_t high, const std::string& what) {
-  return CLI::Validator(
-      [low, high, what](std::string& value) { return CheckWholeNumber(value, low, high, what); }, "", "whole number");
+  return CLI::Validator([low, high, what](std::string& value) { return CheckWholeNumber(value, low, high, what); }, "",
+                        "whole number");
 }
 
 std::string CheckRounds(const std::string& value) {
@@ -180,18 +180,17 @@ void AddSettingsListOptions(CLI::App& command, SettingsLists& lists) {
   AddListOption<std::int32_t>(
       command, "--rounds", lists.maxRounds, ReadRoundsList, "LIST",
       "Round limits, positive integers (window: 50,100,150,500; default " + std::to_string(lists.maxRounds[0]) + ")");
-  AddListOption<double>(command, "--pmutation", lists.pMutations, ReadPMutationList, "LIST",
-                        "Flip probabilities, 0 to 1 (window: 0.1,0.2,0.5; default " +
-                            PMutationText(lists.pMutations[0]) + ")");
+  AddListOption<double>(
+      command, "--pmutation", lists.pMutations, ReadPMutationList, "LIST",
+      "Flip probabilities, 0 to 1 (window: 0.1,0.2,0.5; default " + PMutationText(lists.pMutations[0]) + ")");
   AddItemListOption(command, "--dimsize", DimSizeNames(), lists.dimSizeItems, "Traits in use");
   AddItemListOption(command, "--initial-dist", InitialDistNames(), lists.initialDistItems, "Initial distributions");
   AddItemListOption(command, "--distance", DistanceNames(), lists.distanceParItems, "Distance parameters e");
 }
 
 CLI::Validator NonEmptyNameValidator() {
-  return CLI::Validator(
-      [](std::string& value) { return value.empty() ? std::string("the name is empty") : ""; },
-      "", "name");
+  return CLI::Validator([](std::string& value) { return value.empty() ? std::string("the name is empty") : ""; }, "",
+                        "name");
 }
 
 }  // namespace quillmere::cli

@@ -29,17 +29,17 @@ class LineReader {
   void Seek(std::uint64_t offset, std::uint64_t lineNumber, std::uint64_t end);
 
   enum class Status {
-    kLine,      // `line` is the next complete line
-    kEnd,       // no complete line follows (a cut line may)
-    kTooLong,   // the next line is longer than kLongestLine
-    kFailed,    // the system could not read (Failure() says why)
+    kLine,     // `line` is the next complete line
+    kEnd,      // no complete line follows (a cut line may)
+    kTooLong,  // the next line is longer than kLongestLine
+    kFailed,   // the system could not read (Failure() says why)
   };
   Status Next(std::string_view& line);
 
-  std::uint64_t LineOffset() const { return lineOffset_; }  // of the line handed out last
-  std::uint64_t LineNumber() const { return lineNumber_; }  // its number, from 1
+  std::uint64_t LineOffset() const { return lineOffset_; }             // of the line handed out last
+  std::uint64_t LineNumber() const { return lineNumber_; }             // its number, from 1
   std::uint64_t NextOffset() const { return bufferOffset_ + start_; }  // just after it
-  std::uint64_t Size() const;  // of the whole file
+  std::uint64_t Size() const;                                          // of the whole file
   const std::string& Failure() const { return failure_; }
 
  private:

@@ -72,14 +72,9 @@ std::optional<int> ReadInput(const std::string& input, PlanRecord& first, std::v
   PlanRecord record;
   std::string text;
   switch (ReadPlanFile(input, record, text, complaint)) {
-    case PlanFile::kMissing:
-      Complain(err, "'" + input + "' holds no " + kPlanFileName);
-      return kExitUsage;
-    case PlanFile::kBad:
-      Complain(err, complaint);
-      return kExitUsage;
-    case PlanFile::kRead:
-      break;
+    case PlanFile::kMissing: Complain(err, "'" + input + "' holds no " + kPlanFileName); return kExitUsage;
+    case PlanFile::kBad: Complain(err, complaint); return kExitUsage;
+    case PlanFile::kRead: break;
   }
   if (folders.empty()) {
     first = record;

@@ -11,8 +11,8 @@
 namespace quillmere::cli {
 namespace {
 
-constexpr const char* kKeys[] = {"rounds",     "pmutation", "dimsize", "initial-dist", "distance", "replicates",
-                                 "seed",       "world",     "world-file", "runs",      "shard",    "images"};
+constexpr const char* kKeys[] = {"rounds", "pmutation", "dimsize",    "initial-dist", "distance", "replicates",
+                                 "seed",   "world",     "world-file", "runs",         "shard",    "images"};
 
 template <class T, class Name>
 std::string JoinList(const std::vector<T>& values, Name name) {

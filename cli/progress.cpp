@@ -56,8 +56,8 @@ Progress::~Progress() {
 void Progress::Show(bool last) {
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const std::uint64_t doneNow = doneNow_.load(std::memory_order_relaxed);
-  const std::string line =
-      "sweep: " + ProgressLine(alreadyDone_ + doneNow, total_, doneNow, rounds_.load(std::memory_order_relaxed), elapsed);
+  const std::string line = "sweep: " + ProgressLine(alreadyDone_ + doneNow, total_, doneNow,
+                                                    rounds_.load(std::memory_order_relaxed), elapsed);
   if (mode_ == ProgressMode::kTerminal) {
     err_ << '\r' << line << "\033[K" << (last ? "\n" : "") << std::flush;
   } else {

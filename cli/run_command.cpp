@@ -96,7 +96,8 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
   run->add_option("--chart-png", options.images.chart, "Write the final chart (220 x 350) to FILE as PNG")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
-  run->add_option("--world", options.worldPath, "Start from this population (--dump-world form) instead of a random one")
+  run->add_option("--world", options.worldPath,
+                  "Start from this population (--dump-world form) instead of a random one")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   run->add_option("--csv", options.csvPath, "Write the table of rounds to FILE; alone: to stdout instead of the log")

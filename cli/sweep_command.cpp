@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 constexpr unsigned kMaxThreads = 1024;
 
 // The options that make up the plan; --resume without any takes the folder's.
-constexpr const char* kPlanOptions[] = {"--rounds", "--pmutation", "--dimsize", "--initial-dist", "--distance",
-                                        "--replicates", "--seed", "--shard", "--world", "--images"};
+constexpr const char* kPlanOptions[] = {"--rounds",     "--pmutation", "--dimsize", "--initial-dist", "--distance",
+                                        "--replicates", "--seed",      "--shard",   "--world",        "--images"};
 
 std::string ErrorLine(const std::string& what) { return "quillmere-cli: error: " + what + '\n'; }
 
@@ -56,8 +56,7 @@ bool PrepareImages(const fs::path& dir, SweepRunInputs& inputs, Model& keeperMod
 // run-index order: its pictures first, then its rounds rows, then its runs
 // row, so a run counts as finished only once all of it is written.
 // `addedBelow`: a run was added below the highest kept one.
-std::optional<int> RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedBelow,
-                          std::ostream& err) {
+std::optional<int> RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedBelow, std::ostream& err) {
   const fs::path dir(options.outDir);
   const SweepPlan plan = setup.record.Plan();
   TodoRuns todo(setup.record.shard, plan.RunCount(), setup.tables.runs);
@@ -121,12 +120,15 @@ std::optional<int> SortTables(const SweepOptions& options, const PlanRecord& rec
 }  // namespace
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options) {
-  CLI::App* sweep = app.add_subcommand("sweep", "Runs every combination of the listed settings, in parallel, into tables");
+  CLI::App* sweep =
+      app.add_subcommand("sweep", "Runs every combination of the listed settings, in parallel, into tables");
   AddSettingsListOptions(*sweep, options.lists);
   sweep->add_option("--replicates", options.replicates, "Runs per combination (default 1)")
       ->check(WholeNumberValidator(1, kMaxReplicates, "a whole number from 1 to 1000000"));
   CLI::Option* seed =
-      sweep->add_option("--seed", options.seed, "Base seed, 0 to 2^64-1 (default: the resumed folder's, else the time of day in ms)")
+      sweep
+          ->add_option("--seed", options.seed,
+                       "Base seed, 0 to 2^64-1 (default: the resumed folder's, else the time of day in ms)")
           ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
   sweep->add_option("--threads", options.threads, "Runs at a time (default: one per hardware thread)")
       ->check(WholeNumberValidator(1, kMaxThreads, "a whole number from 1 to 1024"));

@@ -23,11 +23,11 @@ struct SweepOptions {
   unsigned threads = 0;               // 0: one per hardware thread
   std::string outDir;
   bool resume = false;
-  std::string shard;                  // "K/N"; empty: the whole sweep
-  std::string worldPath;              // empty: random starting populations
+  std::string shard;      // "K/N"; empty: the whole sweep
+  std::string worldPath;  // empty: random starting populations
   bool images = false;
-  std::string progress = "auto";      // auto|always|never
-  bool planGiven = false;             // any option of the plan given (else --resume takes the folder's)
+  std::string progress = "auto";  // auto|always|never
+  bool planGiven = false;         // any option of the plan given (else --resume takes the folder's)
 };
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options);

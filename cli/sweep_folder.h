@@ -30,8 +30,7 @@ enum class PlanFile { kRead, kMissing, kBad };
 // Reads and parses the folder's sweep.txt into `record` (and its text into
 // `text`). kMissing for a folder without one; kBad, with a complaint naming
 // the file, for one that is not a plan (an empty one included).
-PlanFile ReadPlanFile(const std::filesystem::path& dir, PlanRecord& record, std::string& text,
-                      std::string& complaint);
+PlanFile ReadPlanFile(const std::filesystem::path& dir, PlanRecord& record, std::string& text, std::string& complaint);
 
 // Writes sweep.txt whole, on the disk before it takes its name.
 bool WritePlanFile(const std::filesystem::path& dir, const PlanRecord& record, std::string& complaint);

@@ -43,7 +43,8 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   Run run(*model, settings, clock, display, log);
   run.Observe(recorder);
   if (images) run.Observe(images->Observer());
-  if (const TWorld* start = inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)]) run.StartFrom(*start);
+  if (const TWorld* start = inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)])
+    run.StartFrom(*start);
   const RunResult result = run.Execute();
 
   AppendRunRow(finished.runsRow, RunRow{planned, result, CensusOf(*model), recorder.LatestRegions()});

@@ -22,7 +22,7 @@ struct FinishedRun {
 struct SweepRunInputs {
   // Starting population per DimSize item; null: the random seeding.
   std::array<const TWorld*, 3> starts{};
-  std::string imageDir;                             // empty: no images
+  std::string imageDir;                              // empty: no images
   std::atomic<std::uint64_t>* roundsDone = nullptr;  // counts rounds as they end
 };
 

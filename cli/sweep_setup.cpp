@@ -25,13 +25,9 @@ PlanRecord CommandRecord(const SweepOptions& options, const StartingWorlds& worl
 std::optional<int> Locked(const SweepOptions& options, SweepSetup& setup, std::ostream& err) {
   std::string complaint;
   switch (setup.lock.LockForWriting(options.outDir, complaint)) {
-    case LockOutcome::kLocked:
-      return std::nullopt;
-    case LockOutcome::kBusy:
-      Complain(err, complaint);
-      return kExitBusy;
-    case LockOutcome::kFailed:
-      break;
+    case LockOutcome::kLocked: return std::nullopt;
+    case LockOutcome::kBusy: Complain(err, complaint); return kExitBusy;
+    case LockOutcome::kFailed: break;
   }
   Complain(err, complaint);
   return kExitIoError;
@@ -55,8 +51,7 @@ std::optional<int> StartNew(const SweepOptions& options, SweepSetup& setup, std:
 }
 
 // Without settings on the command line: the folder's plan, its population read anew.
-std::optional<int> Adopt(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup,
-                         std::ostream& err) {
+std::optional<int> Adopt(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup, std::ostream& err) {
   setup.record = folder;
   if (!folder.worldDigest) return std::nullopt;
   if (!setup.worlds.Load(folder.worldFile, folder.lists.dimSizeItems, err)) return kExitUsage;
@@ -66,8 +61,7 @@ std::optional<int> Adopt(const SweepOptions& options, const PlanRecord& folder, 
   return kExitUsage;
 }
 
-std::optional<int> Match(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup,
-                         std::ostream& err) {
+std::optional<int> Match(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup, std::ostream& err) {
   setup.record = CommandRecord(options, setup.worlds);
   setup.record.seed = options.seed.value_or(folder.seed);
   if (const std::string key = FirstDifference(folder, setup.record, true); !key.empty()) {
@@ -94,11 +88,8 @@ std::optional<int> ResumePlan(const SweepOptions& options, SweepSetup& setup, st
       Complain(err, "'" + options.outDir + "' holds tables but no " + kPlanFileName +
                         ", so nothing tells which sweep their rows belong to");
       return kExitUsage;
-    case PlanFile::kBad:
-      Complain(err, complaint);
-      return kExitUsage;
-    case PlanFile::kRead:
-      break;
+    case PlanFile::kBad: Complain(err, complaint); return kExitUsage;
+    case PlanFile::kRead: break;
   }
   const auto failed = options.planGiven ? Match(options, folder, setup, err) : Adopt(options, folder, setup, err);
   if (failed) return failed;

@@ -50,14 +50,9 @@ bool ScanRows(LineReader& reader, const PlanRows& plan, TableScan& scan, std::st
       case LineReader::Status::kEnd:
         if (!scan.stretches.empty()) scan.stretches.back().end = scan.rowsEnd;
         return true;
-      case LineReader::Status::kFailed:
-        complaint = reader.Failure();
-        return false;
-      case LineReader::Status::kTooLong:
-        complaint = NotARow(scan, reader.LineNumber() + 1, "this table");
-        return false;
-      case LineReader::Status::kLine:
-        break;
+      case LineReader::Status::kFailed: complaint = reader.Failure(); return false;
+      case LineReader::Status::kTooLong: complaint = NotARow(scan, reader.LineNumber() + 1, "this table"); return false;
+      case LineReader::Status::kLine: break;
     }
     std::uint64_t index = 0;
     if (!CheckRow(plan, scan, line, reader.LineNumber(), index, complaint)) return false;

@@ -16,15 +16,15 @@
 
 namespace quillmere {
 
-inline constexpr int kLowestBinade = -24;   // far below any total after the first ring
-inline constexpr int kHighestBinade = 10;   // totals of the " 0" item stay below 2^11
+inline constexpr int kLowestBinade = -24;  // far below any total after the first ring
+inline constexpr int kHighestBinade = 10;  // totals of the " 0" item stay below 2^11
 inline constexpr std::uint64_t kUnitLimit = std::uint64_t{1} << 53;
 
 inline constexpr std::uint64_t kNoCrossing = ~std::uint64_t{0};
 
 // One term's effect on a total in one binade.
 struct BinadeStep {
-  std::uint64_t increment = 0;       // units to add (on a tie, one more, and the mask clears bit 0)
+  std::uint64_t increment = 0;  // units to add (on a tie, one more, and the mask clears bit 0)
   std::uint64_t mask = ~std::uint64_t{0};
   std::uint64_t blockIncrement = 0;  // the same where terms may be summed first, else kUnitLimit
   // For a sum that reaches the next binade: the term in 1/2048 units of the
@@ -59,9 +59,7 @@ class BinadeTable {
 
   // The block increments of a total's binade; where the table does not cover
   // it, increments that no block can take, so that every cell is added alone.
-  const BlockRows& Blocks(const RunningTotal& total) const {
-    return total.inTable ? Blocks(total.binade) : outside_;
-  }
+  const BlockRows& Blocks(const RunningTotal& total) const { return total.inTable ? Blocks(total.binade) : outside_; }
   const BlockRows& Blocks(int binade) const { return blocks_[binade - kLowestBinade]; }
 
  private:

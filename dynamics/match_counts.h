@@ -79,9 +79,8 @@ inline void CountMatches<4>(const std::uint8_t* ring, unsigned code, MatchCounts
 // Sum over m = 1..DimSize of byMatches[m] * perMatch[m], written out in full.
 template <int kDimSize>
 std::uint64_t WeightedSum(const MatchCounts<kDimSize>& byMatches, const std::uint64_t* perMatch) {
-  return [&]<std::size_t... k>(std::index_sequence<k...>) {
-    return ((byMatches[k + 1] * perMatch[k + 1]) + ...);
-  }(std::make_index_sequence<kDimSize>{});
+  return [&]<std::size_t... k>(std::index_sequence<k...>) { return ((byMatches[k + 1] * perMatch[k + 1]) + ...); }
+  (std::make_index_sequence<kDimSize>{});
 }
 
 }  // namespace quillmere

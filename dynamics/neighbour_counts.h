@@ -29,8 +29,8 @@ class NeighbourCounts {
     return (static_cast<std::size_t>(position) * kRings + static_cast<std::size_t>(d - 1)) * stride_;
   }
 
-  std::size_t stride_ = 0;             // strategyCount
-  std::vector<std::uint8_t> counts_;   // [position][d - 1][code]; a ring holds at most 96 agents
+  std::size_t stride_ = 0;            // strategyCount
+  std::vector<std::uint8_t> counts_;  // [position][d - 1][code]; a ring holds at most 96 agents
 };
 
 }  // namespace quillmere

@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "dynamics/binade_table.h"
-#include "numeric/extended_sum.h"
 #include "dynamics/match_counts.h"
 #include "dynamics/ring_table.h"
 #include "dynamics/score_terms.h"
+#include "numeric/extended_sum.h"
 
 namespace quillmere {
 

@@ -26,8 +26,8 @@ constexpr int PositionOf(int X, int Y) { return (Y - 1) * kGridSize + (X - 1); }
 constexpr int PaddedIndexOf(int X, int Y) { return (Y - 1 + kRingPad) * kPaddedSize + (X - 1 + kRingPad); }
 
 struct RingTable {
-  std::int32_t offset[kRingCellCount];             // padded-index step to each ring cell, scoring order
-  std::int16_t positionAt[kPaddedCellCount];       // the agent every padded cell shows
+  std::int32_t offset[kRingCellCount];        // padded-index step to each ring cell, scoring order
+  std::int16_t positionAt[kPaddedCellCount];  // the agent every padded cell shows
 };
 
 // Built on first use.

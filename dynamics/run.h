@@ -20,7 +20,11 @@ class Run {
  public:
   Run(Model& model, const SettingsSource& settings, SeedClock& clock, RunDisplay& display, RunLog& log,
       char decimalSeparator = '.')
-      : model_(model), settings_(settings), clock_(clock), display_(display), log_(log),
+      : model_(model),
+        settings_(settings),
+        clock_(clock),
+        display_(display),
+        log_(log),
         decimalSeparator_(decimalSeparator) {}
 
   // Start from this population instead of a random one (it must outlive Execute).

@@ -10,12 +10,12 @@ namespace quillmere {
 class RunDisplay {
  public:
   virtual ~RunDisplay() = default;
-  virtual void StrategyMap() {}                     // clear the map to black
-  virtual void DrawMap() {}                         // draw every cell
-  virtual void ProcessFrame() {}                    // the chart's empty frame
+  virtual void StrategyMap() {}   // clear the map to black
+  virtual void DrawMap() {}       // draw every cell
+  virtual void ProcessFrame() {}  // the chart's empty frame
   virtual void ShowRound(std::int32_t /*Round*/) {}
   virtual void ShowIteration(std::int32_t /*Iteration*/) {}
-  virtual void DrawAgent(int /*X*/, int /*Y*/) {}   // one cell, current colour
+  virtual void DrawAgent(int /*X*/, int /*Y*/) {}      // one cell, current colour
   virtual void DrawProcess(std::int32_t /*Round*/) {}  // the round's chart column
 };
 

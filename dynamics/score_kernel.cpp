@@ -1,7 +1,7 @@
 #include "dynamics/score_kernel.h"
 
-#include "numeric/extended_sum.h"
 #include "dynamics/ring_adder.h"
+#include "numeric/extended_sum.h"
 
 namespace quillmere {
 
@@ -114,8 +114,7 @@ double ScoreKernel::ExactScore(int X, int Y, const Candidate& candidate) const {
 // The candidates' totals advance ring by ring side by side, sharing the counts.
 // Most rings are one sum of block increments; RingAdder takes the others.
 template <int kDimSize, int kCount>
-void ScoreKernel::WeightedScores(int X, int Y, const Candidate (&candidates)[kCount],
-                                 double (&scores)[kCount]) const {
+void ScoreKernel::WeightedScores(int X, int Y, const Candidate (&candidates)[kCount], double (&scores)[kCount]) const {
   const std::uint8_t* centre = codes_ + PaddedIndexOf(X, Y);
   const RingAdder<kDimSize> adder(centre, rings_.offset, binades_, terms_);
   RunningTotal totals[kCount];

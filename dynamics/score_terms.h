@@ -13,11 +13,11 @@ inline constexpr int kMaxDimSize = 4;
 
 struct ScoreTerms {
   int dimSize = 1;
-  bool nb = false;      // "nb": four adjacent cells, no self term
-  int exponent = 0;     // e of w(d) = d^e
-  int maxDistance = 1;  // 1 with "nb", else 24
-  double self[kMaxDimSize + 1] = {};                            // by unchanged traits s
-  Extended cell[kMaxRingDistance + 1][kMaxDimSize + 1] = {};    // by distance d, matches m
+  bool nb = false;                                            // "nb": four adjacent cells, no self term
+  int exponent = 0;                                           // e of w(d) = d^e
+  int maxDistance = 1;                                        // 1 with "nb", else 24
+  double self[kMaxDimSize + 1] = {};                          // by unchanged traits s
+  Extended cell[kMaxRingDistance + 1][kMaxDimSize + 1] = {};  // by distance d, matches m
 };
 
 ScoreTerms MakeScoreTerms(int distanceParItem, int dimSize);

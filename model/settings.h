@@ -37,9 +37,9 @@ class SettingsSource {
   virtual ~SettingsSource() = default;
   virtual std::int32_t MaxRounds() const = 0;
   virtual double PMutation() const = 0;
-  virtual int DimSizeItem() const = 0;     // 0..2
-  virtual int InitialDistItem() const = 0; // 0..3
-  virtual int DistanceParItem() const = 0; // 0..5
+  virtual int DimSizeItem() const = 0;      // 0..2
+  virtual int InitialDistItem() const = 0;  // 0..3
+  virtual int DistanceParItem() const = 0;  // 0..5
 };
 
 struct Settings {

@@ -52,9 +52,9 @@ std::optional<WorldTextError> ReadWorldText(std::istream& in, int dimSize, TWorl
       if (X > 1 && X <= kGridSize) return ShortLine(Y, X - 1);
       const int complete = X > 1 ? Y : Y - 1;
       if (complete == kGridSize) return std::nullopt;
-      return WorldTextError{complete + 1, 1,
-                            "the text ends after " + std::to_string(complete) + " lines; expected " +
-                                std::to_string(kGridSize)};
+      return WorldTextError{
+          complete + 1, 1,
+          "the text ends after " + std::to_string(complete) + " lines; expected " + std::to_string(kGridSize)};
     }
     if (c == '\r' && text.sgetc() == '\n') c = text.sbumpc();
     if (Y > kGridSize) return WorldTextError{Y, 1, "more than " + std::to_string(kGridSize) + " lines"};

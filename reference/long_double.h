@@ -9,9 +9,7 @@
 
 namespace quillmere::testing {
 
-inline long double ToLongDouble(Extended x) {
-  return std::ldexp(static_cast<long double>(x.significand), x.exponent);
-}
+inline long double ToLongDouble(Extended x) { return std::ldexp(static_cast<long double>(x.significand), x.exponent); }
 
 // x not negative, with a 64-bit significand.
 inline Extended FromLongDouble(long double x) {

@@ -25,7 +25,8 @@ std::int32_t DifferingBytes(const std::uint8_t* a, const std::uint8_t* b, std::i
   std::int32_t differ = 0;
   std::int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    differ += static_cast<std::int32_t>(((NonZeroBytes(Load8(a + i) ^ Load8(b + i)) >> 7) * 0x0101010101010101ULL) >> 56);
+    differ +=
+        static_cast<std::int32_t>(((NonZeroBytes(Load8(a + i) ^ Load8(b + i)) >> 7) * 0x0101010101010101ULL) >> 56);
   }
   for (; i < n; ++i) differ += a[i] != b[i];
   return differ;
@@ -115,7 +116,8 @@ void RegionCounter::SplitRow(const std::uint8_t* row, std::int32_t side, std::ve
   };
   std::int32_t column = 1;
   for (; column + 8 <= side; column += 8) {
-    for (std::uint64_t ends = NonZeroBytes(Load8(row + column) ^ Load8(row + column - 1)); ends != 0; ends &= ends - 1) {
+    for (std::uint64_t ends = NonZeroBytes(Load8(row + column) ^ Load8(row + column - 1)); ends != 0;
+         ends &= ends - 1) {
       close(column + std::countr_zero(ends) / 8);
     }
   }

@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kAxisX = 10;
 constexpr int kAxisTop = 30;
-constexpr int kBaseline = ChartHeight - 20;     // 330
-constexpr int kAxisRight = ChartWidth - 10;     // 210
+constexpr int kBaseline = ChartHeight - 20;  // 330
+constexpr int kAxisRight = ChartWidth - 10;  // 210
 constexpr int kAgentsPerPixel = 10;
 constexpr int kStackTop = kBaseline - kAgentCount / kAgentsPerPixel;  // 80
 constexpr int kRoundsPerSweep = 100;

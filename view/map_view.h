@@ -20,9 +20,9 @@ class MapView {
   // paints a rectangle that large and lets the canvas clip it.
   MapView(Canvas& canvas, const Model& model, std::function<TSize()> outerSize);
 
-  void StrategyMap();              // the whole view black
-  void DrawMap();                  // every cell, column by column from the left
-  void DrawAgent(int X, int Y);    // one cell in its current colour
+  void StrategyMap();            // the whole view black
+  void DrawMap();                // every cell, column by column from the left
+  void DrawAgent(int X, int Y);  // one cell in its current colour
 
  private:
   void PaintCell(int X, int Y);

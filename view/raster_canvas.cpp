@@ -22,8 +22,7 @@ int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
 
 QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 
-RasterCanvas::RasterCanvas(int width, int height, TColor background)
-    : image_(width, height, QImage::Format_RGB32) {
+RasterCanvas::RasterCanvas(int width, int height, TColor background) : image_(width, height, QImage::Format_RGB32) {
   image_.fill(ToQColor(background));
 }
 

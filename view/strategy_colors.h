@@ -16,10 +16,10 @@ inline constexpr OneBased<TColor, 1, 4> SmallPalette{{{clBlue, clLime, clYellow,
 // Four traits in use. Strategy 16 is black, like the cell outlines and the
 // cleared map, so its cells show as solid black squares.
 inline constexpr OneBased<TColor, 1, 16> LargePalette{{{
-    clRed, clFuchsia, clYellow, clWhite,   // 0000 0001 0010 0011
-    clSilver, clLime, clAqua, clBlue,      // 0100 0101 0110 0111
-    clTeal, clOlive, clPurple, clMaroon,   // 1000 1001 1010 1011
-    clGreen, clNavy, clGray, clBlack,      // 1100 1101 1110 1111
+    clRed, clFuchsia, clYellow, clWhite,  // 0000 0001 0010 0011
+    clSilver, clLime, clAqua, clBlue,     // 0100 0101 0110 0111
+    clTeal, clOlive, clPurple, clMaroon,  // 1000 1001 1010 1011
+    clGreen, clNavy, clGray, clBlack,     // 1100 1101 1110 1111
 }}};
 
 // Colour of strategy number N (1..2^DimSize); DimSize is 1, 2 or 4.

@@ -2,8 +2,7 @@
 
 namespace quillmere {
 
-ViewDisplay::ViewDisplay(Canvas& mapCanvas, Canvas& chartCanvas, const Model& model,
-                         std::function<TSize()> outerSize)
+ViewDisplay::ViewDisplay(Canvas& mapCanvas, Canvas& chartCanvas, const Model& model, std::function<TSize()> outerSize)
     : map_(mapCanvas, model, outerSize), chart_(chartCanvas, model, outerSize) {}
 
 void ViewDisplay::StrategyMap() { map_.StrategyMap(); }

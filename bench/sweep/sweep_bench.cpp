@@ -21,9 +21,9 @@ void Sweep(benchmark::State& state) {
   const std::string threads = std::to_string(state.range(0));
   for (auto _ : state) {
     std::filesystem::remove_all(out);
-    const std::vector<std::string> args{"quillmere-cli", "sweep",   "--rounds",  "10",       "--dimsize",  "1,2,4",
-                                        "--replicates",  "8",       "--seed",    "1",       "--threads",  threads,
-                                        "--progress",    "never",   "--out",     out.string()};
+    const std::vector<std::string> args{"quillmere-cli", "sweep", "--rounds", "10",        "--dimsize", "1,2,4",
+                                        "--replicates",  "8",     "--seed",   "1",         "--threads", threads,
+                                        "--progress",    "never", "--out",    out.string()};
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream sink;

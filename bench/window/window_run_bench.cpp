@@ -107,7 +107,8 @@ void BM_WindowOverHeadless(benchmark::State& state) {
   state.counters["window_ms"] = 1000.0 * window.wall / n;
   state.counters["ratio"] = window.wall / headless.wall;
   state.counters["cpu_ratio"] = window.cpu / headless.cpu;
-  state.SetLabel(std::string("distance ") + std::string(kDistanceParItems[static_cast<std::size_t>(s.distanceParItem)]));
+  state.SetLabel(std::string("distance ") +
+                 std::string(kDistanceParItems[static_cast<std::size_t>(s.distanceParItem)]));
 }
 // The window's default settings, and the cheapest distance, where the
 // window's own cost stands out most.

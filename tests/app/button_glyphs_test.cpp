@@ -36,7 +36,7 @@ TEST(ButtonGlyphs, StartIsAGreenTickOnAClearGround) {
 TEST(ButtonGlyphs, EndIsADoorwayUnderAGreenSign) {
   const QImage door = EndGlyph();
   ASSERT_EQ(door.size(), QSize(kGlyphSize, kGlyphSize));
-  EXPECT_GT(Count(door, QRect(0, 0, 18, 5), IsGreen), 20);   // the sign on top
+  EXPECT_GT(Count(door, QRect(0, 0, 18, 5), IsGreen), 20);  // the sign on top
   EXPECT_EQ(Count(door, QRect(0, 6, 18, 12), IsGreen), 0);
   EXPECT_GT(Count(door, QRect(3, 6, 12, 12), [](QRgb p) { return qAlpha(p) == 255 && qGray(p) < 40; }), 20);
 }

@@ -73,8 +73,7 @@ TEST_F(RunHold, ClosesTheWindowOnlyAfterTheRun) {
   } cases[] = {
       {"click on End", [](TForm1& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); }},
       {"Enter on a choice", [](TForm1& f) { QTest::keyClick(&f.RadioGroup3->Item(1), Qt::Key_Return); }},
-      {"the window's close box",
-       [](TForm1& f) { QCoreApplication::postEvent(f.windowHandle(), new QCloseEvent); }},
+      {"the window's close box", [](TForm1& f) { QCoreApplication::postEvent(f.windowHandle(), new QCloseEvent); }},
   };
   const HeadlessRun expected = RunHeadless(QuickSettings(), kSeed);
   for (const auto& c : cases) {

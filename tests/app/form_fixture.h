@@ -97,8 +97,7 @@ inline std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
 
 inline TColor ColorAt(const QImage& image, int x, int y) {
   const QRgb rgb = image.pixel(x, y);
-  return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 |
-         static_cast<TColor>(qBlue(rgb)) << 16;
+  return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 | static_cast<TColor>(qBlue(rgb)) << 16;
 }
 
 // The colours inside the 2,500 cells of a map picture.

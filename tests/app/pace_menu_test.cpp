@@ -54,8 +54,8 @@ TEST(RememberedPace, IsTheDefaultUnlessAKnownPaceWasStored) {
     const char* stored;
     RunPace pace;
   } cases[] = {
-      {nullptr, RunPace::Classic},     {"classic", RunPace::Classic}, {"quick", RunPace::Quick},
-      {"instant", RunPace::Instant},   {"Quick", RunPace::Classic},   {"", RunPace::Classic},
+      {nullptr, RunPace::Classic},   {"classic", RunPace::Classic}, {"quick", RunPace::Quick},
+      {"instant", RunPace::Instant}, {"Quick", RunPace::Classic},   {"", RunPace::Classic},
       {"fastest", RunPace::Classic},
   };
   for (const auto& c : cases) {

@@ -30,8 +30,8 @@ TEST_F(StartUp, SelectsTheDefaultItems) {
     RadioGroup* radioGroup;
     const char* selected;
   } cases[] = {
-      {"Rounds", form->RadioGroup1, "50"},   {"Pmutation", form->RadioGroup2, "0.5"},
-      {"DimSize", form->RadioGroup3, " 2"},  {"Initial Dist", form->RadioGroup4, "0.4"},
+      {"Rounds", form->RadioGroup1, "50"},       {"Pmutation", form->RadioGroup2, "0.5"},
+      {"DimSize", form->RadioGroup3, " 2"},      {"Initial Dist", form->RadioGroup4, "0.4"},
       {"Distance Par", form->RadioGroup5, " 4"},
   };
   for (const auto& c : cases) {
@@ -66,11 +66,11 @@ struct Placement {
 };
 
 constexpr Placement kPlacements[] = {
-    {"Label3", {464, 54, 67, 16}},       {"Label2", {480, 24, 48, 16}},       {"MapBox", {24, 40, 400, 400}},
-    {"ProcessBox", {432, 88, 220, 350}}, {"Panel1", {200, 448, 457, 129}},    {"BitBtn1", {568, 496, 75, 25}},
-    {"BitBtn2", {568, 536, 75, 24}},     {"Edit1", {536, 24, 40, 21}},        {"Edit2", {536, 54, 40, 21}},
+    {"Label3", {464, 54, 67, 16}},       {"Label2", {480, 24, 48, 16}},        {"MapBox", {24, 40, 400, 400}},
+    {"ProcessBox", {432, 88, 220, 350}}, {"Panel1", {200, 448, 457, 129}},     {"BitBtn1", {568, 496, 75, 25}},
+    {"BitBtn2", {568, 536, 75, 24}},     {"Edit1", {536, 24, 40, 21}},         {"Edit2", {536, 54, 40, 21}},
     {"Memo1", {24, 448, 161, 145}},      {"RadioGroup1", {208, 456, 113, 50}}, {"StaticText1", {61, 2, 241, 31}},
-    {"StaticText2", {342, 8, 104, 22}},  {"RadioGroup3", {336, 456, 97, 49}}, {"RadioGroup4", {336, 512, 145, 49}},
+    {"StaticText2", {342, 8, 104, 22}},  {"RadioGroup3", {336, 456, 97, 49}},  {"RadioGroup4", {336, 512, 145, 49}},
     {"RadioGroup5", {440, 456, 97, 57}},
 };
 
@@ -125,9 +125,16 @@ TEST_F(StartUp, ClientAreaFitsTheControlsExactly) {
 
 TEST_F(StartUp, TabVisitsControlsInTheirTabOrder) {
   const auto selected = [](RadioGroup* group) -> QWidget* { return &group->Item(group->ItemIndex()); };
-  const std::vector<QWidget*> expected{form->BitBtn2, selected(form->RadioGroup2), form->Edit1, form->Edit2,
-                                       form->Memo1,   selected(form->RadioGroup1), selected(form->RadioGroup3),
-                                       selected(form->RadioGroup4), selected(form->RadioGroup5), form->BitBtn1};
+  const std::vector<QWidget*> expected{form->BitBtn2,
+                                       selected(form->RadioGroup2),
+                                       form->Edit1,
+                                       form->Edit2,
+                                       form->Memo1,
+                                       selected(form->RadioGroup1),
+                                       selected(form->RadioGroup3),
+                                       selected(form->RadioGroup4),
+                                       selected(form->RadioGroup5),
+                                       form->BitBtn1};
   for (QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -190,13 +197,13 @@ TEST_F(StartUp, UsesTheLayoutsFontsAtFixedPixelHeights) {
     int pixels;
     int weight;
   } cases[] = {
-      {form->Label3, pGothic, 16, bold},       {form->Label2, pGothic, 16, bold},
-      {form->RadioGroup2, gothic, 13, bold},   {form->BitBtn1, gothic, 13, bold},
-      {form->BitBtn2, gothic, 13, bold},       {form->Edit1, pGothic, 13, regular},
-      {form->Edit2, pGothic, 13, regular},     {form->Memo1, pGothic, 12, regular},
-      {form->RadioGroup1, gothic, 13, bold},   {form->StaticText1, heavy, 19, black},
-      {form->StaticText2, heavy, 13, black},   {form->RadioGroup3, pGothic, 13, bold},
-      {form->RadioGroup4, pGothic, 13, bold},  {form->RadioGroup5, pGothic, 13, bold},
+      {form->Label3, pGothic, 16, bold},        {form->Label2, pGothic, 16, bold},
+      {form->RadioGroup2, gothic, 13, bold},    {form->BitBtn1, gothic, 13, bold},
+      {form->BitBtn2, gothic, 13, bold},        {form->Edit1, pGothic, 13, regular},
+      {form->Edit2, pGothic, 13, regular},      {form->Memo1, pGothic, 12, regular},
+      {form->RadioGroup1, gothic, 13, bold},    {form->StaticText1, heavy, 19, black},
+      {form->StaticText2, heavy, 13, black},    {form->RadioGroup3, pGothic, 13, bold},
+      {form->RadioGroup4, pGothic, 13, bold},   {form->RadioGroup5, pGothic, 13, bold},
       {form->ProcessBox, pGothic, 12, regular}, {form->Panel1, pGothic, 12, regular},
   };
   for (const auto& c : cases) {
@@ -245,7 +252,9 @@ TEST_F(StartUp, PaintsTheLayoutsColours) {
       {form->Label3, {0, 0}, clNavy, clWhite},
       {form->Label2, {0, 0}, clNavy, clWhite},
       {form->StaticText1, {239, 29}, FromQColor(palette.color(QPalette::ToolTipBase)), clNavy},
-      {form->StaticText2, {102, 20}, FromQColor(palette.color(QPalette::HighlightedText)),
+      {form->StaticText2,
+       {102, 20},
+       FromQColor(palette.color(QPalette::HighlightedText)),
        FromQColor(palette.color(QPalette::WindowText))},
   };
   for (const auto& t : texts) {

@@ -43,8 +43,8 @@ struct ScratchDir {
 TEST(PictureSupport, APlainRunLoadsNoGuiLibrary) {
   ASSERT_FALSE(GuiLibraryLoaded());
   ScratchDir scratch;
-  const Invocation run = Invoke({"run", "--seed", "1", "--rounds", "2", "--csv", scratch / "rounds.csv",
-                                 "--dump-world", scratch / "world.txt"});
+  const Invocation run = Invoke(
+      {"run", "--seed", "1", "--rounds", "2", "--csv", scratch / "rounds.csv", "--dump-world", scratch / "world.txt"});
   EXPECT_EQ(run.exitCode, kExitOk) << run.err;
   EXPECT_FALSE(GuiLibraryLoaded());
 }

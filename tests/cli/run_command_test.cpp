@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli/cli_main.h"
-#include "tests/support/cli_invocation.h"
 #include "stats/entropy.h"
 #include "stats/run_log.h"
+#include "tests/support/cli_invocation.h"
 
 namespace quillmere::cli {
 namespace {

@@ -11,7 +11,9 @@
 namespace quillmere {
 namespace {
 
-double Entropy(std::vector<std::int32_t> counts) { return EntropyOfCounts(counts.data(), static_cast<int>(counts.size())); }
+double Entropy(std::vector<std::int32_t> counts) {
+  return EntropyOfCounts(counts.data(), static_cast<int>(counts.size()));
+}
 
 struct EntropyCase {
   std::vector<std::int32_t> counts;
@@ -38,15 +40,14 @@ std::vector<std::int32_t> NearlyEven16() {
 
 INSTANTIATE_TEST_SUITE_P(
     Distributions, EntropyExamples,
-    ::testing::Values(EntropyCase{{2500}, 0.0, "0.0000"}, EntropyCase{{0, 0, 2500, 0}, 0.0, "0.0000"},
-                      EntropyCase{{1250, 1250}, std::log(2.0), "0.6931"},
-                      EntropyCase{{625, 625, 625, 625}, std::log(4.0), "1.3863"},
-                      EntropyCase{NearlyEven16(), 4 * (157 / 2500.0) * std::log(2500 / 157.0) +
-                                                      12 * (156 / 2500.0) * std::log(2500 / 156.0),
-                                  "2.7726"},
-                      EntropyCase{{2499, 1}, (2499 / 2500.0) * std::log(2500 / 2499.0) + std::log(2500.0) / 2500,
-                                  "0.0035"},
-                      EntropyCase{{1875, 625}, 0.75 * std::log(4 / 3.0) + 0.25 * std::log(4.0), "0.5623"}));
+    ::testing::Values(
+        EntropyCase{{2500}, 0.0, "0.0000"}, EntropyCase{{0, 0, 2500, 0}, 0.0, "0.0000"},
+        EntropyCase{{1250, 1250}, std::log(2.0), "0.6931"}, EntropyCase{{625, 625, 625, 625}, std::log(4.0), "1.3863"},
+        EntropyCase{NearlyEven16(),
+                    4 * (157 / 2500.0) * std::log(2500 / 157.0) + 12 * (156 / 2500.0) * std::log(2500 / 156.0),
+                    "2.7726"},
+        EntropyCase{{2499, 1}, (2499 / 2500.0) * std::log(2500 / 2499.0) + std::log(2500.0) / 2500, "0.0035"},
+        EntropyCase{{1875, 625}, 0.75 * std::log(4 / 3.0) + 0.25 * std::log(4.0), "0.5623"}));
 
 TEST(Entropy, UniformIsExactlyZeroAndNearlyEvenStaysBelowLn16) {
   EXPECT_EQ(Entropy({2500}), 0.0);

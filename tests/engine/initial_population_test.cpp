@@ -54,14 +54,16 @@ double Tolerance(double p) { return 5.0 * std::sqrt(p * (1 - p) / (kSeeds * kAge
 TEST(InitialPopulation, IndependentItemsSetEveryTraitWithTheirProbability) {
   for (auto [item, t] : {std::pair{0, 0.5}, std::pair{1, 0.4}}) {
     const auto share = TraitOneShares(item);
-    for (int k = 1; k <= kTraitSlots; ++k) EXPECT_NEAR(share[static_cast<std::size_t>(k)], t, Tolerance(t)) << "trait " << k;
+    for (int k = 1; k <= kTraitSlots; ++k)
+      EXPECT_NEAR(share[static_cast<std::size_t>(k)], t, Tolerance(t)) << "trait " << k;
   }
 }
 
 TEST(InitialPopulation, RatioItemsDrawTheOtherTraitsAsFairCoins) {
   for (int item : {2, 3}) {
     const auto share = TraitOneShares(item);
-    for (int k = 3; k <= kTraitSlots; ++k) EXPECT_NEAR(share[static_cast<std::size_t>(k)], 0.5, Tolerance(0.5)) << "trait " << k;
+    for (int k = 3; k <= kTraitSlots; ++k)
+      EXPECT_NEAR(share[static_cast<std::size_t>(k)], 0.5, Tolerance(0.5)) << "trait " << k;
   }
 }
 
@@ -94,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShareCase{2, 1, {3 / 8.0, 1 / 8.0, 1 / 8.0, 3 / 8.0}}, ShareCase{3, 1, {3 / 8.0, 3 / 8.0, 1 / 8.0, 1 / 8.0}},
         ShareCase{2, 0, {0.5, 0.5}}, ShareCase{3, 0, {0.75, 0.25}},
         // With four traits, traits 3 and 4 are fair coins independent of 1 and 2.
-        ShareCase{3, 2, {3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 1 / 32.0,
-                         1 / 32.0, 1 / 32.0, 1 / 32.0, 1 / 32.0, 1 / 32.0, 1 / 32.0, 1 / 32.0}}));
+        ShareCase{3,
+                  2,
+                  {3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 3 / 32.0, 1 / 32.0, 1 / 32.0,
+                   1 / 32.0, 1 / 32.0, 1 / 32.0, 1 / 32.0, 1 / 32.0, 1 / 32.0}}));
 
 TEST(InitialPopulation, SameClockReadingSamePopulationWhateverTheDimSize) {
   Model a;

@@ -36,13 +36,16 @@ TEST(Regions, HandMadeWorldsOfFiftyByFifty) {
       // A block over the left and right edges is one region, as is one over
       // the top and bottom edges.
       {"joined across the left and right edge",
-       [](int X, int Y) { return Within(Y, 10, 12) && (X <= 2 || X >= 49) ? 1 : 0; }, {2, 2488, 14.0 / 5000, 2}},
+       [](int X, int Y) { return Within(Y, 10, 12) && (X <= 2 || X >= 49) ? 1 : 0; },
+       {2, 2488, 14.0 / 5000, 2}},
       {"joined across the top and bottom edge",
-       [](int X, int Y) { return Within(X, 10, 12) && (Y <= 2 || Y >= 49) ? 1 : 0; }, {2, 2488, 14.0 / 5000, 2}},
+       [](int X, int Y) { return Within(X, 10, 12) && (Y <= 2 || Y >= 49) ? 1 : 0; },
+       {2, 2488, 14.0 / 5000, 2}},
       // Diagonal neighbours are not joined: 50 single cells, and the rest
       // (x - y not 0 modulo 50) is one band around the torus.
       {"diagonal chain", [](int X, int Y) { return X == Y ? 1 : 0; }, {51, 2450, 200.0 / 5000, 2}},
-      {"sixteen strategies in blocks", [](int X, int Y) { return (X - 1) / 13 * 4 + (Y - 1) / 13; },
+      {"sixteen strategies in blocks",
+       [](int X, int Y) { return (X - 1) / 13 * 4 + (Y - 1) / 13; },
        {16, 169, 0.08, 16}},
   };
   RegionCounter counter;

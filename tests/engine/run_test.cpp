@@ -75,7 +75,7 @@ TEST(Run, HandsOffToTheDisplayInTheRunsOrderVisitingEveryAgentOncePerRound) {
   auto model = std::make_unique<Model>();
   RecordingDisplay display;
   const auto outcome = RunOnce(*model, Quick(3), 11, nullptr, &display);
-  const std::vector<std::string> expected{"clear", "map", "frame", "round 1", "column 1",
+  const std::vector<std::string> expected{"clear",   "map",      "frame",   "round 1", "column 1",
                                           "round 2", "column 2", "round 3", "column 3"};
   EXPECT_EQ(display.events, expected);
   EXPECT_TRUE(display.faults.empty()) << display.faults.front();
@@ -87,7 +87,8 @@ TEST(Run, RoundLimitEndsTheRunWithOneLinePerRound) {
   const auto outcome = RunOnce(*model, Quick(4), 3);
   ASSERT_EQ(outcome.log.size(), 6u);
   EXPECT_EQ(outcome.log.front().rfind("0 : ", 0), 0u);
-  for (int r = 1; r <= 4; ++r) EXPECT_EQ(outcome.log[static_cast<std::size_t>(r)].rfind(std::to_string(r) + " : ", 0), 0u);
+  for (int r = 1; r <= 4; ++r)
+    EXPECT_EQ(outcome.log[static_cast<std::size_t>(r)].rfind(std::to_string(r) + " : ", 0), 0u);
   EXPECT_EQ(outcome.log.back(), "Normal End of Job");
   EXPECT_EQ(outcome.result.rounds, 4);
   EXPECT_EQ(outcome.result.stopReasons, kStopRoundLimit);
@@ -181,7 +182,8 @@ TEST(Run, StopsAtTheFirstRoundWhereAStopRuleHolds) {
     const auto& imp = recorder.improved;
     for (std::size_t r = 1; r <= imp.size(); ++r) {
       auto quiet = [&](std::size_t k) { return k > r || imp[r - k] == 0; };
-      const bool stop = static_cast<int>(r) >= s.maxRounds || (quiet(1) && quiet(2) && quiet(3)) || recorder.uniform[r - 1];
+      const bool stop =
+          static_cast<int>(r) >= s.maxRounds || (quiet(1) && quiet(2) && quiet(3)) || recorder.uniform[r - 1];
       EXPECT_EQ(stop, r == imp.size()) << "seed " << seed << " round " << r;
     }
     EXPECT_EQ(outcome.log.size(), imp.size() + 2);
@@ -214,7 +216,9 @@ class LifecycleRecorder final : public RunObserver {
       for (int Y = 1; Y <= kGridSize; ++Y) counted += start.round0.model.StrategyNo(X, Y) == 1;
     agentsOfStrategy1 = counted;
   }
-  void RoundEnded(const RoundRecord& record) override { calls_.push_back(name_ + " round " + std::to_string(record.Round)); }
+  void RoundEnded(const RoundRecord& record) override {
+    calls_.push_back(name_ + " round " + std::to_string(record.Round));
+  }
   void RunEnded(const RunResult& result) override {
     calls_.push_back(name_ + " end");
     ended = result;

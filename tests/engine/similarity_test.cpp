@@ -29,8 +29,8 @@ int TorusDistance(int a, int b) {
 
 TEST(Rings, VisitTheCornerAgentsNeighboursInScoringOrder) {
   const std::vector<std::pair<int, int>> expected{
-      {50, 1}, {1, 2}, {2, 1}, {1, 50},                                   // ring 1
-      {49, 1}, {50, 2}, {1, 3}, {2, 2}, {3, 1}, {2, 50}, {1, 49}, {50, 50}  // ring 2
+      {50, 1}, {1, 2},  {2, 1}, {1, 50},                                     // ring 1
+      {49, 1}, {50, 2}, {1, 3}, {2, 2},  {3, 1}, {2, 50}, {1, 49}, {50, 50}  // ring 2
   };
   EXPECT_EQ(RingCells(1, 1, 2), expected);
 }
@@ -113,8 +113,8 @@ struct UniformCase {
 };
 
 TEST(Similarity, UniformPopulationScoresTheFullWeightsForEveryDimSize) {
-  const UniformCase cases[] = {{0, 4, 0}, {1, 1201, 0}, {2, 97.190, 5e-4}, {3, 16.521, 5e-4}, {4, 8.104, 5e-4},
-                               {5, 6.813, 5e-4}};
+  const UniformCase cases[] = {{0, 4, 0},         {1, 1201, 0},     {2, 97.190, 5e-4},
+                               {3, 16.521, 5e-4}, {4, 8.104, 5e-4}, {5, 6.813, 5e-4}};
   for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
     auto model = ModelWith(*MakeWorld([](int, int) { return 0b1010u; }), dimSizeItem);
     for (const UniformCase& c : cases) {
@@ -127,9 +127,9 @@ TEST(Similarity, UniformPopulationScoresTheFullWeightsForEveryDimSize) {
 TEST(Similarity, NbIgnoresTheAgentsOwnTraitsAndFarCells) {
   // Only (10, 11) and (11, 10) of the four adjacent agents share the agent's trait.
   auto model = ModelWith(*MakeWorld([](int X, int Y) {
-                           if ((X == 10 && Y == 11) || (X == 11 && Y == 10) || (X == 10 && Y == 10)) return 0b1000u;
-                           return (X + Y) % 3 == 0 ? 0b1000u : 0u;
-                         }),
+    if ((X == 10 && Y == 11) || (X == 11 && Y == 10) || (X == 10 && Y == 10)) return 0b1000u;
+    return (X + Y) % 3 == 0 ? 0b1000u : 0u;
+  }),
                          0);
   TStrategy differentReference{};
   EXPECT_EQ(Similarity(*model, 10, 10, differentReference, kNb), 2.0);
@@ -143,9 +143,8 @@ TEST(Similarity, ZeroExponentFlipThresholdIs599) {
     const int k = threshold;  // a lambda may not capture a structured binding with every compiler
     auto world = MakeWorld([](int, int) { return 0b1000u; });
     int placed = 0;
-    ForEachRingCell(20, 20, kMaxRingDistance, [&](int x, int y, int) {
-      (*world)(x, y).Strategy[1] = placed++ < k ? 0 : 1;
-    });
+    ForEachRingCell(20, 20, kMaxRingDistance,
+                    [&](int x, int y, int) { (*world)(x, y).Strategy[1] = placed++ < k ? 0 : 1; });
     (*world)(20, 20).Strategy[1] = 0;
     auto model = ModelWith(*world, 0);
     const TStrategy reference = model->World(20, 20).Strategy;

@@ -11,9 +11,7 @@ struct StrategyCase {
   int expected;
 };
 
-void PrintTo(const StrategyCase& c, std::ostream* os) {
-  *os << "DimSize " << c.dimSize << " gives " << c.expected;
-}
+void PrintTo(const StrategyCase& c, std::ostream* os) { *os << "DimSize " << c.dimSize << " gives " << c.expected; }
 
 class StrategyNumber : public ::testing::TestWithParam<StrategyCase> {};
 
@@ -24,13 +22,14 @@ TEST_P(StrategyNumber, ReadsTheTraitsInUseFirstTraitMostSignificant) {
   EXPECT_EQ(StrategyNumberOf(s, c.dimSize), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, StrategyNumber,
-    ::testing::Values(StrategyCase{2, {1, 0}, 3}, StrategyCase{2, {1, 1}, 4}, StrategyCase{4, {0, 1, 1, 0}, 7},
-                      StrategyCase{4, {0, 0, 0, 0}, 1}, StrategyCase{4, {1, 1, 1, 1}, 16},
-                      StrategyCase{1, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1}, StrategyCase{1, {1, 0, 0, 0}, 2},
-                      // Any non-zero byte counts as 1.
-                      StrategyCase{2, {7, 0}, 3}));
+INSTANTIATE_TEST_SUITE_P(Examples, StrategyNumber,
+                         ::testing::Values(StrategyCase{2, {1, 0}, 3}, StrategyCase{2, {1, 1}, 4},
+                                           StrategyCase{4, {0, 1, 1, 0}, 7}, StrategyCase{4, {0, 0, 0, 0}, 1},
+                                           StrategyCase{4, {1, 1, 1, 1}, 16},
+                                           StrategyCase{1, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1},
+                                           StrategyCase{1, {1, 0, 0, 0}, 2},
+                                           // Any non-zero byte counts as 1.
+                                           StrategyCase{2, {7, 0}, 3}));
 
 TEST(Model, StrategyNoReadsTheAgentAtColumnXRowY) {
   Model model;

@@ -25,9 +25,15 @@ class ExtendedArithmetic : public ::testing::Test {
   std::uint64_t Significand() {
     std::uint64_t s = random_() | kSignificandTopBit;
     switch (random_() % 5) {
-      case 0: s &= ~std::uint64_t{0x7ff}; s |= 0x400; break;   // a tie when 11 bits go
-      case 1: s |= 0x3ff; s &= ~std::uint64_t{0x400}; break;   // just below it
-      case 2: s &= ~std::uint64_t{0xfff}; break;               // short significands
+      case 0:
+        s &= ~std::uint64_t{0x7ff};
+        s |= 0x400;
+        break;  // a tie when 11 bits go
+      case 1:
+        s |= 0x3ff;
+        s &= ~std::uint64_t{0x400};
+        break;                                                         // just below it
+      case 2: s &= ~std::uint64_t{0xfff}; break;                       // short significands
       case 3: s &= ~std::uint64_t{0} << (24 + random_() % 16); break;  // products of two land on a tie
       default: break;
     }

@@ -22,10 +22,23 @@ std::string Listed(int count, const std::function<std::string(int)>& entry) {
 
 // 100 round limits x 100 probabilities x 10^6 replicates.
 std::vector<std::string> TenBillionRuns(const std::string& out) {
-  return {"sweep", "--rounds", Listed(100, [](int i) { return std::to_string(i); }), "--pmutation",
+  return {"sweep",
+          "--rounds",
+          Listed(100, [](int i) { return std::to_string(i); }),
+          "--pmutation",
           Listed(100, [](int i) { return i == 100 ? std::string("1") : (i < 10 ? "0.0" : "0.") + std::to_string(i); }),
-          "--replicates", "1000000", "--distance", "nb", "--seed", "1", "--threads", "2", "--progress", "never",
-          "--out", out};
+          "--replicates",
+          "1000000",
+          "--distance",
+          "nb",
+          "--seed",
+          "1",
+          "--threads",
+          "2",
+          "--progress",
+          "never",
+          "--out",
+          out};
 }
 
 std::size_t Rows(const std::string& path) { return Lines(ReadText(path)).size() - 1; }

@@ -90,15 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{Sweep({"--threads", "0"}), "--threads: '0' is not a whole number from 1 to 1024"},
         BadUsage{Sweep({"--threads", "two"}), "--threads"},
         BadUsage{Sweep({"--shard", "0/3"}), "--shard: '0/3' is not K/N with 1 <= K <= N"},
-        BadUsage{Sweep({"--shard", "4/3"}), "is not K/N"},
-        BadUsage{Sweep({"--progress", "sometimes"}), "--progress"},
+        BadUsage{Sweep({"--shard", "4/3"}), "is not K/N"}, BadUsage{Sweep({"--progress", "sometimes"}), "--progress"},
         BadUsage{Sweep({"--seed", "-5"}), "--seed: '-5' is not a seed from 0 to 2^64-1"},
         BadUsage{Sweep({"--world"}), "--world"},
         BadUsage{{"sweep", "--shard", "1/2", "--out", "OUT"}, "--shard requires --seed"},
-        BadUsage{{"sweep", "--seed", "1"}, "--out is required"},
-        BadUsage{Sweep({"--frobnicate"}), "--frobnicate"},
-        BadUsage{{"merge", "--out", "OUT"}, "folders is required"},
-        BadUsage{{"merge", "a"}, "--out is required"},
+        BadUsage{{"sweep", "--seed", "1"}, "--out is required"}, BadUsage{Sweep({"--frobnicate"}), "--frobnicate"},
+        BadUsage{{"merge", "--out", "OUT"}, "folders is required"}, BadUsage{{"merge", "a"}, "--out is required"},
         BadUsage{{"run", "--csv", "-", "--dump-world", "-"}, "cannot both write to stdout"},
         BadUsage{{"sweep", "--seed", "1", "--out", ""}, "--out: the name is empty"},
         BadUsage{Sweep({"--world", ""}), "--world: the name is empty"},
@@ -106,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"merge", "", "--out", "OUT"}, "folders: the name is empty"},
         BadUsage{{"run", "--dump-world", ""}, "--dump-world: the name is empty"},
         BadUsage{{"run", "--map-png", ""}, "--map-png: the name is empty"},
-        BadUsage{{"run", "--world", ""}, "--world: the name is empty"},
-        BadUsage{{"run", "--world"}, "--world"}));
+        BadUsage{{"run", "--world", ""}, "--world: the name is empty"}, BadUsage{{"run", "--world"}, "--world"}));
 
 TEST(CommandLine, ParsingRunsNothing) {
   CommandLine line;

@@ -62,13 +62,13 @@ TEST_P(FolderInUse, ASecondProcessRefusesAtOnceAndChangesNothing) {
   EXPECT_FALSE(fs::exists(scratch / "empty/sweep.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, FolderInUse,
-    ::testing::Values(BusyCase{"resume", With(CheapSweep("BUSY"), {"--resume"})},
-                      BusyCase{"freshSweepOtherSeed", Replacing(CheapSweep("BUSY"), "--seed", "1")},
-                      BusyCase{"mergeInto", {"merge", "DONE", "--out", "BUSY"}},
-                      BusyCase{"mergeFrom", {"merge", "BUSY", "--out", "EMPTY"}}),
-    [](const ::testing::TestParamInfo<BusyCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Commands, FolderInUse,
+                         ::testing::Values(BusyCase{"resume", With(CheapSweep("BUSY"), {"--resume"})},
+                                           BusyCase{"freshSweepOtherSeed",
+                                                    Replacing(CheapSweep("BUSY"), "--seed", "1")},
+                                           BusyCase{"mergeInto", {"merge", "DONE", "--out", "BUSY"}},
+                                           BusyCase{"mergeFrom", {"merge", "BUSY", "--out", "EMPTY"}}),
+                         [](const ::testing::TestParamInfo<BusyCase>& param) { return param.param.name; });
 
 // A real sweep stopped while it holds its folder: a resume meanwhile is
 // refused; once the sweep is killed its lock is gone, and a resume completes it.

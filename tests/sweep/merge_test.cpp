@@ -17,9 +17,9 @@ class MergeInputs : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* k : {"1", "2"}) {
-      ASSERT_EQ(Invoke(With(CheapSweep(scratch / (std::string("part") + k)), {"--shard", std::string(k) + "/2"}))
-                    .exitCode,
-                kExitOk);
+      ASSERT_EQ(
+          Invoke(With(CheapSweep(scratch / (std::string("part") + k)), {"--shard", std::string(k) + "/2"})).exitCode,
+          kExitOk);
     }
     ASSERT_EQ(Invoke(CheapSweep(scratch / "whole")).exitCode, kExitOk);
   }
@@ -55,14 +55,15 @@ TEST_P(MergeRefuses, NamingTheFolderAtFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeRefuses,
-    ::testing::Values(
-        BadInput{"garbageFirst", {"garbage", "part2"},
-                 "'DIR/garbage/sweep.txt' is not a sweep plan: line 1 is not a part of a sweep plan"},
-        BadInput{"garbageAlone", {"garbage"},
-                 "'DIR/garbage/sweep.txt' is not a sweep plan: line 1 is not a part of a sweep plan"},
-        BadInput{"missingFolder", {"part1", "part3"}, "'DIR/part3' does not exist"},
-        BadInput{"notAFolder", {"file"}, "'DIR/file' is not a folder"},
-        BadInput{"noPlan", {"empty", "part1"}, "'DIR/empty' holds no sweep.txt"}),
+    ::testing::Values(BadInput{"garbageFirst",
+                               {"garbage", "part2"},
+                               "'DIR/garbage/sweep.txt' is not a sweep plan: line 1 is not a part of a sweep plan"},
+                      BadInput{"garbageAlone",
+                               {"garbage"},
+                               "'DIR/garbage/sweep.txt' is not a sweep plan: line 1 is not a part of a sweep plan"},
+                      BadInput{"missingFolder", {"part1", "part3"}, "'DIR/part3' does not exist"},
+                      BadInput{"notAFolder", {"file"}, "'DIR/file' is not a folder"},
+                      BadInput{"noPlan", {"empty", "part1"}, "'DIR/empty' holds no sweep.txt"}),
     [](const ::testing::TestParamInfo<BadInput>& param) { return param.param.name; });
 
 // The merge is killed when its files grow beyond 1 KiB (SIGXFSZ), while it
@@ -87,8 +88,7 @@ TEST(MergeManyShards, TakesAsManyOpenFilesAsTheSystemAllows) {
   std::vector<std::string> merge{"merge"};
   for (int k = 1; k <= 60; ++k) {
     const std::string shard = scratch / ("shard" + std::to_string(k));
-    ASSERT_EQ(Invoke(With(Replacing(sweep, "--out", shard), {"--shard", std::to_string(k) + "/60"})).exitCode,
-              kExitOk);
+    ASSERT_EQ(Invoke(With(Replacing(sweep, "--out", shard), {"--shard", std::to_string(k) + "/60"})).exitCode, kExitOk);
     merge.push_back(shard);
   }
   ChildProcess merged(QUILLMERE_CLI_PATH, With(merge, {"--out", scratch / "merged"}),

@@ -32,7 +32,8 @@ std::string WorldText(const std::function<char(int X, int Y)>& digitAt) {
 }
 
 // The fields of `row` under the named columns of `header`.
-std::vector<std::string> Pick(const std::string& header, const std::string& row, const std::vector<std::string>& names) {
+std::vector<std::string> Pick(const std::string& header, const std::string& row,
+                              const std::vector<std::string>& names) {
   const std::vector<std::string> columns = Fields(header);
   const std::vector<std::string> fields = Fields(row);
   std::vector<std::string> picked;

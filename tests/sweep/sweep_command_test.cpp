@@ -150,7 +150,8 @@ TEST(Sweep, ImagesHoldEachRunsFinalMapAndChart) {
   const Invocation sweep = Invoke({"sweep", "--rounds", "1", "--distance", "nb", "--replicates", "2", "--seed", "5",
                                    "--threads", "2", "--images", "--out", scratch / "out"});
   ASSERT_EQ(sweep.exitCode, kExitOk) << sweep.err;
-  for (const char* name : {"run-000000-map.png", "run-000000-chart.png", "run-000001-map.png", "run-000001-chart.png"}) {
+  for (const char* name :
+       {"run-000000-map.png", "run-000000-chart.png", "run-000001-map.png", "run-000001-chart.png"}) {
     const std::string png = ReadText(scratch.Path() / "out" / "images" / name);
     ASSERT_GT(png.size(), 8u) << name;
     EXPECT_EQ(png.substr(1, 3), "PNG") << name;

@@ -86,8 +86,8 @@ class ScratchDir {
 
 // A cheap sweep: 2 x 2 x 2 combinations, 2 replicates, 16 runs of at most 3 rounds.
 inline std::vector<std::string> CheapSweep(const std::string& outDir) {
-  return {"sweep",     "--rounds",   "1,3",  "--pmutation", "0.1,0.5", "--dimsize", "2,4", "--distance", "nb",
-          "--replicates", "2",       "--seed", "20240611",   "--progress", "never", "--out", outDir};
+  return {"sweep",        "--rounds", "1,3",    "--pmutation", "0.1,0.5",    "--dimsize", "2,4",   "--distance", "nb",
+          "--replicates", "2",        "--seed", "20240611",    "--progress", "never",     "--out", outDir};
 }
 
 }  // namespace quillmere::cli::testing

@@ -37,8 +37,8 @@ TEST(SweepPlan, NumbersRunsWithTheReplicateFastestAndTheRoundLimitSlowest) {
     std::uint64_t replicate;
   };
   const Case cases[] = {
-      {0, 50, 0.1, 0, 0, 0, 0},   {1, 50, 0.1, 0, 0, 0, 1},   {3, 50, 0.1, 0, 0, 1, 0},
-      {9, 50, 0.1, 0, 2, 0, 0},   {18, 50, 0.1, 2, 0, 0, 0},  {36, 50, 0.5, 0, 0, 0, 0},
+      {0, 50, 0.1, 0, 0, 0, 0},   {1, 50, 0.1, 0, 0, 0, 1},    {3, 50, 0.1, 0, 0, 1, 0},
+      {9, 50, 0.1, 0, 2, 0, 0},   {18, 50, 0.1, 2, 0, 0, 0},   {36, 50, 0.5, 0, 0, 0, 0},
       {72, 500, 0.1, 0, 0, 0, 0}, {143, 500, 0.5, 2, 2, 5, 2}, {80, 500, 0.1, 0, 0, 5, 2},
   };
   for (const Case& c : cases) {
@@ -84,8 +84,12 @@ TEST(SweepPlan, ShardsStepThroughTheirRunsWithoutWrappingAround) {
     std::uint64_t runCount;
     std::vector<std::uint64_t> runs;
   };
-  const Case cases[] = {{{1, 1}, 3, {0, 1, 2}},      {{2, 3}, 8, {1, 4, 7}},      {{3, 3}, 2, {}},
-                        {{2, kHuge}, 16, {1}},        {{kHuge, kHuge}, 16, {}},    {{1, kHuge}, kHuge, {0}},
+  const Case cases[] = {{{1, 1}, 3, {0, 1, 2}},
+                        {{2, 3}, 8, {1, 4, 7}},
+                        {{3, 3}, 2, {}},
+                        {{2, kHuge}, 16, {1}},
+                        {{kHuge, kHuge}, 16, {}},
+                        {{1, kHuge}, kHuge, {0}},
                         {{kHuge - 1, kHuge}, kHuge, {kHuge - 2}}};
   for (const Case& c : cases) {
     std::vector<std::uint64_t> runs;

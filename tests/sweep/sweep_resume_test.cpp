@@ -63,13 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cuts, ResumedSweep,
     ::testing::Values(Interruption{"nothingWritten", 0, 0, 0, 0}, Interruption{"halfHeaders", 0, 20, 0, 30},
                       Interruption{"onlyHeaders", 1, 0, 1, 0},
-                      Interruption{"runsRowCut", 3, 17, 7, 0},           // runs 0, 1 whole; 2 cut
-                      Interruption{"roundsAheadOfRuns", 3, 0, 9, 0},     // rows of run 3 without its runs row
-                      Interruption{"roundsRowCut", 3, 0, 6, 25},         // run 2's last rounds row cut
-                      Interruption{"runsAheadOfRounds", 5, 0, 5, 0},     // runs rows 0..3 but rounds only 0, 1
+                      Interruption{"runsRowCut", 3, 17, 7, 0},                 // runs 0, 1 whole; 2 cut
+                      Interruption{"roundsAheadOfRuns", 3, 0, 9, 0},           // rows of run 3 without its runs row
+                      Interruption{"roundsRowCut", 3, 0, 6, 25},               // run 2's last rounds row cut
+                      Interruption{"runsAheadOfRounds", 5, 0, 5, 0},           // runs rows 0..3 but rounds only 0, 1
                       Interruption{"runsRowWithPartOfItsRounds", 5, 0, 6, 0},  // run 2 has 1 of its 2 rounds rows
-                      Interruption{"roundsLost", 9, 0, 0, 0},
-                      Interruption{"complete", 100, 0, 100000, 0}),
+                      Interruption{"roundsLost", 9, 0, 0, 0}, Interruption{"complete", 100, 0, 100000, 0}),
     [](const ::testing::TestParamInfo<Interruption>& param) { return param.param.name; });
 
 // The rows of `run` in a table (whose first column is the run), with their newlines.
@@ -214,10 +213,24 @@ TEST(ResumedSweepChecks, AKilledSweepResumedEndsLikeAnUninterruptedOne) {
   ScratchDir scratch;
   // 192 short runs, killed once the first run's rows are in: the others are
   // under way, waiting for an earlier run, or not started.
-  const std::vector<std::string> sweep{"sweep",        "--rounds",     "1,2",     "--distance", "nb",
-                                       "--dimsize",    "1,2,4",        "--initial-dist", "0.5,0.4,3:1:1:3,1:1:3:3",
-                                       "--replicates", "8",            "--seed",  "77",         "--threads",
-                                       "2",            "--progress",   "never",   "--out"};
+  const std::vector<std::string> sweep{"sweep",
+                                       "--rounds",
+                                       "1,2",
+                                       "--distance",
+                                       "nb",
+                                       "--dimsize",
+                                       "1,2,4",
+                                       "--initial-dist",
+                                       "0.5,0.4,3:1:1:3,1:1:3:3",
+                                       "--replicates",
+                                       "8",
+                                       "--seed",
+                                       "77",
+                                       "--threads",
+                                       "2",
+                                       "--progress",
+                                       "never",
+                                       "--out"};
   std::vector<std::string> args{QUILLMERE_CLI_PATH};
   args.insert(args.end(), sweep.begin(), sweep.end());
   args.push_back(scratch / "killed");

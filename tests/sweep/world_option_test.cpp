@@ -43,8 +43,8 @@ TEST(WorldOption, ADumpedWorldContinuesWhereItsRunEnded) {
 TEST(WorldOption, UniformWorldStopsAfterRoundOneInEverySweepRun) {
   ScratchDir scratch;
   WriteText(scratch / "uniform.txt", WorldText('1'));
-  const Invocation sweep = Invoke({"sweep", "--world", scratch / "uniform.txt", "--dimsize", "1,2,4", "--distance", "nb",
-                                   "--seed", "3", "--progress", "never", "--out", scratch / "out"});
+  const Invocation sweep = Invoke({"sweep", "--world", scratch / "uniform.txt", "--dimsize", "1,2,4", "--distance",
+                                   "nb", "--seed", "3", "--progress", "never", "--out", scratch / "out"});
   ASSERT_EQ(sweep.exitCode, kExitOk) << sweep.err;
   const auto runs = Lines(ReadText(scratch / "out/runs.csv"));
   ASSERT_EQ(runs.size(), 4u);
@@ -97,8 +97,8 @@ TEST_P(BadWorldFile, RunAndSweepNameTheFileLineAndColumnAndExitTwo) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find(path + GetParam().says), std::string::npos) << run.err;
 
-  const Invocation sweep = Invoke({"sweep", "--world", path, "--dimsize", "4," + GetParam().dimSize, "--seed", "1",
-                                   "--out", scratch / "out"});
+  const Invocation sweep = Invoke(
+      {"sweep", "--world", path, "--dimsize", "4," + GetParam().dimSize, "--seed", "1", "--out", scratch / "out"});
   EXPECT_EQ(sweep.exitCode, kExitUsage);
   EXPECT_NE(sweep.err.find(path + GetParam().says), std::string::npos) << sweep.err;
   EXPECT_FALSE(std::filesystem::exists(scratch / "out"));
@@ -108,9 +108,9 @@ std::string With(std::string text, std::size_t at, const std::string& by) { retu
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadWorldFile,
-    ::testing::Values(BadWorld{"missing", "<none>", "2", "'\n"},
-                      BadWorld{"folder", "<dir>", "2", "'\n"},
-                      BadWorld{"tooFewLines", WorldText().substr(0, 51 * 10), "2", ":11:1: the text ends after 10 lines"},
+    ::testing::Values(BadWorld{"missing", "<none>", "2", "'\n"}, BadWorld{"folder", "<dir>", "2", "'\n"},
+                      BadWorld{"tooFewLines", WorldText().substr(0, 51 * 10), "2",
+                               ":11:1: the text ends after 10 lines"},
                       BadWorld{"tooManyLines", WorldText() + WorldText(), "2", ":51:1: more than 50 lines"},
                       BadWorld{"shortLine", With(WorldText(), 51 * 2 + 7, ""), "2", ":3:50: the line ends after 49"},
                       BadWorld{"longLine", With(WorldText(), 50, "00\n"), "2", ":1:51: the line is longer"},

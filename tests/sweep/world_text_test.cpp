@@ -46,8 +46,8 @@ TEST(WorldText, ReadingWhatWasWrittenGivesTheSamePopulation) {
 
 TEST(WorldText, DigitsAreRowsFromTheTopColumnsFromTheLeftTraitsAboveDimSizeZero) {
   std::string text = PatternText(4);
-  text[0] = 'b';                  // (1, 1)
-  text[51 + 4] = '6';             // (5, 2)
+  text[0] = 'b';       // (1, 1)
+  text[51 + 4] = '6';  // (5, 2)
   auto world = std::make_unique<TWorld>();
   for (int i = 1; i <= kTraitSlots; ++i) (*world)(1, 1).Strategy[i] = 1;
   (*world)(1, 1).Score = 2.5;
@@ -103,23 +103,25 @@ constexpr std::size_t kLine = 51;  // characters per line with its newline
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedWorldText,
-    ::testing::Values(
-        Malformed{"empty", "", 2, 1, 1, "ends after 0 lines"},
-        Malformed{"fortyNineLines", kGood.substr(0, 49 * kLine), 2, 50, 1, "ends after 49 lines"},
-        Malformed{"fiftyOneLines", kGood + kGood.substr(0, kLine), 2, 51, 1, "more than 50 lines"},
-        Malformed{"trailingEmptyLine", kGood + "\n", 2, 51, 1, "more than 50 lines"},
-        Malformed{"shortLine", Replaced(kGood, 3 * kLine + 10, ""), 2, 4, 50, "ends after 49 digits"},
-        Malformed{"emptyLine", Replaced(kGood, 7 * kLine, "", kLine - 1), 2, 8, 1, "ends after 0 digits"},
-        Malformed{"shortLastLineUnterminated", kGood.substr(0, 49 * kLine + 20), 2, 50, 21, "ends after 20 digits"},
-        Malformed{"longLine", Replaced(kGood, 5 * kLine + 50, "0\n"), 2, 6, 51, "longer than 50 digits"},
-        Malformed{"upperCaseDigit", Replaced(PatternText(16), 2 * kLine + 9, "A"), 4, 3, 10, "'A' is not a lowercase hex"},
-        Malformed{"letterBeyondHex", Replaced(kGood, 12, "g"), 2, 1, 13, "'g' is not a lowercase hex"},
-        Malformed{"blank", Replaced(kGood, 49 * kLine + 49, " "), 2, 50, 50, "byte 0x20 is not"},
-        Malformed{"nulByte", Replaced(kGood, 30, std::string(1, '\0')), 2, 1, 31, "byte 0x00"},
-        Malformed{"loneCarriageReturn", Replaced(kGood, kLine + 50, "\r"), 2, 2, 51, "longer than 50"},
-        Malformed{"digitBeyondDimSize2", Replaced(kGood, 4 * kLine + 3, "4"), 2, 5, 4, "beyond the 4 strategies of DimSize 2"},
-        Malformed{"digitBeyondDimSize1", kGood, 1, 1, 3, "'2' is beyond the 2 strategies of DimSize 1"},
-        Malformed{"fBeyondDimSize2", Replaced(kGood, 0, "f"), 2, 1, 1, "beyond the 4 strategies"}),
+    ::testing::Values(Malformed{"empty", "", 2, 1, 1, "ends after 0 lines"},
+                      Malformed{"fortyNineLines", kGood.substr(0, 49 * kLine), 2, 50, 1, "ends after 49 lines"},
+                      Malformed{"fiftyOneLines", kGood + kGood.substr(0, kLine), 2, 51, 1, "more than 50 lines"},
+                      Malformed{"trailingEmptyLine", kGood + "\n", 2, 51, 1, "more than 50 lines"},
+                      Malformed{"shortLine", Replaced(kGood, 3 * kLine + 10, ""), 2, 4, 50, "ends after 49 digits"},
+                      Malformed{"emptyLine", Replaced(kGood, 7 * kLine, "", kLine - 1), 2, 8, 1, "ends after 0 digits"},
+                      Malformed{"shortLastLineUnterminated", kGood.substr(0, 49 * kLine + 20), 2, 50, 21,
+                                "ends after 20 digits"},
+                      Malformed{"longLine", Replaced(kGood, 5 * kLine + 50, "0\n"), 2, 6, 51, "longer than 50 digits"},
+                      Malformed{"upperCaseDigit", Replaced(PatternText(16), 2 * kLine + 9, "A"), 4, 3, 10,
+                                "'A' is not a lowercase hex"},
+                      Malformed{"letterBeyondHex", Replaced(kGood, 12, "g"), 2, 1, 13, "'g' is not a lowercase hex"},
+                      Malformed{"blank", Replaced(kGood, 49 * kLine + 49, " "), 2, 50, 50, "byte 0x20 is not"},
+                      Malformed{"nulByte", Replaced(kGood, 30, std::string(1, '\0')), 2, 1, 31, "byte 0x00"},
+                      Malformed{"loneCarriageReturn", Replaced(kGood, kLine + 50, "\r"), 2, 2, 51, "longer than 50"},
+                      Malformed{"digitBeyondDimSize2", Replaced(kGood, 4 * kLine + 3, "4"), 2, 5, 4,
+                                "beyond the 4 strategies of DimSize 2"},
+                      Malformed{"digitBeyondDimSize1", kGood, 1, 1, 3, "'2' is beyond the 2 strategies of DimSize 1"},
+                      Malformed{"fBeyondDimSize2", Replaced(kGood, 0, "f"), 2, 1, 1, "beyond the 4 strategies"}),
     [](const ::testing::TestParamInfo<Malformed>& param) { return param.param.name; });
 
 }  // namespace

@@ -54,19 +54,19 @@ TEST_P(RunStdoutOnAFullDevice, ExitsOneNamingStandardOutput) {
   EXPECT_EQ(run.Stderr(), "quillmere-cli: cannot write to standard output: No space left on device\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stdout, RunStdoutOnAFullDevice,
-    ::testing::Values(FullOutput{"log", {}, ""}, FullOutput{"table", {"--csv"}, ""},
-                      FullOutput{"world", {"--dump-world", "-"}, ""}),
-    [](const ::testing::TestParamInfo<FullOutput>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Stdout, RunStdoutOnAFullDevice,
+                         ::testing::Values(FullOutput{"log", {}, ""}, FullOutput{"table", {"--csv"}, ""},
+                                           FullOutput{"world", {"--dump-world", "-"}, ""}),
+                         [](const ::testing::TestParamInfo<FullOutput>& param) { return param.param.name; });
 
 // Run 2's map cannot be written: runs 0 and 1 stay finished, run 2 does not
 // count as finished, and a resume once the picture can be written completes
 // the sweep.
 TEST(SweepWriteFailure, ARunWhosePictureFailsIsNotRecorded) {
   ScratchDir scratch;
-  const std::vector<std::string> sweep{"sweep", "--rounds", "1", "--distance", "nb", "--replicates", "4", "--seed",
-                                       "5", "--threads", "1", "--images", "--progress", "never", "--out"};
+  const std::vector<std::string> sweep{"sweep",      "--rounds", "1",    "--distance", "nb", "--replicates",
+                                       "4",          "--seed",   "5",    "--threads",  "1",  "--images",
+                                       "--progress", "never",    "--out"};
   fs::create_directories(scratch / "out/images");
   const std::string blocked = scratch / "out/images/run-000002-map.png";
   fs::create_symlink("/dev/full", blocked);

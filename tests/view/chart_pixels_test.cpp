@@ -39,8 +39,10 @@ TEST_F(ChartPixels, FrameIsWhiteWithBlackTopAndLeftEdgesAndAxes) {
   const QImage& image = Image();
   EXPECT_EQ(CountColor(image, QRect(0, 0, ChartWidth, 1), clBlack), ChartWidth);
   EXPECT_EQ(CountColor(image, QRect(0, 0, 1, ChartHeight), clBlack), ChartHeight);
-  EXPECT_EQ(CountColor(image, QRect(ChartWidth - 1, 1, 1, ChartHeight - 1), clWhite), ChartHeight - 1) << "no right edge";
-  EXPECT_EQ(CountColor(image, QRect(1, ChartHeight - 1, ChartWidth - 1, 1), clWhite), ChartWidth - 1) << "no bottom edge";
+  EXPECT_EQ(CountColor(image, QRect(ChartWidth - 1, 1, 1, ChartHeight - 1), clWhite), ChartHeight - 1)
+      << "no right edge";
+  EXPECT_EQ(CountColor(image, QRect(1, ChartHeight - 1, ChartWidth - 1, 1), clWhite), ChartWidth - 1)
+      << "no bottom edge";
   EXPECT_EQ(CountColor(image, QRect(11, 31, 199, 299), clWhite), 199 * 299) << "empty plot area";
 
   // Vertical axis x = 10 down to y = 329 (its top may lie under the label's

@@ -26,7 +26,8 @@ void ExpectCell(const QImage& image, int X, int Y, TColor fill) {
   const int left = 8 * (X - 1);
   const int top = 8 * (Y - 1);
   EXPECT_EQ(CountColor(image, QRect(left + 1, top + 1, 6, 6), fill), 36) << "cell " << X << "," << Y;
-  const int outline = CountColor(image, QRect(left, top, 8, 1), clBlack) + CountColor(image, QRect(left, top + 7, 8, 1), clBlack) +
+  const int outline = CountColor(image, QRect(left, top, 8, 1), clBlack) +
+                      CountColor(image, QRect(left, top + 7, 8, 1), clBlack) +
                       CountColor(image, QRect(left, top + 1, 1, 6), clBlack) +
                       CountColor(image, QRect(left + 7, top + 1, 1, 6), clBlack);
   EXPECT_EQ(outline, 28) << "cell " << X << "," << Y;
@@ -40,14 +41,31 @@ struct ColorCase {
 
 TEST(MapPixels, CellColourFollowsTraitsAndDimSize) {
   const std::vector<ColorCase> cases{
-      {1, {0}, clBlue},         {1, {1}, clLime},          {2, {0, 0}, clBlue},       {2, {0, 1}, clLime},
-      {2, {1, 0}, clYellow},    {2, {1, 1}, clFuchsia},    {4, {0, 0, 0, 0}, clRed},  {4, {0, 0, 0, 1}, clFuchsia},
-      {4, {0, 0, 1, 0}, clYellow}, {4, {0, 0, 1, 1}, clWhite}, {4, {0, 1, 0, 0}, clSilver}, {4, {0, 1, 0, 1}, clLime},
-      {4, {0, 1, 1, 0}, clAqua},   {4, {0, 1, 1, 1}, clBlue},  {4, {1, 0, 0, 0}, clTeal},   {4, {1, 0, 0, 1}, clOlive},
-      {4, {1, 0, 1, 0}, clPurple}, {4, {1, 0, 1, 1}, clMaroon}, {4, {1, 1, 0, 0}, clGreen}, {4, {1, 1, 0, 1}, clNavy},
-      {4, {1, 1, 1, 0}, clGray},   {4, {1, 1, 1, 1}, clBlack},
+      {1, {0}, clBlue},
+      {1, {1}, clLime},
+      {2, {0, 0}, clBlue},
+      {2, {0, 1}, clLime},
+      {2, {1, 0}, clYellow},
+      {2, {1, 1}, clFuchsia},
+      {4, {0, 0, 0, 0}, clRed},
+      {4, {0, 0, 0, 1}, clFuchsia},
+      {4, {0, 0, 1, 0}, clYellow},
+      {4, {0, 0, 1, 1}, clWhite},
+      {4, {0, 1, 0, 0}, clSilver},
+      {4, {0, 1, 0, 1}, clLime},
+      {4, {0, 1, 1, 0}, clAqua},
+      {4, {0, 1, 1, 1}, clBlue},
+      {4, {1, 0, 0, 0}, clTeal},
+      {4, {1, 0, 0, 1}, clOlive},
+      {4, {1, 0, 1, 0}, clPurple},
+      {4, {1, 0, 1, 1}, clMaroon},
+      {4, {1, 1, 0, 0}, clGreen},
+      {4, {1, 1, 0, 1}, clNavy},
+      {4, {1, 1, 1, 0}, clGray},
+      {4, {1, 1, 1, 1}, clBlack},
       // Traits beyond DimSize play no part.
-      {1, {1, 1, 1, 1}, clLime},   {2, {0, 1, 1, 1}, clLime},
+      {1, {1, 1, 1, 1}, clLime},
+      {2, {0, 1, 1, 1}, clLime},
   };
   for (const ColorCase& c : cases) {
     auto model = std::make_unique<Model>();

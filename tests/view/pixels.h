@@ -11,8 +11,7 @@ namespace quillmere::test {
 
 inline TColor PixelAt(const QImage& image, int x, int y) {
   const QRgb rgb = image.pixel(x, y);
-  return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 |
-         static_cast<TColor>(qBlue(rgb)) << 16;
+  return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 | static_cast<TColor>(qBlue(rgb)) << 16;
 }
 
 // How many pixels of the area have exactly this colour.

@@ -64,7 +64,8 @@ TEST(RasterCanvas, LinesLeaveOutTheirEndPoint) {
     int black = 0;
     for (const QPoint& p : c.pixels) EXPECT_EQ(PixelAt(image, p.x(), p.y()), clBlack) << p.x() << "," << p.y();
     black = CountColor(image, image.rect(), clBlack);
-    EXPECT_EQ(black, static_cast<int>(c.pixels.size())) << "line " << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    EXPECT_EQ(black, static_cast<int>(c.pixels.size()))
+        << "line " << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
   }
 }
 

@@ -13,8 +13,8 @@
 #include <QString>
 
 #include "cli/cli_main.h"
-#include "tests/support/cli_invocation.h"
 #include "pixels.h"
+#include "tests/support/cli_invocation.h"
 #include "view/strategy_colors.h"
 
 namespace quillmere::cli {
@@ -69,9 +69,9 @@ int RoundsIn(const std::string& log) {
 }
 
 TEST_F(RunImagesTest, ImagesShowTheFinalWorldAndTheRunsColumns) {
-  const Invocation run = Invoke({"run", "--seed", "7", "--distance", "nb", "--dimsize", "2", "--rounds", "50",
-                                 "--dump-world", PathOf("world.txt"), "--map-png", PathOf("map.png"), "--chart-png",
-                                 PathOf("chart.png")});
+  const Invocation run =
+      Invoke({"run", "--seed", "7", "--distance", "nb", "--dimsize", "2", "--rounds", "50", "--dump-world",
+              PathOf("world.txt"), "--map-png", PathOf("map.png"), "--chart-png", PathOf("chart.png")});
   ASSERT_EQ(run.exitCode, kExitOk) << run.err;
   ASSERT_EQ(LastLine(run.out), "Normal End of Job");
   const auto rows = ReadWorld(PathOf("world.txt"));
@@ -114,9 +114,8 @@ TEST_F(RunImagesTest, ImagesShowTheFinalWorldAndTheRunsColumns) {
 
 TEST_F(RunImagesTest, UnwritableImagePathFailsAfterACompleteLog) {
   const std::string nowhere = PathOf("missing-folder/map.png");
-  const Invocation run =
-      Invoke({"run", "--seed", "7", "--distance", "nb", "--rounds", "50", "--map-png", nowhere, "--chart-png",
-              PathOf("chart.png")});
+  const Invocation run = Invoke({"run", "--seed", "7", "--distance", "nb", "--rounds", "50", "--map-png", nowhere,
+                                 "--chart-png", PathOf("chart.png")});
   EXPECT_EQ(run.exitCode, kExitIoError);
   EXPECT_NE(run.err.find("cannot write map image to '" + nowhere + "'"), std::string::npos) << run.err;
   EXPECT_EQ(LastLine(run.out), "Normal End of Job");

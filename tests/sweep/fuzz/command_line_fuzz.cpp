@@ -23,11 +23,16 @@ bool ListsInRange(const quillmere::cli::SettingsLists& l) {
       l.distanceParItems.empty()) {
     return false;
   }
-  for (auto r : l.maxRounds) if (r < 1) return false;
-  for (auto p : l.pMutations) if (!(p >= 0.0 && p <= 1.0)) return false;
-  for (auto d : l.dimSizeItems) if (d < 0 || d > 2) return false;
-  for (auto i : l.initialDistItems) if (i < 0 || i > 3) return false;
-  for (auto e : l.distanceParItems) if (e < 0 || e > 5) return false;
+  for (auto r : l.maxRounds)
+    if (r < 1) return false;
+  for (auto p : l.pMutations)
+    if (!(p >= 0.0 && p <= 1.0)) return false;
+  for (auto d : l.dimSizeItems)
+    if (d < 0 || d > 2) return false;
+  for (auto i : l.initialDistItems)
+    if (i < 0 || i > 3) return false;
+  for (auto e : l.distanceParItems)
+    if (e < 0 || e > 5) return false;
   return true;
 }
 
