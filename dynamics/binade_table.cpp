@@ -66,15 +66,16 @@ BinadeStep StepOf(Extended t, int binade) {
 }
 
 void BinadeTable::Build(const ScoreTerms& terms) {
-  for (auto& row : outside_) {
-    for (std::uint64_t& increment : row) increment = kUnitLimit;
-  }
+  rings_ = static_cast<std::size_t>(terms.maxDistance) + 1;
+  steps_.assign(kBinades * rings_ * kRow, BinadeStep{});
+  blocks_.assign(steps_.size(), 0);
+  outside_.assign(rings_ * kRow, kUnitLimit);
   for (int k = kLowestBinade; k <= kHighestBinade; ++k) {
     for (int d = 1; d <= terms.maxDistance; ++d) {
       for (int m = 0; m <= terms.dimSize; ++m) {
-        const BinadeStep step = StepOf(terms.cell[d][m], k);
-        steps_[k - kLowestBinade][d][m] = step;
-        blocks_[k - kLowestBinade][d][m] = step.blockIncrement;
+        const BinadeStep step = StepOf(terms.cell[static_cast<std::size_t>(d)][static_cast<std::size_t>(m)], k);
+        steps_[Entry(k, d) + static_cast<std::size_t>(m)] = step;
+        blocks_[Entry(k, d) + static_cast<std::size_t>(m)] = step.blockIncrement;
       }
     }
   }

@@ -11,6 +11,7 @@
 // that would carry the total out of its binade is taken exactly instead.
 
 #include <cstdint>
+#include <vector>
 
 #include "dynamics/score_terms.h"
 
@@ -49,24 +50,31 @@ struct RunningTotal {
 
 class BinadeTable {
  public:
-  // Block increments of one binade by ring distance d and match count m.
-  using BlockRows = std::uint64_t[kMaxRingDistance + 1][kMaxDimSize + 1];
+  static constexpr int kRow = kMaxDimSize + 1;  // entries per ring distance, by match count
 
   void Build(const ScoreTerms& terms);
 
   // The steps of ring d's terms in binade k, indexed by match count m.
-  const BinadeStep* Steps(int binade, int d) const { return steps_[binade - kLowestBinade][d]; }
+  const BinadeStep* Steps(int binade, int d) const { return &steps_[Entry(binade, d)]; }
 
-  // The block increments of a total's binade; where the table does not cover
-  // it, increments that no block can take, so that every cell is added alone.
-  const BlockRows& Blocks(const RunningTotal& total) const { return total.inTable ? Blocks(total.binade) : outside_; }
-  const BlockRows& Blocks(int binade) const { return blocks_[binade - kLowestBinade]; }
+  // The block increments of a total's binade, kRow per ring distance (ring d's
+  // at d * kRow); where the table does not cover the total, increments that no
+  // block can take, so that every cell is added alone.
+  const std::uint64_t* Blocks(const RunningTotal& total) const {
+    return total.inTable ? Blocks(total.binade) : outside_.data();
+  }
+  const std::uint64_t* Blocks(int binade) const { return &blocks_[Entry(binade, 0)]; }
 
  private:
   static constexpr int kBinades = kHighestBinade - kLowestBinade + 1;
-  BinadeStep steps_[kBinades][kMaxRingDistance + 1][kMaxDimSize + 1];
-  BlockRows blocks_[kBinades];  // the steps' block increments, packed for the per-ring sums
-  BlockRows outside_;
+  std::size_t Entry(int binade, int d) const {
+    return (static_cast<std::size_t>(binade - kLowestBinade) * rings_ + static_cast<std::size_t>(d)) * kRow;
+  }
+
+  std::size_t rings_ = 0;             // ring distances 0..maxDistance
+  std::vector<BinadeStep> steps_;     // [binade][d][m]
+  std::vector<std::uint64_t> blocks_; // the steps' block increments, packed for the per-ring sums
+  std::vector<std::uint64_t> outside_;
 };
 
 // The step of term t in binade k.

@@ -30,11 +30,14 @@ class RingAdder {
   // Match count of the ring cell with index i against `code`.
   int MatchesAt(int i, unsigned code) const { return kDimSize - kBitCount[XorAt(i, code)]; }
 
+  // Adds ring d cell by cell in scoring order, from its first cell.
+  void AddRing(int d, unsigned code, RunningTotal& total) const { AddCellByCell(d, code, RingStart(d), total); }
+
   // Adds ring d, whose cells hold byMatches[m] agents with m matches to `code`.
   void Add(int d, unsigned code, const Counts& byMatches, RunningTotal& total) const {
     if (!total.inTable) return AddCellByCell(d, code, RingStart(d), total);
     const BinadeStep* steps = binades_.Steps(total.binade, d);
-    const std::uint64_t block = WeightedSum<kDimSize>(byMatches, binades_.Blocks(total)[d]);
+    const std::uint64_t block = WeightedSum<kDimSize>(byMatches, binades_.Blocks(total) + d * BinadeTable::kRow);
     if (total.units + block < kUnitLimit) {
       total.units += block;
       return;
@@ -79,7 +82,8 @@ class RingAdder {
         before += here[x];
         beforeNext += next[x];
       }
-      restNext = WeightedSum<kDimSize>(byMatches, binades_.Blocks(nextBinade)[d]) - beforeNext - next[x];
+      restNext = WeightedSum<kDimSize>(byMatches, binades_.Blocks(nextBinade) + d * BinadeTable::kRow) - beforeNext -
+                 next[x];
     } else {
       std::uint64_t after = 0;
       for (crossing = RingStart(d + 1) - 1;; --crossing) {

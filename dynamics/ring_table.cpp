@@ -1,33 +1,26 @@
 #include "dynamics/ring_table.h"
 
 #include "dynamics/similarity.h"
+#include "model/world.h"
 
 namespace quillmere {
-namespace {
 
-RingTable BuildRings() {
-  RingTable table{};
+RingTable::RingTable(int side, int radius) : side_(side), radius_(radius), padded_(side + 2 * radius) {
+  offset_.reserve(static_cast<std::size_t>(RingStart(radius + 1)));
   // From the middle of the grid no ring cell wraps, so the visited cells give the offsets.
-  constexpr int kMiddle = kGridSize / 2;
-  int index = 0;
-  ForEachRingCell(kMiddle, kMiddle, kMaxRingDistance, [&](int x, int y, int) {
-    table.offset[index++] = PaddedIndexOf(x, y) - PaddedIndexOf(kMiddle, kMiddle);
+  const int middle = side / 2 + 1;
+  ForEachRingCell(middle, middle, radius, side, [&](int x, int y, int) {
+    offset_.push_back(static_cast<std::int32_t>(PaddedIndexOf(x, y) - PaddedIndexOf(middle, middle)));
   });
-  for (int row = 0; row < kPaddedSize; ++row) {
-    for (int column = 0; column < kPaddedSize; ++column) {
-      const int X = Wrap(column - kRingPad + 1);
-      const int Y = Wrap(row - kRingPad + 1);
-      table.positionAt[row * kPaddedSize + column] = static_cast<std::int16_t>(PositionOf(X, Y));
+  positionAt_.resize(static_cast<std::size_t>(PaddedCellCount()));
+  for (int row = 0; row < padded_; ++row) {
+    for (int column = 0; column < padded_; ++column) {
+      const int X = Wrap(column - radius + 1, side);
+      const int Y = Wrap(row - radius + 1, side);
+      positionAt_[static_cast<std::size_t>(row) * static_cast<std::size_t>(padded_) + static_cast<std::size_t>(column)] =
+          PositionOf(X, Y);
     }
   }
-  return table;
-}
-
-}  // namespace
-
-const RingTable& Rings() {
-  static const RingTable table = BuildRings();
-  return table;
 }
 
 }  // namespace quillmere

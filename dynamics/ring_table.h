@@ -1,36 +1,47 @@
 #pragma once
 // The score's ring cells as fixed offsets. The fast score keeps the strategy
-// codes in a padded copy of the grid: 24 extra rows and columns on every side
-// repeat the opposite edge, so every cell within distance 24 of an agent lies
-// at a fixed offset from it, in scoring order, with no wrap-around to work out.
+// codes in a padded copy of the grid: `radius` extra rows and columns on every
+// side repeat the opposite edge, so every cell within the radius of an agent
+// lies at a fixed offset from it, in scoring order, with no wrap-around to
+// work out.
 
 #include <cstdint>
-
-#include "dynamics/score_terms.h"
-#include "model/world.h"
+#include <vector>
 
 namespace quillmere {
 
-inline constexpr int kRingPad = kMaxRingDistance;
-inline constexpr int kPaddedSize = kGridSize + 2 * kRingPad;
-inline constexpr int kPaddedCellCount = kPaddedSize * kPaddedSize;
-inline constexpr int kRingCellCount = 2 * kMaxRingDistance * (kMaxRingDistance + 1);
-
-// Index of ring d's first cell among the 1,200 in scoring order; ring d has 4d cells.
+// Index of ring d's first cell among the ring cells in scoring order; ring d has 4d cells.
 constexpr int RingStart(int d) { return 2 * d * (d - 1); }
 
-// Agents are numbered by position: (Y - 1) * 50 + (X - 1).
-constexpr int PositionOf(int X, int Y) { return (Y - 1) * kGridSize + (X - 1); }
+class RingTable {
+ public:
+  RingTable(int side, int radius);
 
-// Where the agent at (X, Y) sits in the padded grid (not the repeats).
-constexpr int PaddedIndexOf(int X, int Y) { return (Y - 1 + kRingPad) * kPaddedSize + (X - 1 + kRingPad); }
+  int Side() const { return side_; }
+  int Radius() const { return radius_; }
+  int PaddedSize() const { return padded_; }
+  std::int64_t PaddedCellCount() const { return static_cast<std::int64_t>(padded_) * padded_; }
 
-struct RingTable {
-  std::int32_t offset[kRingCellCount];        // padded-index step to each ring cell, scoring order
-  std::int16_t positionAt[kPaddedCellCount];  // the agent every padded cell shows
+  // Agents are numbered by position: (Y - 1) * side + (X - 1).
+  int PositionOf(int X, int Y) const { return (Y - 1) * side_ + (X - 1); }
+  // Where the agent at (X, Y) sits in the padded grid (not the repeats).
+  std::int64_t PaddedIndexOf(int X, int Y) const {
+    return static_cast<std::int64_t>(Y - 1 + radius_) * padded_ + (X - 1 + radius_);
+  }
+
+  // Padded-index step to each ring cell, in scoring order.
+  const std::int32_t* Offsets() const { return offset_.data(); }
+  // The position of the agent that a padded cell shows.
+  std::int32_t PositionAt(std::int64_t paddedIndex) const { return positionAt_[static_cast<std::size_t>(paddedIndex)]; }
+
+  std::size_t Bytes() const { return (offset_.capacity() + positionAt_.capacity()) * sizeof(std::int32_t); }
+
+ private:
+  int side_;
+  int radius_;
+  int padded_;
+  std::vector<std::int32_t> offset_;
+  std::vector<std::int32_t> positionAt_;
 };
-
-// Built on first use.
-const RingTable& Rings();
 
 }  // namespace quillmere

@@ -8,10 +8,10 @@
 
 namespace quillmere {
 
-void Run::AgentPosition(std::int32_t agentNo, int& X, int& Y) {
-  X = agentNo % kGridSize;
-  if (X == 0) X = kGridSize;
-  Y = (agentNo - 1) / kGridSize + 1;
+void Run::AgentPosition(std::int32_t agentNo, int& X, int& Y, int side) {
+  X = agentNo % side;
+  if (X == 0) X = side;
+  Y = (agentNo - 1) / side + 1;
 }
 
 RunResult Run::Execute() {
@@ -19,8 +19,8 @@ RunResult Run::Execute() {
   InitRun();
   do {
     NewRound();
-    for (Iteration = 1; Iteration <= kAgentCount; ++Iteration) {
-      AgentNo = Order[Iteration];
+    for (Iteration = 1; Iteration <= agents_; ++Iteration) {
+      AgentNo = Order[static_cast<std::size_t>(Iteration - 1)];
       LocateAgent();
       TryMutation();
       display_.DrawAgent(AgentX, AgentY);
@@ -45,7 +45,9 @@ void Run::InitRun() {
   } else {
     DefaultValues(model_, settings_, clock_);
   }
-  scores_->Load(model_);
+  side_ = model_.World.Side();
+  agents_ = model_.World.AgentCount();
+  scores_->Load(model_, settings_.Radius());
   display_.StrategyMap();
   display_.DrawMap();
   display_.ProcessFrame();
@@ -66,10 +68,12 @@ void Run::NewRound() {
 }
 
 void Run::ShuffleOrder() {
-  for (int i = 1; i <= kAgentCount; ++i) Order[i] = i;
-  for (int pass = 0; pass < 10 * kAgentCount; ++pass) {
-    const int a = static_cast<int>(model_.Random.Integer(kAgentCount)) + 1;
-    const int b = static_cast<int>(model_.Random.Integer(kAgentCount)) + 1;
+  Order.resize(static_cast<std::size_t>(agents_));
+  for (std::int32_t i = 1; i <= agents_; ++i) Order[static_cast<std::size_t>(i - 1)] = i;
+  const auto agents = static_cast<std::uint32_t>(agents_);
+  for (std::int64_t pass = 0; pass < 10 * static_cast<std::int64_t>(agents_); ++pass) {
+    const std::uint32_t a = model_.Random.Integer(agents);
+    const std::uint32_t b = model_.Random.Integer(agents);
     std::swap(Order[a], Order[b]);
   }
 }
@@ -78,9 +82,9 @@ void Run::LocateAgent() {
   display_.ShowIteration(Iteration);
   int X = 0;
   int Y = 0;
-  AgentPosition(AgentNo, X, Y);
-  AgentX = static_cast<std::uint8_t>(X);
-  AgentY = static_cast<std::uint8_t>(Y);
+  AgentPosition(AgentNo, X, Y, side_);
+  AgentX = X;
+  AgentY = Y;
 }
 
 void Run::TryMutation() {
@@ -133,7 +137,7 @@ void Run::CheckStop() {
   history[1] = Improved;
   if (history[1] + history[2] + history[3] == 0) stopReasons_ |= kStopNoChange;
   for (int s = 1; s <= kMaxStrategies; ++s) {
-    if (model_.Freq[s] == kAgentCount) stopReasons_ |= kStopUniform;
+    if (model_.Freq[s] == agents_) stopReasons_ |= kStopUniform;
   }
   StopFlag = stopReasons_ != 0;
 }

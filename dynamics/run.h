@@ -36,8 +36,8 @@ class Run {
   // The whole run; returns when a stop rule has held.
   RunResult Execute();
 
-  // Agent number n (1..2500) lies at column ((n-1) mod 50)+1, row (n-1) div 50 + 1.
-  static void AgentPosition(std::int32_t agentNo, int& X, int& Y);
+  // Agent number n (1..side^2) lies at column ((n-1) mod side)+1, row (n-1) div side + 1.
+  static void AgentPosition(std::int32_t agentNo, int& X, int& Y, int side = kGridSize);
 
  private:
   void SetParameters();
@@ -63,12 +63,14 @@ class Run {
   double Entropy = 0.0;
   bool StopFlag = false;
   std::int32_t Round = 0;
-  OneBased<std::int32_t, 1, kAgentCount> Order{};
+  std::vector<std::int32_t> Order;  // Order[i - 1]: the agent number visited at iteration i
   std::int32_t Improved = 0;
   std::int32_t Iteration = 0;
   std::int32_t AgentNo = 0;
-  std::uint8_t AgentX = 0;
-  std::uint8_t AgentY = 0;
+  int AgentX = 0;  // up to the side; the window's 50 would fit a byte
+  int AgentY = 0;
+  int side_ = kGridSize;
+  std::int32_t agents_ = kAgentCount;
   unsigned stopReasons_ = 0;
   const TWorld* startingWorld_ = nullptr;
   std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run

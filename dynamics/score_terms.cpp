@@ -32,19 +32,23 @@ double SelfDivisor(int exponent) {
   return ToDouble(c);
 }
 
-ScoreTerms MakeScoreTerms(int distanceParItem, int dimSize) {
+ScoreTerms MakeScoreTerms(int distanceParItem, int dimSize, int radius) {
   ScoreTerms terms;
   terms.dimSize = dimSize;
   terms.nb = distanceParItem == static_cast<int>(DistanceParItem::Nb);
   terms.exponent = terms.nb ? 0 : distanceParItem - 1;
-  terms.maxDistance = terms.nb ? 1 : kMaxRingDistance;
+  terms.maxDistance = terms.nb ? 1 : radius;
+  terms.cell.assign(static_cast<std::size_t>(terms.maxDistance) + 1, {});
   if (!terms.nb) {
     const double c = SelfDivisor(terms.exponent);
     for (int s = 0; s <= dimSize; ++s) terms.self[s] = SelfTerm(s, dimSize, c);
   }
   for (int d = 1; d <= terms.maxDistance; ++d) {
     const std::uint64_t divisor = static_cast<std::uint64_t>(dimSize) * Weight(d, terms.exponent);
-    for (int m = 0; m <= dimSize; ++m) terms.cell[d][m] = ExtendedQuotient(static_cast<std::uint64_t>(m), divisor, 0);
+    auto& byMatches = terms.cell[static_cast<std::size_t>(d)];
+    for (int m = 0; m <= dimSize; ++m) {
+      byMatches[static_cast<std::size_t>(m)] = ExtendedQuotient(static_cast<std::uint64_t>(m), divisor, 0);
+    }
   }
   return terms;
 }

@@ -13,11 +13,12 @@ int MatchCount(const TStrategy& a, const TStrategy& b, int dimSize) {
 
 }  // namespace
 
-double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem) {
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius) {
   const TStrategy& own = model.World(X, Y).Strategy;
-  const ScoreTerms terms = MakeScoreTerms(distanceParItem, model.DimSize);
+  const int side = model.World.Side();
+  const ScoreTerms terms = MakeScoreTerms(distanceParItem, model.DimSize, radius > 0 ? radius : LargestRadius(side));
   double total = terms.nb ? 0.0 : terms.self[MatchCount(own, reference, terms.dimSize)];
-  ForEachRingCell(X, Y, terms.maxDistance, [&](int x, int y, int d) {
+  ForEachRingCell(X, Y, terms.maxDistance, side, [&](int x, int y, int d) {
     total = AddExtended(total, terms.cell[d][MatchCount(own, model.World(x, y).Strategy, terms.dimSize)]);
   });
   return total;

@@ -31,8 +31,9 @@ void DrawRatioTraits(TAgent& agent, Pcg32& random, InitialDistItem item) {
 
 void DrawPopulation(Model& model, int initialDistItem) {
   const auto item = static_cast<InitialDistItem>(initialDistItem);
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) {
+  const int side = model.World.Side();
+  for (int X = 1; X <= side; ++X) {
+    for (int Y = 1; Y <= side; ++Y) {
       TAgent& agent = model.World(X, Y);
       switch (item) {
         case InitialDistItem::Half: DrawIndependentTraits(agent, model.Random, 0.5); break;
@@ -53,6 +54,7 @@ void SetUpStrategySpace(Model& model, int dimSizeItem) {
 
 void DefaultValues(Model& model, const SettingsSource& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());
+  if (model.World.Side() != settings.Side()) model.World = TWorld(settings.Side());
   DrawPopulation(model, settings.InitialDistItem());
   SetUpStrategySpace(model, settings.DimSizeItem());
 }
@@ -60,8 +62,9 @@ void DefaultValues(Model& model, const SettingsSource& settings, SeedClock& cloc
 void SeedFromWorld(Model& model, const TWorld& start, const SettingsSource& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());
   model.World = start;
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) model.World(X, Y).Score = 0.0;
+  const int side = model.World.Side();
+  for (int X = 1; X <= side; ++X) {
+    for (int Y = 1; Y <= side; ++Y) model.World(X, Y).Score = 0.0;
   }
   SetUpStrategySpace(model, settings.DimSizeItem());
 }

@@ -2,11 +2,15 @@
 // The five run settings. The window offers each as a fixed list of items; the
 // engine asks for a setting at the moment it needs it (rounds and mutation
 // probability once per run, DimSize and Initial Dist at every seeding,
-// Distance Par at every trial), never caching across runs.
+// Distance Par at every trial), never caching across runs. The runner adds
+// the side of the torus and the radius of the score (read at every seeding),
+// which the window keeps at 50 and 24.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "model/world.h"
 
 namespace quillmere {
 
@@ -40,6 +44,9 @@ class SettingsSource {
   virtual int DimSizeItem() const = 0;      // 0..2
   virtual int InitialDistItem() const = 0;  // 0..3
   virtual int DistanceParItem() const = 0;  // 0..5
+  // The torus and the reach of the score: the window's unless a runner says otherwise.
+  virtual int Side() const { return kGridSize; }
+  virtual int Radius() const { return LargestRadius(Side()); }
 };
 
 struct Settings {
@@ -48,6 +55,8 @@ struct Settings {
   int dimSizeItem = kDefaultDimSizeItem;
   int initialDistItem = kDefaultInitialDistItem;
   int distanceParItem = kDefaultDistanceParItem;
+  int side = kGridSize;
+  int radius = 0;  // 0: the largest the side allows
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -59,6 +68,8 @@ class FixedSettings final : public SettingsSource {
   int DimSizeItem() const override { return s_.dimSizeItem; }
   int InitialDistItem() const override { return s_.initialDistItem; }
   int DistanceParItem() const override { return s_.distanceParItem; }
+  int Side() const override { return s_.side; }
+  int Radius() const override { return s_.radius > 0 ? s_.radius : LargestRadius(s_.side); }
 
  private:
   Settings s_;

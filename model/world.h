@@ -1,15 +1,29 @@
 #pragma once
-// The population: 50 x 50 agents on a torus, each with ten trait bytes of which
-// the first DimSize are in use, and the score of its latest trial.
+// The population: side x side agents on a torus (50 x 50 in the window), each
+// with ten trait bytes of which the first DimSize are in use, and the score of
+// its latest trial.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/one_based.h"
 
 namespace quillmere {
 
+// The window's torus, and the runner's default.
 inline constexpr int kGridSize = 50;
 inline constexpr int kAgentCount = kGridSize * kGridSize;
+
+// The sides the runner accepts: rings of distance 2 fit from 5 on; beyond
+// 2,000 a world no longer fits a workstation's memory with its score counts.
+inline constexpr int kMinSide = 5;
+inline constexpr int kMaxSide = 2000;
+
+// The largest score distance on a side x side torus: rings of Manhattan
+// distance d stay apart (no cell met twice) while d < side / 2.
+constexpr int LargestRadius(int side) { return (side - 1) / 2; }
+
 inline constexpr int kTraitSlots = 10;
 
 // Traits are bytes holding 0 or 1; Strategy[1] is the most significant bit of
@@ -25,19 +39,27 @@ struct TAgent {
 // World(X, Y): X is the map column (1 at the left), Y the map row (1 at the top).
 class TWorld {
  public:
+  explicit TWorld(int side = kGridSize) : side_(side), agents_(static_cast<std::size_t>(side) * side) {}
+
+  int Side() const { return side_; }
+  std::int32_t AgentCount() const { return side_ * side_; }
+
   TAgent& operator()(int X, int Y) { return agents_[Index(X, Y)]; }
   const TAgent& operator()(int X, int Y) const { return agents_[Index(X, Y)]; }
   friend bool operator==(const TWorld&, const TWorld&) = default;
 
  private:
-  static int Index(int X, int Y) { return (X - 1) * kGridSize + (Y - 1); }
-  TAgent agents_[kAgentCount]{};
+  std::size_t Index(int X, int Y) const {
+    return static_cast<std::size_t>(X - 1) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(Y - 1);
+  }
+  int side_;
+  std::vector<TAgent> agents_;
 };
 
-// Brings a neighbour coordinate (offset at most 24) back onto the grid.
-constexpr int Wrap(int c) {
-  if (c < 1) return c + kGridSize;
-  if (c > kGridSize) return c - kGridSize;
+// Brings a neighbour coordinate (offset below the side) back onto the grid.
+constexpr int Wrap(int c, int side) {
+  if (c < 1) return c + side;
+  if (c > side) return c - side;
   return c;
 }
 

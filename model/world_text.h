@@ -1,6 +1,7 @@
 #pragma once
-// The population as text: 50 lines, one per row from the top, each 50
-// lowercase hex digits from the left, the strategy number minus one.
+// The population as text: one line per row from the top, each as many
+// lowercase hex digits as the side (50 lines of 50 in the window), from the
+// left, the strategy number minus one.
 
 #include <istream>
 #include <optional>
@@ -21,10 +22,12 @@ struct WorldTextError {
 };
 
 // Reads the text form into `world` for a DimSize of 1, 2 or 4: every digit
-// must name one of its 2^dimSize strategies. Traits above dimSize are 0, every
-// Score 0.0. A last line without its newline and CRLF line ends are accepted;
-// anything else off the form is an error (`world` is then partly filled).
-// Reading stops at the first error, so any input is read in bounded time.
-std::optional<WorldTextError> ReadWorldText(std::istream& in, int dimSize, TWorld& world);
+// must name one of its 2^dimSize strategies. The side is `side`, or when that
+// is 0 the length of the first line (kMinSide to kMaxSide); `world` takes that
+// side. Traits above dimSize are 0, every Score 0.0. A last line without its
+// newline and CRLF line ends are accepted; anything else off the form is an
+// error (`world` is then partly filled). Reading stops at the first error, so
+// any input is read in bounded time.
+std::optional<WorldTextError> ReadWorldText(std::istream& in, int dimSize, TWorld& world, int side = 0);
 
 }  // namespace quillmere

@@ -5,33 +5,35 @@
 
 namespace quillmere::reference {
 
-long double EntropyTerm(std::int32_t count) {
-  const double p = static_cast<double>(count) / kAgentCount;
+long double EntropyTerm(std::int32_t count, std::int32_t agents) {
+  const double p = static_cast<double>(count) / agents;
   const long double lp = std::log(static_cast<long double>(p));
   return static_cast<long double>(p) * lp;
 }
 
-double EntropyOfCounts(const std::int32_t* counts, int countLength) {
+double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents) {
   double H = 0.0;
   for (int b = 0; b < countLength; ++b) {
     if (counts[b] <= 0) continue;
-    H = static_cast<double>(static_cast<long double>(H) - EntropyTerm(counts[b]));
+    H = static_cast<double>(static_cast<long double>(H) - EntropyTerm(counts[b], agents));
   }
   return H;
 }
 
 void ComputeEntropy(const Model& model, double& Entropy) {
   std::array<std::int32_t, 1024> histogram{};
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) ++histogram[static_cast<std::size_t>(model.StrategyNo(X, Y) - 1)];
+  const int side = model.World.Side();
+  for (int X = 1; X <= side; ++X) {
+    for (int Y = 1; Y <= side; ++Y) ++histogram[static_cast<std::size_t>(model.StrategyNo(X, Y) - 1)];
   }
-  Entropy = EntropyOfCounts(histogram.data(), static_cast<int>(histogram.size()));
+  Entropy = EntropyOfCounts(histogram.data(), static_cast<int>(histogram.size()), model.World.AgentCount());
 }
 
 void CountStrategies(Model& model) {
   for (int s = 1; s <= kMaxStrategies; ++s) model.Freq[s] = 0;
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) ++model.Freq[model.StrategyNo(X, Y)];
+  const int side = model.World.Side();
+  for (int X = 1; X <= side; ++X) {
+    for (int Y = 1; Y <= side; ++Y) ++model.Freq[model.StrategyNo(X, Y)];
   }
 }
 

@@ -8,13 +8,13 @@
 
 namespace quillmere::reference {
 
-// The term p * ln p of one strategy held by `count` agents of 2,500, formed in
-// long double (p itself the double nearest count / 2500).
-long double EntropyTerm(std::int32_t count);
+// The term p * ln p of one strategy held by `count` agents of `agents`, formed
+// in long double (p itself the double nearest count / agents).
+long double EntropyTerm(std::int32_t count, std::int32_t agents = kAgentCount);
 
 // The entropy of a histogram (index 0 = strategy 1): H - p ln p per positive
 // count in increasing index, rounded to double after every term.
-double EntropyOfCounts(const std::int32_t* counts, int countLength);
+double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents = kAgentCount);
 
 void ComputeEntropy(const Model& model, double& Entropy);
 

@@ -1,6 +1,7 @@
 #include "reference/reference_run.h"
 
 #include <utility>
+#include <vector>
 
 #include "model/initial_population.h"
 #include "reference/reference_entropy.h"
@@ -12,6 +13,7 @@ namespace {
 
 // The run's variables, shared by its steps.
 struct RunState {
+  RunState(Model& m, const Settings& s) : model(m), settings(s) {}
   Model& model;
   const Settings& settings;
   RunOutcome outcome;
@@ -20,8 +22,11 @@ struct RunState {
   double Entropy = 0.0;
   bool StopFlag = false;
   std::int32_t Round = 0;
-  std::int32_t Order[kAgentCount + 1] = {};
+  std::vector<std::int32_t> Order;  // 1-based: Order[0] is not used
   std::int32_t Improved = 0;
+  int Side = kGridSize;
+  std::int32_t Agents = kAgentCount;
+  int Radius = kGridSize / 2 - 1;
 };
 
 void SetParameters(RunState& run) {
@@ -37,6 +42,10 @@ void InitRun(RunState& run, std::uint64_t seed, const TWorld* start) {
   } else {
     DefaultValues(run.model, settings, clock);
   }
+  run.Side = run.model.World.Side();
+  run.Agents = run.model.World.AgentCount();
+  run.Radius = settings.Radius();
+  run.Order.assign(static_cast<std::size_t>(run.Agents) + 1, 0);
   run.StopFlag = false;
   run.Round = 0;
   ComputeEntropy(run.model, run.Entropy);
@@ -45,10 +54,10 @@ void InitRun(RunState& run, std::uint64_t seed, const TWorld* start) {
 }
 
 void ShuffleOrder(RunState& run) {
-  for (int i = 1; i <= kAgentCount; ++i) run.Order[i] = i;
-  for (int pass = 0; pass < 10 * kAgentCount; ++pass) {
-    const int a = static_cast<int>(run.model.Random.Integer(kAgentCount)) + 1;
-    const int b = static_cast<int>(run.model.Random.Integer(kAgentCount)) + 1;
+  for (std::int32_t i = 1; i <= run.Agents; ++i) run.Order[static_cast<std::size_t>(i)] = i;
+  for (std::int64_t pass = 0; pass < 10 * static_cast<std::int64_t>(run.Agents); ++pass) {
+    const auto a = run.model.Random.Integer(static_cast<std::uint32_t>(run.Agents)) + 1;
+    const auto b = run.model.Random.Integer(static_cast<std::uint32_t>(run.Agents)) + 1;
     std::swap(run.Order[a], run.Order[b]);
   }
 }
@@ -57,12 +66,14 @@ void PlayRound(RunState& run) {
   ++run.Round;
   ShuffleOrder(run);
   run.Improved = 0;
-  for (int Iteration = 1; Iteration <= kAgentCount; ++Iteration) {
-    const std::int32_t AgentNo = run.Order[Iteration];
-    int AgentX = AgentNo % kGridSize;
-    if (AgentX == 0) AgentX = kGridSize;
-    const int AgentY = (AgentNo - 1) / kGridSize + 1;
-    if (TryMutation(run.model, AgentX, AgentY, run.PMutation, run.settings.distanceParItem)) ++run.Improved;
+  for (std::int32_t Iteration = 1; Iteration <= run.Agents; ++Iteration) {
+    const std::int32_t AgentNo = run.Order[static_cast<std::size_t>(Iteration)];
+    int AgentX = AgentNo % run.Side;
+    if (AgentX == 0) AgentX = run.Side;
+    const int AgentY = (AgentNo - 1) / run.Side + 1;
+    if (TryMutation(run.model, AgentX, AgentY, run.PMutation, run.settings.distanceParItem, run.Radius)) {
+      ++run.Improved;
+    }
   }
 }
 
@@ -80,14 +91,14 @@ void CheckStop(RunState& run) {
   model.ImproveHistory[1] = run.Improved;
   if (model.ImproveHistory[1] + model.ImproveHistory[2] + model.ImproveHistory[3] == 0) run.StopFlag = true;
   for (int s = 1; s <= kMaxStrategies; ++s) {
-    if (model.Freq[s] == kAgentCount) run.StopFlag = true;
+    if (model.Freq[s] == run.Agents) run.StopFlag = true;
   }
 }
 
 }  // namespace
 
 RunOutcome ExecuteRun(Model& model, const Settings& settings, std::uint64_t seed, const TWorld* start) {
-  RunState run{model, settings, {}};
+  RunState run(model, settings);
   SetParameters(run);
   InitRun(run, seed, start);
   do {

@@ -17,9 +17,9 @@ double Weight(int d, int exponent) {
   return w;
 }
 
-int WrapCoordinate(int c) {
-  if (c < 1) return c + kGridSize;
-  if (c > kGridSize) return c - kGridSize;
+int WrapCoordinate(int c, int side) {
+  if (c < 1) return c + side;
+  if (c > side) return c - side;
   return c;
 }
 
@@ -33,7 +33,7 @@ double SelfDivisor(int exponent) {
   return static_cast<double>(c);
 }
 
-double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem) {
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius) {
   // Each side of ring d: its first cell as a multiple of d, and its step.
   static constexpr int kFirst[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
   static constexpr int kStep[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
@@ -41,19 +41,20 @@ double Similarity(const Model& model, int X, int Y, const TStrategy& reference, 
   const int dimSize = model.DimSize;
   const bool nb = distanceParItem == 0;
   const int exponent = nb ? 0 : distanceParItem - 1;
+  const int gridSide = model.World.Side();
 
   double total = 0.0;
   int maxDistance = 1;
   if (!nb) {
     const Extended s = MatchCount(own, reference, dimSize);
     total = static_cast<double>(s / dimSize / SelfDivisor(exponent));
-    maxDistance = 24;
+    maxDistance = radius > 0 ? radius : (gridSide - 1) / 2;
   }
   for (int d = 1; d <= maxDistance; ++d) {
     for (int side = 0; side < 4; ++side) {
       for (int n = 0; n < d; ++n) {
-        const int x = WrapCoordinate(X + kFirst[side][0] * d + kStep[side][0] * n);
-        const int y = WrapCoordinate(Y + kFirst[side][1] * d + kStep[side][1] * n);
+        const int x = WrapCoordinate(X + kFirst[side][0] * d + kStep[side][0] * n, gridSide);
+        const int y = WrapCoordinate(Y + kFirst[side][1] * d + kStep[side][1] * n, gridSide);
         const Extended m = MatchCount(own, model.World(x, y).Strategy, dimSize);
         const Extended term = m / dimSize / Extended{Weight(d, exponent)};
         total = static_cast<double>(Extended{total} + term);
@@ -63,15 +64,15 @@ double Similarity(const Model& model, int X, int Y, const TStrategy& reference, 
   return total;
 }
 
-bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem) {
+bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem, int radius) {
   TAgent& agent = model.World(X, Y);
   const int dimSize = model.DimSize;
   const TStrategy reference = agent.Strategy;
-  const double S0 = Similarity(model, X, Y, reference, distanceParItem);
+  const double S0 = Similarity(model, X, Y, reference, distanceParItem, radius);
   for (int i = 1; i <= dimSize; ++i) {
     if (model.Random.Real() < PMutation) agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
   }
-  agent.Score = Similarity(model, X, Y, reference, distanceParItem);
+  agent.Score = Similarity(model, X, Y, reference, distanceParItem, radius);
   if (agent.Score > S0) return true;
   for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
   agent.Score = S0;

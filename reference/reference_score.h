@@ -13,11 +13,12 @@ namespace quillmere::reference {
 // The self divisor c = 0.84^e: repeated long double products, rounded once.
 double SelfDivisor(int exponent);
 
-// Score of the agent at (X, Y) against the trial's reference traits.
-double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem);
+// Score of the agent at (X, Y) against the trial's reference traits, over
+// rings 1..radius of the world's torus (0: the largest its side allows).
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius = 0);
 
 // One agent's trial: DimSize draws, keep the flips only on a strict rise.
 // Returns whether the change was kept.
-bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem);
+bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem, int radius = 0);
 
 }  // namespace quillmere::reference

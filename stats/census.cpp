@@ -4,8 +4,9 @@ namespace quillmere {
 
 void CountStrategies(Model& model) {
   model.Freq.Fill(0);
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) ++model.Freq[model.StrategyNo(X, Y)];
+  const int side = model.World.Side();
+  for (int X = 1; X <= side; ++X) {
+    for (int Y = 1; Y <= side; ++Y) ++model.Freq[model.StrategyNo(X, Y)];
   }
 }
 

@@ -2,17 +2,32 @@
 
 #include <array>
 #include <cassert>
+#include <cmath>
 
 #include "numeric/extended_sum.h"
 #include "stats/entropy_terms.h"
 
 namespace quillmere {
 
-double EntropyOfCounts(const std::int32_t* counts, int countLength) {
+namespace {
+
+// H - p ln p with p = count / agents, in long double.
+double SubtractLongDoubleTerm(double H, std::int32_t count, std::int32_t agents) {
+  const long double p = static_cast<double>(count) / agents;
+  return static_cast<double>(static_cast<long double>(H) - p * std::log(p));
+}
+
+}  // namespace
+
+double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents) {
   double H = 0.0;
   for (int b = 0; b < countLength; ++b) {
     if (counts[b] <= 0) continue;
-    assert(counts[b] <= kAgentCount);
+    assert(counts[b] <= agents);
+    if (agents != kAgentCount) {
+      H = SubtractLongDoubleTerm(H, counts[b], agents);
+      continue;
+    }
     // H - p ln p: the term is not negative, so this is an addition.
     H = AddExtended(H, EntropyTerm(counts[b]));
   }
@@ -22,10 +37,11 @@ double EntropyOfCounts(const std::int32_t* counts, int countLength) {
 void ComputeEntropy(const Model& model, double& Entropy) {
   // One counter for every value ten trait bytes can encode.
   std::array<std::int32_t, 1024> histogram{};
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) ++histogram[static_cast<std::size_t>(model.StrategyNo(X, Y) - 1)];
+  const int side = model.World.Side();
+  for (int X = 1; X <= side; ++X) {
+    for (int Y = 1; Y <= side; ++Y) ++histogram[static_cast<std::size_t>(model.StrategyNo(X, Y) - 1)];
   }
-  Entropy = EntropyOfCounts(histogram.data(), static_cast<int>(histogram.size()));
+  Entropy = EntropyOfCounts(histogram.data(), static_cast<int>(histogram.size()), model.World.AgentCount());
 }
 
 }  // namespace quillmere

@@ -35,12 +35,14 @@ std::int32_t DifferingBytes(const std::uint8_t* a, const std::uint8_t* b, std::i
 // Strategy codes (number - 1) of the population, row by row from the top.
 template <int kDimSize>
 void CodesOf(const TWorld& world, std::uint8_t* codes) {
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) {
+  const int side = world.Side();
+  for (int X = 1; X <= side; ++X) {
+    for (int Y = 1; Y <= side; ++Y) {
       const TStrategy& traits = world(X, Y).Strategy;
       unsigned code = 0;
       for (int i = 1; i <= kDimSize; ++i) code = code << 1 | (traits[i] != 0 ? 1u : 0u);
-      codes[(Y - 1) * kGridSize + (X - 1)] = static_cast<std::uint8_t>(code);
+      codes[static_cast<std::size_t>(Y - 1) * static_cast<std::size_t>(side) + static_cast<std::size_t>(X - 1)] =
+          static_cast<std::uint8_t>(code);
     }
   }
 }
@@ -48,13 +50,13 @@ void CodesOf(const TWorld& world, std::uint8_t* codes) {
 }  // namespace
 
 RegionStats RegionCounter::Measure(const Model& model) {
-  codes_.resize(static_cast<std::size_t>(kAgentCount));
+  codes_.resize(static_cast<std::size_t>(model.World.AgentCount()));
   switch (model.DimSize) {
     case 1: CodesOf<1>(model.World, codes_.data()); break;
     case 2: CodesOf<2>(model.World, codes_.data()); break;
     default: CodesOf<4>(model.World, codes_.data()); break;
   }
-  return Measure(codes_, kGridSize);
+  return Measure(codes_, model.World.Side());
 }
 
 RegionStats RegionCounter::Measure(const std::vector<std::uint8_t>& codes, int side) {

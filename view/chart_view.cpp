@@ -13,8 +13,8 @@ constexpr int kAxisX = 10;
 constexpr int kAxisTop = 30;
 constexpr int kBaseline = ChartHeight - 20;  // 330
 constexpr int kAxisRight = ChartWidth - 10;  // 210
-constexpr int kAgentsPerPixel = 10;
-constexpr int kStackTop = kBaseline - kAgentCount / kAgentsPerPixel;  // 80
+constexpr int kStackHeight = 250;  // all agents; 10 to a pixel in the window
+constexpr int kStackTop = kBaseline - kStackHeight;  // 80
 constexpr int kRoundsPerSweep = 100;
 constexpr int kColumnWidth = 2;
 
@@ -70,18 +70,20 @@ void ChartView::DrawProcess(std::int32_t Round) {
 
   // Band edges come from running sums, so neighbouring bands share their
   // edges exactly and every stack ends on the baseline.
-  std::int32_t Sc = 0;
-  std::int32_t Sp = 0;
+  const std::int64_t agents = model_.World.AgentCount();
+  const auto edge = [agents](std::int64_t sum) { return kStackTop + static_cast<int>(sum * kStackHeight / agents); };
+  std::int64_t Sc = 0;
+  std::int64_t Sp = 0;
   for (int s = model_.StrategyCount; s >= 1; --s) {
     const std::int32_t now = model_.Freq[s];
     const std::int32_t before = model_.PrevFreq[s];
     if (now <= 0 && before <= 0) continue;
-    const TPoint P1{xL, kStackTop + Sp / kAgentsPerPixel};
-    const TPoint P2{xR, kStackTop + Sc / kAgentsPerPixel};
+    const TPoint P1{xL, edge(Sp)};
+    const TPoint P2{xR, edge(Sc)};
     Sc += now;
     Sp += before;
-    const TPoint P3{xR, kStackTop + Sc / kAgentsPerPixel};
-    const TPoint P4{xL, kStackTop + Sp / kAgentsPerPixel};
+    const TPoint P3{xR, edge(Sc)};
+    const TPoint P4{xL, edge(Sp)};
     const TColor color = StrategyColor(static_cast<std::uint8_t>(s), model_.DimSize);
     canvas_.SetPenColor(color);
     canvas_.SetBrushColor(color);

@@ -1,5 +1,6 @@
 #include "view/map_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "view/strategy_colors.h"
@@ -7,8 +8,14 @@
 namespace quillmere {
 
 namespace {
-constexpr int kCellSize = MapWidth / kGridSize;  // 8 pixels
-}
+constexpr int kCellSize = MapWidth / kGridSize;  // 8 pixels in the window
+constexpr int kLargestMap = 1000;                // pixels, for the runner's larger worlds
+constexpr int kSmallestFramedCell = 4;           // a frame on less would hide the colour
+}  // namespace
+
+int MapCellSize(int side) { return std::clamp(kLargestMap / side, 1, kCellSize); }
+
+TSize MapSize(int side) { return TSize{side * MapCellSize(side), side * MapCellSize(side)}; }
 
 MapView::MapView(Canvas& canvas, const Model& model, std::function<TSize()> outerSize)
     : canvas_(canvas), model_(model), outerSize_(std::move(outerSize)) {}
@@ -21,17 +28,20 @@ void MapView::StrategyMap() {
 }
 
 void MapView::DrawMap() {
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) PaintCell(X, Y);
+  const int side = model_.World.Side();
+  for (int X = 1; X <= side; ++X) {
+    for (int Y = 1; Y <= side; ++Y) PaintCell(X, Y);
   }
 }
 
 void MapView::DrawAgent(int X, int Y) { PaintCell(X, Y); }
 
 void MapView::PaintCell(int X, int Y) {
-  canvas_.SetPenColor(clBlack);
-  canvas_.SetBrushColor(CellColor(model_.World(X, Y).Strategy, model_.DimSize));
-  canvas_.Rectangle(kCellSize * (X - 1), kCellSize * (Y - 1), kCellSize * X, kCellSize * Y);
+  const int cell = MapCellSize(model_.World.Side());
+  const TColor color = CellColor(model_.World(X, Y).Strategy, model_.DimSize);
+  canvas_.SetPenColor(cell >= kSmallestFramedCell ? clBlack : color);
+  canvas_.SetBrushColor(color);
+  canvas_.Rectangle(cell * (X - 1), cell * (Y - 1), cell * X, cell * Y);
 }
 
 }  // namespace quillmere

@@ -40,11 +40,11 @@ TEST(Model, StrategyNoReadsTheAgentAtColumnXRowY) {
 }
 
 TEST(Torus, WrapsOffsetsBackOntoTheGrid) {
-  EXPECT_EQ(Wrap(1 - 1), 50);
-  EXPECT_EQ(Wrap(50 + 1), 1);
-  EXPECT_EQ(Wrap(30 + 24), 4);
-  EXPECT_EQ(Wrap(1 - 24), 27);
-  EXPECT_EQ(Wrap(25), 25);
+  EXPECT_EQ(Wrap(1 - 1, kGridSize), 50);
+  EXPECT_EQ(Wrap(50 + 1, kGridSize), 1);
+  EXPECT_EQ(Wrap(30 + 24, kGridSize), 4);
+  EXPECT_EQ(Wrap(1 - 24, kGridSize), 27);
+  EXPECT_EQ(Wrap(25, kGridSize), 25);
 }
 
 }  // namespace

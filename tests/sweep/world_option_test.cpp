@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                                ":11:1: the text ends after 10 lines"},
                       BadWorld{"tooManyLines", WorldText() + WorldText(), "2", ":51:1: more than 50 lines"},
                       BadWorld{"shortLine", With(WorldText(), 51 * 2 + 7, ""), "2", ":3:50: the line ends after 49"},
-                      BadWorld{"longLine", With(WorldText(), 50, "00\n"), "2", ":1:51: the line is longer"},
+                      // The first line gives the side; a later one cannot outgrow it.
+                      BadWorld{"longLine", With(WorldText(), 51 * 2 + 50, "00\n"), "2", ":3:51: the line is longer"},
+                      BadWorld{"firstLineTooShortForAWorld", "0000\n", "2", ":1:5: the line ends after 4 digits"},
                       BadWorld{"badDigit", With(WorldText(), 51 * 4 + 8, "x"), "2", ":5:9: 'x' is not a lowercase hex"},
                       BadWorld{"digitBeyondDimSize", WorldText(), "1", ":1:1: digit '2' is beyond the 2 strategies"}),
     [](const ::testing::TestParamInfo<BadWorld>& param) { return param.param.name; });
