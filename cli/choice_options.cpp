@@ -125,6 +125,31 @@ std::string CheckPMutation(const std::string& value) {
   return {};
 }
 
+std::string CheckSize(const std::string& value) {
+  return CheckWholeNumber(value, kMinSide, kMaxSide,
+                          "a side from " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide));
+}
+
+std::string CheckRadius(const std::string& value) {
+  if (value == "max") return {};
+  return CheckWholeNumber(value, 1, static_cast<std::uint64_t>(LargestRadius(kMaxSide)),
+                          "max or a whole number from 1 (below half the side)");
+}
+
+std::string RadiusText(int radius) { return radius == 0 ? "max" : std::to_string(radius); }
+
+std::string CheckRadiiFitSides(const std::vector<int>& radii, const std::vector<int>& sides) {
+  for (const int radius : radii) {
+    for (const int side : sides) {
+      if (radius > LargestRadius(side)) {
+        return "--radius: " + std::to_string(radius) + " does not fit a side of " + std::to_string(side) +
+               " (rings must stay below half the side: at most " + std::to_string(LargestRadius(side)) + ")";
+      }
+    }
+  }
+  return {};
+}
+
 std::string PMutationText(double pMutation) {
   char text[32];
   const auto [end, ec] = std::to_chars(text, text + sizeof text, pMutation);
@@ -160,6 +185,15 @@ void AddSettingsOptions(CLI::App& command, Settings& settings) {
   AddItemOption(command, "--dimsize", DimSizeNames(), settings.dimSizeItem, "Traits in use");
   AddItemOption(command, "--initial-dist", InitialDistNames(), settings.initialDistItem, "Initial distribution");
   AddItemOption(command, "--distance", DistanceNames(), settings.distanceParItem, "Distance parameter e");
+  command.add_option("--size", settings.side, "Side of the torus, 5 to 2000 (window: 50)")
+      ->capture_default_str()
+      ->check(CLI::Validator([](std::string& value) { return CheckSize(value); }, "", "--size"));
+  command
+      .add_option_function<std::string>(
+          "--radius", [&settings](const std::string& value) { settings.radius = value == "max" ? 0 : std::stoi(value); },
+          "Largest distance of the score, below half the side (default max: 24 for 50)")
+      ->type_name("R|max")
+      ->check(CLI::Validator([](std::string& value) { return CheckRadius(value); }, "", "--radius"));
 }
 
 std::string ReadRoundsList(const std::string& list, std::vector<std::int32_t>& values) {
@@ -176,6 +210,16 @@ std::string ReadItemList(const std::string& list, const std::vector<std::string>
       list, ItemCheck(names), [&names](const std::string& v) { return ItemIndex(names, v); }, items);
 }
 
+std::string ReadSizeList(const std::string& list, std::vector<int>& values) {
+  return ReadList<int>(
+      list, CheckSize, [](const std::string& v) { return std::stoi(v); }, values);
+}
+
+std::string ReadRadiusList(const std::string& list, std::vector<int>& values) {
+  return ReadList<int>(
+      list, CheckRadius, [](const std::string& v) { return v == "max" ? 0 : std::stoi(v); }, values);
+}
+
 void AddSettingsListOptions(CLI::App& command, SettingsLists& lists) {
   AddListOption<std::int32_t>(
       command, "--rounds", lists.maxRounds, ReadRoundsList, "LIST",
@@ -186,6 +230,10 @@ void AddSettingsListOptions(CLI::App& command, SettingsLists& lists) {
   AddItemListOption(command, "--dimsize", DimSizeNames(), lists.dimSizeItems, "Traits in use");
   AddItemListOption(command, "--initial-dist", InitialDistNames(), lists.initialDistItems, "Initial distributions");
   AddItemListOption(command, "--distance", DistanceNames(), lists.distanceParItems, "Distance parameters e");
+  AddListOption<int>(command, "--size", lists.sides, ReadSizeList, "LIST",
+                     "Sides of the torus, 5 to 2000 (window: 50; default 50)");
+  AddListOption<int>(command, "--radius", lists.radii, ReadRadiusList, "LIST",
+                     "Largest distances of the score, each below half of every side, or max (default max)");
 }
 
 CLI::Validator NonEmptyNameValidator() {

@@ -55,7 +55,7 @@ std::string RoundsHeader() { return "round,improved,entropy,entropy4" + CensusHe
 std::string SweepRoundsHeader() { return "run," + RoundsHeader(); }
 
 std::string RunsHeader() {
-  return "run,rounds,pmutation,dimsize,initial_dist,distance,replicate,seed,rounds_performed,stop_reason,"
+  return "run,rounds,pmutation,dimsize,initial_dist,distance,size,radius,replicate,seed,rounds_performed,stop_reason,"
          "entropy,entropy4" +
          CensusHeader() + RegionsHeader() + "\n";
 }
@@ -81,7 +81,8 @@ std::string RunsRowStart(const PlannedRun& run) {
   return std::to_string(run.index) + ',' + std::to_string(s.maxRounds) + ',' + PMutationText(s.pMutation) + ',' +
          DimSizeNames()[static_cast<std::size_t>(s.dimSizeItem)] + ',' +
          InitialDistNames()[static_cast<std::size_t>(s.initialDistItem)] + ',' +
-         DistanceNames()[static_cast<std::size_t>(s.distanceParItem)] + ',' + std::to_string(run.replicate) + ',' +
+         DistanceNames()[static_cast<std::size_t>(s.distanceParItem)] + ',' + std::to_string(s.side) + ',' +
+         std::to_string(FixedSettings(s).Radius()) + ',' + std::to_string(run.replicate) + ',' +
          std::to_string(run.seed) + ',';
 }
 

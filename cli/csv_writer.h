@@ -2,7 +2,7 @@
 // The tables of the sweep output and of `run --csv`, as CSV text.
 //
 // runs.csv, one row per run:
-//   run,rounds,pmutation,dimsize,initial_dist,distance,replicate,seed,
+//   run,rounds,pmutation,dimsize,initial_dist,distance,size,radius,replicate,seed,
 //   rounds_performed,stop_reason,entropy,entropy4,freq1,...,freq16,
 //   regions,largest_region,boundary,strategies_present
 // rounds.csv, one row per run and round (round 0 is the starting population,
@@ -79,6 +79,6 @@ void AppendSweepRoundRow(std::string& out, std::uint64_t runIndex, const RoundRo
 void AppendRunRow(std::string& out, const RunRow& row);
 
 // Column of runs.csv holding the rounds performed (0-based).
-inline constexpr std::size_t kRoundsPerformedColumn = 8;
+inline constexpr std::size_t kRoundsPerformedColumn = 10;
 
 }  // namespace quillmere::cli

@@ -11,13 +11,22 @@
 namespace quillmere::cli {
 namespace {
 
-constexpr const char* kKeys[] = {"rounds", "pmutation", "dimsize",    "initial-dist", "distance", "replicates",
-                                 "seed",   "world",     "world-file", "runs",         "shard",    "images"};
+constexpr const char* kKeys[] = {"rounds", "pmutation", "dimsize", "initial-dist", "distance",
+                                 "size",   "radius",    "replicates", "seed",      "world",
+                                 "world-file", "runs", "shard", "images"};
+
+// Parts that folders of older versions lack, with what they stood for.
+bool Optional(std::string_view key) {
+  return key == "world-file" || key == "images" || key == "size" || key == "radius";
+}
 
 template <class T, class Name>
 std::string JoinList(const std::vector<T>& values, Name name) {
   std::string joined;
-  for (const T& v : values) joined += (joined.empty() ? "" : ",") + name(v);
+  for (const T& v : values) {
+    if (!joined.empty()) joined += ',';
+    joined += name(v);
+  }
   return joined;
 }
 
@@ -80,6 +89,13 @@ std::string ReadValues(const std::map<std::string, std::pair<std::string, int>>&
     return c;
   }
   if (auto c = ReadItemList(value("distance"), DistanceNames(), record.lists.distanceParItems); !c.empty()) return c;
+  if (values.contains("size")) {
+    if (auto c = ReadSizeList(value("size"), record.lists.sides); !c.empty()) return c;
+  }
+  if (values.contains("radius")) {
+    if (auto c = ReadRadiusList(value("radius"), record.lists.radii); !c.empty()) return c;
+    if (auto c = CheckRadiiFitSides(record.lists.radii, record.lists.sides); !c.empty()) return c;
+  }
   if (!ReadWhole(value("replicates"), record.replicates) || record.replicates < 1 ||
       record.replicates > kMaxReplicates) {
     return "'" + value("replicates") + "' is not a whole number from 1 to 1000000";
@@ -116,6 +132,11 @@ std::string PlanText(const PlanRecord& record) {
        << "dimsize=" << JoinList(lists.dimSizeItems, NameOf(DimSizeNames())) << '\n'
        << "initial-dist=" << JoinList(lists.initialDistItems, NameOf(InitialDistNames())) << '\n'
        << "distance=" << JoinList(lists.distanceParItems, NameOf(DistanceNames())) << '\n'
+       // The window's torus alone is written as plans were before sides and radii.
+       << (lists.sides == SettingsLists{}.sides && lists.radii == SettingsLists{}.radii
+               ? ""
+               : "size=" + JoinList(lists.sides, [](int side) { return std::to_string(side); }) + "\nradius=" +
+                     JoinList(lists.radii, RadiusText) + "\n")
        << "replicates=" << record.replicates << '\n'
        << "seed=" << record.seed << '\n';
   if (record.worldDigest) {
@@ -136,7 +157,7 @@ bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& compl
   std::map<std::string, std::pair<std::string, int>> values;
   if (!SplitLines(text, values, complaint)) return false;
   for (const char* key : kKeys) {
-    if (!values.contains(key) && std::string_view(key) != "world-file" && std::string_view(key) != "images") {
+    if (!values.contains(key) && !Optional(key)) {
       complaint = "it has no " + std::string(key) + "= line";
       return false;
     }
@@ -156,6 +177,8 @@ std::string FirstDifference(const PlanRecord& a, const PlanRecord& b, bool withS
   if (a.lists.dimSizeItems != b.lists.dimSizeItems) return "dimsize";
   if (a.lists.initialDistItems != b.lists.initialDistItems) return "initial-dist";
   if (a.lists.distanceParItems != b.lists.distanceParItems) return "distance";
+  if (a.lists.sides != b.lists.sides) return "size";
+  if (a.lists.radii != b.lists.radii) return "radius";
   if (a.replicates != b.replicates) return "replicates";
   if (a.seed != b.seed) return "seed";
   if (a.worldDigest != b.worldDigest) return "world";

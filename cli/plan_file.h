@@ -4,12 +4,14 @@
 // every resume and merge.
 //
 //   rounds= pmutation= dimsize= initial-dist= distance=   the lists, in order
+//   size= radius=                                          (radius max: the largest each side allows;
+//                                                          both left out for the window's 50 and max)
 //   replicates= seed=                                      and the base seed
 //   world=none, or world=<digest> and world-file=<path>    the starting population
 //   runs= shard=K/N images=yes|no
 //
-// Folders of older versions lack images=; they are taken as made without
-// --images.
+// Folders of older versions lack images=, size= and radius=; they are taken
+// as made without --images, on the window's 50 x 50 torus with radius 24.
 
 #include <cstdint>
 #include <optional>

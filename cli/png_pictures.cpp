@@ -2,6 +2,7 @@
 // raster images as the run goes, saved as PNG files at its end. Loaded by the
 // runner only when pictures are asked for (see picture_module.h).
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -43,29 +44,35 @@ bool EncodePng(RasterCanvas& canvas, std::string& png) {
 }
 
 // The chart gains a column as each round ends; the map is drawn whole at the
-// end, which gives the same pixels as drawing every trial's cell.
+// end, which gives the same pixels as drawing every trial's cell. The map's
+// size follows the world's side, known once the run has seeded it.
 class PngPictures final : public RunPictures {
  public:
   explicit PngPictures(const Model& model)
-      : map_(MapWidth, MapHeight, clBlack),
-        chart_(ChartWidth, ChartHeight, clWhite),
-        mapView_(map_, model, [] { return kWindowOuterSize; }),
-        chartView_(chart_, model, [] { return kWindowOuterSize; }) {}
+      : model_(model), chart_(ChartWidth, ChartHeight, clWhite), chartView_(chart_, model, [] { return kWindowOuterSize; }) {}
 
-  void RunStarted(const RunStart& /*start*/) override {
-    mapView_.StrategyMap();
-    mapView_.DrawMap();
+  void RunStarted(const RunStart& start) override {
+    const TSize size = MapSize(start.round0.model.World.Side());
+    map_ = std::make_unique<RasterCanvas>(size.width, size.height, clBlack);
+    // The background covers at least the window's outer size, as the window's does.
+    const TSize outer{std::max(size.width, kWindowOuterSize.width), std::max(size.height, kWindowOuterSize.height)};
+    mapView_ = std::make_unique<MapView>(*map_, model_, [outer] { return outer; });
+    mapView_->StrategyMap();
+    mapView_->DrawMap();
     chartView_.ProcessFrame();
   }
   void RoundEnded(const RoundRecord& record) override { chartView_.DrawProcess(record.Round); }
-  void RunEnded(const RunResult& /*result*/) override { mapView_.DrawMap(); }
+  void RunEnded(const RunResult& /*result*/) override { mapView_->DrawMap(); }
 
-  bool Png(Picture which, std::string& png) override { return EncodePng(which == Picture::kMap ? map_ : chart_, png); }
+  bool Png(Picture which, std::string& png) override {
+    return EncodePng(which == Picture::kMap ? *map_ : chart_, png);
+  }
 
  private:
-  RasterCanvas map_;
+  const Model& model_;
+  std::unique_ptr<RasterCanvas> map_;
+  std::unique_ptr<MapView> mapView_;
   RasterCanvas chart_;
-  MapView mapView_;
   ChartView chartView_;
 };
 

@@ -13,6 +13,7 @@
 #include "cli/csv_writer.h"
 #include "cli/file_output.h"
 #include "cli/round_recorder.h"
+#include "cli/run_progress.h"
 #include "cli/world_file.h"
 #include "dynamics/run.h"
 #include "model/world_text.h"
@@ -90,7 +91,9 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
   run->add_option("--dump-world", options.dumpWorldPath, "Write the final population to FILE ('-': stdout)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
-  run->add_option("--map-png", options.images.map, "Write the final map (400 x 400) to FILE as PNG")
+  run->add_option("--map-png", options.images.map,
+                  "Write the final map to FILE as PNG (400 x 400 for side 50; cells shrink to keep larger sides "
+                  "near 1000 pixels)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   run->add_option("--chart-png", options.images.chart, "Write the final chart (220 x 350) to FILE as PNG")
@@ -105,6 +108,11 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
       ->expected(0, 1)
       ->default_str("-")
       ->check(NonEmptyNameValidator());
+  run->add_option("--progress", options.progress,
+                  "Progress on stderr: auto (worlds of 100000 agents or more, on a terminal), always, never")
+      ->type_name("WHEN")
+      ->check(CLI::IsMember({"auto", "always", "never"}));
+  run->parse_complete_callback([run, &options] { options.sizeGiven = run->count("--size") > 0; });
 }
 
 int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -117,8 +125,17 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
         << '\n';
     return kExitUsage;
   }
+  Settings resolved = options.settings;
   auto start = std::make_unique<TWorld>();
-  if (!options.worldPath.empty() && !LoadWorldFile(options.worldPath, options.settings.dimSizeItem, *start, err)) {
+  if (!options.worldPath.empty()) {
+    // The file gives the side, unless --size does, which it must then match.
+    if (!LoadWorldFile(options.worldPath, resolved.dimSizeItem, *start, err, options.sizeGiven ? resolved.side : 0)) {
+      return kExitUsage;
+    }
+    resolved.side = start->Side();
+  }
+  if (const std::string complaint = CheckRadiiFitSides({resolved.radius}, {resolved.side}); !complaint.empty()) {
+    err << "quillmere-cli: error: " << complaint << '\n';
     return kExitUsage;
   }
   CheckedStream standardOutput(out, "standard output");
@@ -135,7 +152,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     err << "seed: " << seed << '\n';
   }
   FixedClock clock(seed);
-  FixedSettings settings(options.settings);
+  FixedSettings settings(resolved);
   auto model = std::make_unique<Model>();
   NoDisplay display;
   std::unique_ptr<RunImages> images;
@@ -152,6 +169,8 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   Run run(*model, settings, clock, display, log);
   if (!options.csvPath.empty()) run.Observe(recorder);
   if (images) run.Observe(images->Observer());
+  RunProgress progress(err, RunProgressMode(options.progress, std::int64_t{resolved.side} * resolved.side, err));
+  run.Observe(progress);
   if (!options.worldPath.empty()) run.StartFrom(*start);
   run.Execute();
   bool written = options.dumpWorldPath.empty() || WriteWorldFile(*model, options.dumpWorldPath, standardOutput, err);

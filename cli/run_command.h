@@ -23,6 +23,8 @@ struct RunOptions {
   ImagePaths images;                  // PNG files of the final map and chart
   std::string worldPath;              // starting population; empty: random
   std::string csvPath;                // table of rounds; "-": stdout instead of the log
+  bool sizeGiven = false;             // else a --world file gives the side
+  std::string progress = "auto";      // auto (large worlds on a terminal), always, never
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);

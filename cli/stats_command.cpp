@@ -48,8 +48,8 @@ bool ReadAll(const std::string& path, std::istream& in, std::string& text, std::
 // DimSize 4: the smallest such.
 int SmallestDimSizeItem(const TWorld& world) {
   int largest = 0;
-  for (int Y = 1; Y <= kGridSize; ++Y)
-    for (int X = 1; X <= kGridSize; ++X) largest = std::max(largest, StrategyNumberOf(world(X, Y).Strategy, 4));
+  for (int Y = 1; Y <= world.Side(); ++Y)
+    for (int X = 1; X <= world.Side(); ++X) largest = std::max(largest, StrategyNumberOf(world(X, Y).Strategy, 4));
   return largest <= 2 ? 0 : largest <= 4 ? 1 : 2;
 }
 

@@ -81,6 +81,7 @@ std::optional<int> RunAll(const SweepOptions& options, const SweepSetup& setup, 
     Progress progress(err, ChooseProgress(options.progress, err), setup.record.shard.RunsOf(plan.RunCount()),
                       setup.kept.count);
     inputs.roundsDone = &progress.RoundCounter();
+    inputs.agentRoundsDone = &progress.AgentRoundCounter();
     RunInOrder<std::uint64_t, FinishedRun>(
         [&] { return todo.Next(todoFailure); }, threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
         [&](const std::uint64_t& index) { return ExecuteSweepRun(plan.At(index), inputs); },
@@ -150,6 +151,7 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       ->check(CLI::IsMember({"auto", "always", "never"}));
   sweep->parse_complete_callback([sweep, &options] {
     for (const char* name : kPlanOptions) options.planGiven = options.planGiven || sweep->count(name) > 0;
+    options.sizeGiven = sweep->count("--size") > 0;
   });
 }
 

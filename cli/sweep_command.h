@@ -28,6 +28,7 @@ struct SweepOptions {
   bool images = false;
   std::string progress = "auto";  // auto|always|never
   bool planGiven = false;         // any option of the plan given (else --resume takes the folder's)
+  bool sizeGiven = false;         // else a --world file gives the side
 };
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options);

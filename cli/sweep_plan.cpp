@@ -47,8 +47,9 @@ std::uint64_t SplitMix64Output(std::uint64_t base, std::uint64_t index) {
 
 std::uint64_t SweepPlan::RunCount() const {
   std::uint64_t count = replicates_;
-  for (const std::size_t length : {lists_.maxRounds.size(), lists_.pMutations.size(), lists_.dimSizeItems.size(),
-                                   lists_.initialDistItems.size(), lists_.distanceParItems.size()}) {
+  for (const std::size_t length :
+       {lists_.maxRounds.size(), lists_.pMutations.size(), lists_.dimSizeItems.size(), lists_.initialDistItems.size(),
+        lists_.distanceParItems.size(), lists_.sides.size(), lists_.radii.size()}) {
     if (__builtin_mul_overflow(count, std::uint64_t{length}, &count)) return UINT64_MAX;
   }
   return count;
@@ -66,6 +67,8 @@ PlannedRun SweepPlan::At(std::uint64_t index) const {
   run.settings.dimSizeItem = lists_.dimSizeItems[TakeDigit(rest, lists_.dimSizeItems.size())];
   run.settings.pMutation = lists_.pMutations[TakeDigit(rest, lists_.pMutations.size())];
   run.settings.maxRounds = lists_.maxRounds[TakeDigit(rest, lists_.maxRounds.size())];
+  run.settings.radius = lists_.radii[TakeDigit(rest, lists_.radii.size())];  // 0: the largest the side allows
+  run.settings.side = lists_.sides[TakeDigit(rest, lists_.sides.size())];
   return run;
 }
 

@@ -4,10 +4,13 @@
 // the sweep's base seed, and which of them fall to one shard of a cluster job.
 //
 // Numbering: the replicate varies fastest, then the distance parameter, the
-// initial distribution, DimSize, the mutation probability and, slowest, the
-// round limit; each list in the order given on the command line. So
-//   index = ((((r * P + p) * D + d) * I + i) * E + e) * R + replicate
-// with r, p, d, i, e the positions in the lists and P, D, I, E, R their lengths.
+// initial distribution, DimSize, the mutation probability, the round limit,
+// the radius and, slowest, the side; each list in the order given on the
+// command line. So
+//   index = ((((((z * Q + q) * M + r) * P + p) * D + d) * I + i) * E + e) * R + replicate
+// with z, q, r, p, d, i, e the positions in the lists and Q, M, P, D, I, E, R
+// their lengths. With one side and one radius (the defaults) this is the
+// numbering of sweeps without them, so their seeds are unchanged.
 //
 // Seed of run `index`: output number `index` (from 0) of a SplitMix64
 // generator started at the base seed, that is Mix(base + (index + 1) * 0x9E3779B97F4A7C15)

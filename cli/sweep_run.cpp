@@ -30,7 +30,11 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   finished.index = planned.index;
   RoundRecorder recorder([&](const RoundRow& row) {
     AppendSweepRoundRow(finished.roundsRows, planned.index, row);
-    if (inputs.roundsDone != nullptr && row.round > 0) inputs.roundsDone->fetch_add(1, std::memory_order_relaxed);
+    if (inputs.roundsDone != nullptr && row.round > 0) {
+      inputs.roundsDone->fetch_add(1, std::memory_order_relaxed);
+      const auto side = static_cast<std::uint64_t>(planned.settings.side);
+      inputs.agentRoundsDone->fetch_add(side * side, std::memory_order_relaxed);
+    }
   });
 
   auto model = std::make_unique<Model>();

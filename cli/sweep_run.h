@@ -23,7 +23,8 @@ struct SweepRunInputs {
   // Starting population per DimSize item; null: the random seeding.
   std::array<const TWorld*, 3> starts{};
   std::string imageDir;                              // empty: no images
-  std::atomic<std::uint64_t>* roundsDone = nullptr;  // counts rounds as they end
+  std::atomic<std::uint64_t>* roundsDone = nullptr;       // counts rounds as they end
+  std::atomic<std::uint64_t>* agentRoundsDone = nullptr;  // and their trials
 };
 
 FinishedRun ExecuteSweepRun(const PlannedRun& run, const SweepRunInputs& inputs);

@@ -125,12 +125,30 @@ std::optional<int> TidyTables(const SweepOptions& options, SweepSetup& setup, st
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<int> SetUpSweep(const SweepOptions& options, SweepSetup& setup, std::ostream& err) {
-  if (!options.worldPath.empty() && !setup.worlds.Load(options.worldPath, options.lists.dimSizeItems, err)) {
+// A --world file gives the side, unless --size does, which must then match it;
+// every radius must fit every side.
+std::optional<int> LoadWorldAndSides(SweepOptions& options, SweepSetup& setup, std::ostream& err) {
+  if (!options.worldPath.empty()) {
+    if (options.sizeGiven && options.lists.sides.size() != 1) {
+      Complain(err, "--size: a sweep from --world has the one side of its population");
+      return kExitUsage;
+    }
+    const int side = options.sizeGiven ? options.lists.sides.front() : 0;
+    if (!setup.worlds.Load(options.worldPath, options.lists.dimSizeItems, err, side)) return kExitUsage;
+    options.lists.sides = {setup.worlds.Side()};
+  }
+  if (const std::string complaint = CheckRadiiFitSides(options.lists.radii, options.lists.sides); !complaint.empty()) {
+    Complain(err, complaint);
     return kExitUsage;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::ostream& err) {
+  SweepOptions options = given;
+  if (const auto failed = LoadWorldAndSides(options, setup, err)) return failed;
   const std::uint64_t runCount = SweepPlan(options.lists, options.replicates, 0).RunCount();
   if (runCount > kMaxRuns) {
     Complain(err, "the sweep has " + (runCount == UINT64_MAX ? "2^64 or more" : std::to_string(runCount)) +

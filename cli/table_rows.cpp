@@ -8,7 +8,7 @@
 namespace quillmere::cli {
 namespace {
 
-constexpr std::size_t kRunsFields = 12 + kMaxStrategies + kRegionColumns;
+constexpr std::size_t kRunsFields = 14 + kMaxStrategies + kRegionColumns;
 constexpr std::size_t kRoundsFields = 5 + kMaxStrategies + kRegionColumns;
 
 bool ReadWhole(std::string_view field, std::uint64_t& n) {

@@ -71,11 +71,17 @@ bool ScanRows(LineReader& reader, const PlanRows& plan, TableScan& scan, std::st
 
 namespace {
 
-// The header of the tables before the region columns were added.
+std::string Without(std::string header, const std::string& columns) {
+  const std::size_t at = header.find(columns);
+  if (at != std::string::npos) header.erase(at, columns.size());
+  return header;
+}
+
+// The headers of the tables of earlier versions: before the size and radius
+// columns, and before the region columns too.
 bool IsEarlierHeader(std::string_view line, TableKind kind) {
-  std::string earlier = HeaderOf(kind);
-  earlier.erase(earlier.find(RegionsHeader()), RegionsHeader().size());
-  return line == earlier;
+  const std::string withoutSize = Without(HeaderOf(kind), ",size,radius");
+  return line == withoutSize || line == Without(withoutSize, RegionsHeader());
 }
 
 }  // namespace
@@ -109,8 +115,9 @@ bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, Ta
   }
   if (status != LineReader::Status::kLine || line != header) {
     complaint = IsEarlierHeader(line, kind)
-                    ? path + " was written by an earlier version, before the tables had region columns; " +
-                          "finish that sweep with the version that began it, or start a new folder"
+                    ? path + " was written by an earlier version, whose tables lack columns this one writes " +
+                          "(region statistics, size and radius); finish that sweep with the version that began " +
+                          "it, or start a new folder"
                     : path + " does not start with the header of this table";
     return false;
   }

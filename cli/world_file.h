@@ -15,9 +15,10 @@
 
 namespace quillmere::cli {
 
-// Reads `path` for the DimSize item `dimSizeItem`. On failure names the file,
-// line and column on err ("FILE:LINE:COLUMN: what") and returns false.
-bool LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, std::ostream& err);
+// Reads `path` for the DimSize item `dimSizeItem`, on a torus of `side` (0:
+// the side the file's first line gives). On failure names the file, line and
+// column on err ("FILE:LINE:COLUMN: what") and returns false.
+bool LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, std::ostream& err, int side = 0);
 
 // A fingerprint of the population's strategy numbers (FNV-1a, rows from the
 // top), so a sweep can tell whether it is resumed from the same population.
@@ -27,8 +28,11 @@ std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem);
 class StartingWorlds {
  public:
   // False, with the complaint on err, when the file cannot be read or does
-  // not fit one of the DimSizes.
-  bool Load(const std::string& path, const std::vector<int>& dimSizeItems, std::ostream& err);
+  // not fit one of the DimSizes or the side (0: the file's).
+  bool Load(const std::string& path, const std::vector<int>& dimSizeItems, std::ostream& err, int side = 0);
+
+  // The population's side; 0 without a file.
+  int Side() const { return worlds_.empty() ? 0 : worlds_.front()->Side(); }
 
   // The population's digest (for the last DimSize listed, as sweep.txt
   // records it); nothing without a file.

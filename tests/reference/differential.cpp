@@ -31,8 +31,9 @@ std::string FirstLogDifference(const std::vector<std::string>& engine, const std
 }
 
 std::string FirstWorldDifference(const TWorld& engine, const TWorld& reference) {
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) {
+  if (engine.Side() != reference.Side()) return "the sides differ";
+  for (int X = 1; X <= engine.Side(); ++X) {
+    for (int Y = 1; Y <= engine.Side(); ++Y) {
       const TAgent& a = engine(X, Y);
       const TAgent& b = reference(X, Y);
       std::ostringstream where;
@@ -78,7 +79,8 @@ std::string FirstStateDifference(const Model& engine, const Model& reference) {
   if (difference.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "seed " << seed << ", Distance Par item " << settings.distanceParItem
                                        << ", DimSize item " << settings.dimSizeItem << ", Initial Dist item "
-                                       << settings.initialDistItem << ", PMutation " << settings.pMutation << ": "
+                                       << settings.initialDistItem << ", PMutation " << settings.pMutation << ", side "
+                                       << settings.side << ", radius " << settings.radius << ": "
                                        << difference;
 }
 

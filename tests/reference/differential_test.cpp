@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "differential.h"
 
@@ -56,6 +57,39 @@ TEST_P(EngineAgainstReference, HandMadePopulationsAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DistanceParItems, EngineAgainstReference, ::testing::Range(0, 6));
+
+// Whole runs on other tori, for every Distance Par item and DimSize: small
+// and odd sides, a radius of 1 and radii at the largest a side allows.
+struct Torus {
+  int side;
+  int radius;
+  int stride = 4;  // every stride-th combination of the other choices (12 still meets every item and DimSize)
+};
+
+class EngineAgainstReferenceOnOtherTori : public ::testing::TestWithParam<Torus> {
+ protected:
+  void SetUp() override {
+    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
+  }
+};
+
+TEST_P(EngineAgainstReferenceOnOtherTori, ShortRunsAgree) {
+  for (int index = 0; index < testing::kCombinationCount; index += GetParam().stride) {
+    Settings s = SettingsFor(CombinationAt(index), 2);
+    s.side = GetParam().side;
+    s.radius = GetParam().radius;
+    EXPECT_TRUE(EngineMatchesReference(s, 9001 + static_cast<std::uint64_t>(index)));
+  }
+}
+
+std::string TorusName(const ::testing::TestParamInfo<Torus>& torus) {
+  return "side" + std::to_string(torus.param.side) + "radius" + std::to_string(torus.param.radius);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tori, EngineAgainstReferenceOnOtherTori,
+                         ::testing::Values(Torus{5, 1}, Torus{5, 2}, Torus{6, 2}, Torus{7, 3}, Torus{11, 1},
+                                           Torus{11, 5}, Torus{16, 7}, Torus{23, 11}, Torus{50, 6}, Torus{51, 25, 12}),
+                         TorusName);
 
 }  // namespace
 }  // namespace quillmere

@@ -17,11 +17,12 @@ std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
 // A population whose traits are 1 with probability `ones`: near 0 or 1 the
 // neighbourhoods agree and the totals run high, near 1/2 they stay low.
-std::unique_ptr<Model> RandomModel(std::mt19937_64& random, double ones, int dimSizeItem) {
+std::unique_ptr<Model> RandomModel(std::mt19937_64& random, double ones, int dimSizeItem, int side = kGridSize) {
   auto model = std::make_unique<Model>();
+  model->World = TWorld(side);
   std::bernoulli_distribution trait(ones);
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) {
+  for (int X = 1; X <= side; ++X) {
+    for (int Y = 1; Y <= side; ++Y) {
       for (int i = 1; i <= kTraitSlots; ++i) model->World(X, Y).Strategy[i] = trait(random) ? 1 : 0;
     }
   }
@@ -30,11 +31,11 @@ std::unique_ptr<Model> RandomModel(std::mt19937_64& random, double ones, int dim
 }
 
 // The agent at (X, Y) holding `code` instead of its traits, which stay the reference.
-double ReferenceScore(Model& model, int X, int Y, unsigned code, int item) {
+double ReferenceScore(Model& model, int X, int Y, unsigned code, int item, int radius = kMaxRingDistance) {
   TAgent& agent = model.World(X, Y);
   const TStrategy reference = agent.Strategy;
   for (int i = 1; i <= model.DimSize; ++i) agent.Strategy[i] = (code >> (model.DimSize - i)) & 1u;
-  const double score = reference::Similarity(model, X, Y, reference, item);
+  const double score = reference::Similarity(model, X, Y, reference, item, radius);
   agent.Strategy = reference;
   return score;
 }
@@ -101,6 +102,48 @@ TEST_P(ScoreKernelAgainstReference, OneOffSimilarityIsBitIdentical) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DistanceParItems, ScoreKernelAgainstReference, ::testing::Range(0, 6));
+
+// Other tori and radii: small and odd sides, a radius of 1 and radii at the
+// largest a side allows, and a radius above 63, where the kernel walks the
+// rings instead of counting them.
+TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
+  if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
+  const struct {
+    int side;
+    int radius;
+    int samples;
+  } tori[] = {{5, 1, 10}, {5, 2, 10}, {6, 2, 10}, {7, 3, 12}, {9, 1, 12}, {12, 5, 12},
+              {23, 11, 12}, {50, 6, 12}, {64, 31, 8}, {100, 24, 8}, {129, 64, 3}};
+  std::mt19937_64 random(17);
+  for (const auto& torus : tori) {
+    for (int item = 0; item < 6; ++item) {
+      for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
+        auto model = RandomModel(random, 0.8, dimSizeItem, torus.side);
+        const int dimSize = model->DimSize;
+        auto kernel = std::make_unique<ScoreKernel>();
+        kernel->Load(*model, torus.radius);
+        kernel->UseItem(item);
+        EXPECT_EQ(kernel->CountsRings(), torus.radius <= 63);
+        std::uniform_int_distribution<int> coordinate(1, torus.side);
+        for (int sample = 0; sample < torus.samples; ++sample) {
+          const int X = coordinate(random);
+          const int Y = coordinate(random);
+          const unsigned own = kernel->Code(X, Y);
+          for (unsigned code = 0; code < (1u << dimSize); ++code) {
+            const int unchanged = dimSize - std::popcount(code ^ own);
+            ASSERT_EQ(Bits(kernel->Score(X, Y, code, unchanged)),
+                      Bits(ReferenceScore(*model, X, Y, code, item, torus.radius)))
+                << "side " << torus.side << " radius " << torus.radius << " item " << item << " DimSize " << dimSize
+                << " at (" << X << ", " << Y << ") code " << code;
+          }
+          const unsigned changed = static_cast<unsigned>(random()) & ((1u << dimSize) - 1);
+          for (int i = 1; i <= dimSize; ++i) model->World(X, Y).Strategy[i] = (changed >> (dimSize - i)) & 1u;
+          kernel->Change(X, Y, changed);
+        }
+      }
+    }
+  }
+}
 
 TEST(ScoreKernel, StateAndTablesStayUnderFourMebibytes) {
   Model model;

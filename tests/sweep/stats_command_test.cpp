@@ -153,24 +153,28 @@ TEST(Stats, RoundZeroOfATableIsThatOfTheStartingPopulation) {
 namespace quillmere::cli {
 namespace {
 
-// A folder written before the region columns existed: the same tables
-// without their last four columns.
-std::string WithoutRegionColumns(const std::string& table) {
+// A folder written by the version before: the same tables without the
+// region columns at their ends and without runs.csv's size and radius.
+std::string InEarlierForm(const std::string& table, bool runs) {
   std::string older;
   for (const std::string& line : Lines(table)) {
-    std::size_t cut = line.size();
-    for (int column = 0; column < 4; ++column) cut = line.rfind(',', cut - 1);
-    older += line.substr(0, cut) + '\n';
+    std::vector<std::string> fields = Fields(line);
+    fields.resize(fields.size() - 4);
+    if (runs) fields.erase(fields.begin() + 6, fields.begin() + 8);
+    std::string row;
+    for (const std::string& field : fields) row += (row.empty() ? "" : ",") + field;
+    older += row + '\n';
   }
   return older;
 }
 
-TEST(Stats, AFolderFromBeforeTheRegionColumnsIsRefusedNotMixed) {
+TEST(Stats, AFolderOfTheVersionBeforeIsRefusedNotMixed) {
   ScratchDir scratch;
   std::vector<std::string> sweep = testing::CheapSweep(scratch / "out");
   ASSERT_EQ(Invoke(sweep).exitCode, kExitOk);
   for (const char* table : {"runs.csv", "rounds.csv"}) {
-    WriteText(scratch.Path() / "out" / table, WithoutRegionColumns(ReadText(scratch.Path() / "out" / table)));
+    const auto path = scratch.Path() / "out" / table;
+    WriteText(path, InEarlierForm(ReadText(path), std::string(table) == "runs.csv"));
   }
   const auto before = testing::FolderContents(scratch.Path() / "out");
   sweep.push_back("--resume");
@@ -181,7 +185,7 @@ TEST(Stats, AFolderFromBeforeTheRegionColumnsIsRefusedNotMixed) {
   for (const auto& c : cases) {
     const Invocation refused = Invoke(c.args);
     EXPECT_EQ(refused.exitCode, kExitUsage) << c.what;
-    EXPECT_NE(refused.err.find("was written by an earlier version, before the tables had region columns"),
+    EXPECT_NE(refused.err.find("was written by an earlier version, whose tables lack columns this one writes"),
               std::string::npos)
         << c.what << ": " << refused.err;
     EXPECT_EQ(testing::FolderContents(scratch.Path() / "out"), before) << c.what;

@@ -22,15 +22,15 @@ TEST(Sweep, WritesOneRowPerRunAndOnePerRoundInRunOrder) {
   const auto files = SweepWith(scratch, "out", {"--threads", "2"});
   const auto runs = Lines(files.at("runs.csv"));
   ASSERT_EQ(runs.size(), 1u + 16u);
-  EXPECT_EQ(runs[1].rfind("0,1,0.1,2,0.4,nb,0,", 0), 0u) << runs[1];
-  EXPECT_EQ(runs[16].rfind("15,3,0.5,4,0.4,nb,1,", 0), 0u) << runs[16];
+  EXPECT_EQ(runs[1].rfind("0,1,0.1,2,0.4,nb,50,24,0,", 0), 0u) << runs[1];
+  EXPECT_EQ(runs[16].rfind("15,3,0.5,4,0.4,nb,50,24,1,", 0), 0u) << runs[16];
 
   const auto rounds = Lines(files.at("rounds.csv"));
   std::size_t row = 1;
   for (std::size_t run = 0; run < 16; ++run) {
     const auto fields = Fields(runs[run + 1]);
-    ASSERT_EQ(fields.size(), 32u);
-    const int performed = std::stoi(fields[8]);
+    ASSERT_EQ(fields.size(), 34u);
+    const int performed = std::stoi(fields[10]);
     for (int round = 0; round <= performed; ++round, ++row) {
       ASSERT_LT(row, rounds.size());
       const auto roundFields = Fields(rounds[row]);
@@ -40,7 +40,7 @@ TEST(Sweep, WritesOneRowPerRunAndOnePerRoundInRunOrder) {
       EXPECT_EQ(roundFields[2].empty(), round == 0);
       if (round == performed) {  // the run's final figures
         EXPECT_EQ(std::vector<std::string>(roundFields.begin() + 3, roundFields.end()),
-                  std::vector<std::string>(fields.begin() + 10, fields.end()));
+                  std::vector<std::string>(fields.begin() + 12, fields.end()));
       }
     }
   }
@@ -60,10 +60,11 @@ TEST(Sweep, EachRunReplaysWithRunSeedAndItsSettings) {
   const auto runs = Lines(files.at("runs.csv"));
   const auto rounds = Lines(files.at("rounds.csv"));
   for (std::size_t run : {5u, 14u}) {
-    // run,rounds,pmutation,dimsize,initial_dist,distance,replicate,seed,...
+    // run,rounds,pmutation,dimsize,initial_dist,distance,size,radius,replicate,seed,...
     const auto field = Fields(runs[run + 1]);
-    const Invocation replay = Invoke({"run", "--rounds", field[1], "--pmutation", field[2], "--dimsize", field[3],
-                                      "--initial-dist", field[4], "--distance", field[5], "--seed", field[7], "--csv"});
+    const Invocation replay =
+        Invoke({"run", "--rounds", field[1], "--pmutation", field[2], "--dimsize", field[3], "--initial-dist", field[4],
+                "--distance", field[5], "--size", field[6], "--radius", field[7], "--seed", field[9], "--csv"});
     ASSERT_EQ(replay.exitCode, kExitOk) << replay.err;
     const auto replayed = Lines(replay.out);
     std::vector<std::string> expected;
@@ -73,7 +74,7 @@ TEST(Sweep, EachRunReplaysWithRunSeedAndItsSettings) {
     }
     ASSERT_EQ(replayed.size(), expected.size() + 1);
     EXPECT_EQ(std::vector<std::string>(replayed.begin() + 1, replayed.end()), expected);
-    EXPECT_EQ(std::stoi(field[8]) + 1, static_cast<int>(expected.size()));
+    EXPECT_EQ(std::stoi(field[10]) + 1, static_cast<int>(expected.size()));
   }
 }
 
@@ -157,7 +158,7 @@ TEST(Sweep, ImagesHoldEachRunsFinalMapAndChart) {
     EXPECT_EQ(png.substr(1, 3), "PNG") << name;
   }
   // Run 1's pictures are those `run` draws for its seed.
-  const std::string seed = Fields(Lines(ReadText(scratch.Path() / "out" / "runs.csv"))[2])[7];
+  const std::string seed = Fields(Lines(ReadText(scratch.Path() / "out" / "runs.csv"))[2])[9];
   const Invocation run = Invoke({"run", "--rounds", "1", "--distance", "nb", "--seed", seed, "--map-png",
                                  scratch / "map.png", "--chart-png", scratch / "chart.png"});
   ASSERT_EQ(run.exitCode, kExitOk) << run.err;

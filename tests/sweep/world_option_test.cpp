@@ -50,10 +50,10 @@ TEST(WorldOption, UniformWorldStopsAfterRoundOneInEverySweepRun) {
   ASSERT_EQ(runs.size(), 4u);
   for (std::size_t i = 1; i < runs.size(); ++i) {
     const auto fields = Fields(runs[i]);
-    EXPECT_EQ(fields[8], "1");
-    EXPECT_EQ(fields[9], "no-change+uniform");
-    EXPECT_EQ(fields[10], "0");
-    EXPECT_EQ(fields[13], "2500");  // strategy 2
+    EXPECT_EQ(fields[10], "1");
+    EXPECT_EQ(fields[11], "no-change+uniform");
+    EXPECT_EQ(fields[12], "0");
+    EXPECT_EQ(fields[15], "2500");  // strategy 2
   }
   EXPECT_NE(ReadText(scratch / "out/sweep.txt").find("world-file=" + scratch / "uniform.txt"), std::string::npos);
 }
