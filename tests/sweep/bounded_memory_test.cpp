@@ -53,8 +53,8 @@ bool RunSomeAndKill(const std::vector<std::string>& args, const std::string& run
 }
 
 TEST(BoundedMemory, TenBillionRunsStartAndResume) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no memory limit can be set";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer reserves terabytes of address space: no memory limit can be set";
 #endif
   ScratchDir scratch;
   const auto sweep = TenBillionRuns(scratch / "out");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/run_images.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {
@@ -116,6 +117,7 @@ std::string Population() {
 }
 
 TEST(ResumePlan, WithoutSettingsTakesTheFoldersPlanAndPopulation) {
+  if (std::string why; !RunImages::Available(why)) GTEST_SKIP() << why;
   ScratchDir scratch;
   WriteText(scratch / "start.txt", Population());
   const auto sweep = With(CheapSweep(scratch / "out"), {"--world", scratch / "start.txt", "--images"});
@@ -140,6 +142,7 @@ TEST(ResumePlan, WithoutSettingsTakesTheFoldersPlanAndPopulation) {
 }
 
 TEST(ResumePlan, ImagesArePartOfThePlan) {
+  if (std::string why; !RunImages::Available(why)) GTEST_SKIP() << why;
   ScratchDir scratch;
   ASSERT_EQ(Invoke(CheapSweep(scratch / "out")).exitCode, kExitOk);
   EXPECT_NE(ReadText(scratch / "out/sweep.txt").find("\nimages=no\n"), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "cli/run_images.h"
 #include "sweep_fixtures.h"
 #include "tests/support/child_process.h"
 
@@ -63,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Stdout, RunStdoutOnAFullDevice,
 // count as finished, and a resume once the picture can be written completes
 // the sweep.
 TEST(SweepWriteFailure, ARunWhosePictureFailsIsNotRecorded) {
+  if (std::string why; !RunImages::Available(why)) GTEST_SKIP() << why;
   ScratchDir scratch;
   const std::vector<std::string> sweep{"sweep",      "--rounds", "1",    "--distance", "nb", "--replicates",
                                        "4",          "--seed",   "5",    "--threads",  "1",  "--images",
