@@ -1,86 +1,25 @@
-// The image support module: a run's map and chart drawn by the views on
-// raster images as the run goes, saved as PNG files at its end. Loaded by the
-// runner only when pictures are asked for (see picture_module.h).
+// The image support's PNG files: a run's final map and chart.
 
-#include <memory>
-#include <string>
+#include "cli/png_pictures.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
 #include <QString>
-
-#include "cli/picture_module.h"
-#include "view/chart_view.h"
-#include "view/fonts.h"
-#include "view/map_view.h"
-#include "view/raster_canvas.h"
 
 namespace quillmere::cli {
 namespace {
 
-// The main window's outer size as laid out: the far corner of the views'
-// background rectangles.
-constexpr TSize kWindowOuterSize{700, 620};
-
-// Text drawing needs a GUI application; one is started off screen (unless
-// the user chose a platform) by the first pictures and kept for the process.
-void StartGuiIfNeeded() {
-  if (QCoreApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  static int argc = 1;
-  static char name[] = "quillmere-cli";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-  InstallFontSubstitutions();
-}
-
-bool SaveImage(RasterCanvas& canvas, const std::string& path, const char* what, std::string& complaint) {
+bool SaveImage(const QImage& image, const std::string& path, const char* what, std::string& complaint) {
   if (path.empty()) return true;
-  if (canvas.Image().save(QString::fromStdString(path), "PNG")) return true;
+  if (image.save(QString::fromStdString(path), "PNG")) return true;
   complaint += "cannot write " + std::string(what) + " image to '" + path + "'\n";
   return false;
 }
 
-// The chart gains a column as each round ends; the map is drawn whole at the
-// end, which gives the same pixels as drawing every trial's cell.
-class PngPictures final : public RunPictures {
- public:
-  explicit PngPictures(const Model& model)
-      : map_(MapWidth, MapHeight, clBlack),
-        chart_(ChartWidth, ChartHeight, clWhite),
-        mapView_(map_, model, [] { return kWindowOuterSize; }),
-        chartView_(chart_, model, [] { return kWindowOuterSize; }) {}
-
-  void RunStarted(const RunStart& /*start*/) override {
-    mapView_.StrategyMap();
-    mapView_.DrawMap();
-    chartView_.ProcessFrame();
-  }
-  void RoundEnded(const RoundRecord& record) override { chartView_.DrawProcess(record.Round); }
-  void RunEnded(const RunResult& /*result*/) override { mapView_.DrawMap(); }
-
-  bool Save(const std::string& mapPath, const std::string& chartPath, std::string& complaint) override {
-    const bool mapSaved = SaveImage(map_, mapPath, "map", complaint);
-    const bool chartSaved = SaveImage(chart_, chartPath, "chart", complaint);
-    return mapSaved && chartSaved;
-  }
-
- private:
-  RasterCanvas map_;
-  RasterCanvas chart_;
-  MapView mapView_;
-  ChartView chartView_;
-};
-
 }  // namespace
+
+bool PngPictures::Save(const std::string& mapPath, const std::string& chartPath, std::string& complaint) {
+  const bool mapSaved = SaveImage(canvases_.Map(), mapPath, "map", complaint);
+  const bool chartSaved = SaveImage(canvases_.Chart(), chartPath, "chart", complaint);
+  return mapSaved && chartSaved;
+}
+
 }  // namespace quillmere::cli
-
-extern "C" __attribute__((visibility("default"))) int QuillmerePictureModuleVersion() {
-  return quillmere::cli::kPictureModuleVersion;
-}
-
-extern "C" __attribute__((visibility("default"))) quillmere::cli::RunPictures* QuillmereMakeRunPictures(
-    const quillmere::Model& model) {
-  quillmere::cli::StartGuiIfNeeded();
-  return new quillmere::cli::PngPictures(model);
-}

@@ -9,6 +9,7 @@
 #include "cli/choice_options.h"
 #include "cli/cli_main.h"
 #include "cli/round_recorder.h"
+#include "cli/run_movie.h"
 #include "cli/world_file.h"
 #include "dynamics/run.h"
 #include "model/world_text.h"
@@ -62,6 +63,10 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
       ->type_name("[FILE]")
       ->expected(0, 1)
       ->default_str("-");
+  CLI::Option* movie = run->add_option("--movie", options.movie.path,
+                                       "Write a movie of the map and chart to FILE (.mp4, .webm, .gif, .mkv)")
+                           ->type_name("FILE");
+  AddMovieTimingOptions(*run, options.movie, movie);
 }
 
 int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -74,6 +79,8 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
         << '\n';
     return kExitUsage;
   }
+  MovieSpec movieSpec;
+  if (!options.movie.path.empty() && !CheckMovieFile("--movie", options.movie, movieSpec, err)) return kExitUsage;
   auto start = std::make_unique<TWorld>();
   if (!options.worldPath.empty() && !LoadWorldFile(options.worldPath, options.settings.dimSizeItem, *start, err)) {
     return kExitUsage;
@@ -99,6 +106,8 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   NoDisplay display;
   std::unique_ptr<RunImages> images;
   if (options.images.Any()) images = std::make_unique<RunImages>(*model);
+  std::unique_ptr<RunMovieFile> movie;
+  if (!options.movie.path.empty()) movie = std::make_unique<RunMovieFile>(*model, movieSpec);
   StreamLog streamLog(out);
   NoLog noLog;
   RunLog& log = options.csvPath == "-" ? static_cast<RunLog&>(noLog) : streamLog;
@@ -112,6 +121,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   Run run(*model, settings, clock, display, log);
   if (!options.csvPath.empty()) run.Observe(recorder);
   if (images) run.Observe(images->Observer());
+  if (movie) run.Observe(movie->Observer());
   if (!options.worldPath.empty()) run.StartFrom(*start);
   run.Execute();
   out.flush();
@@ -121,6 +131,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     written = false;
   }
   if (images && !images->Save(options.images, err)) written = false;
+  if (movie && !movie->Finish(err)) written = false;
   return written ? kExitOk : kExitIoError;
 }
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/movie_options.h"
 #include "cli/run_images.h"
 #include "model/settings.h"
 
@@ -23,6 +24,7 @@ struct RunOptions {
   ImagePaths images;                  // PNG files of the final map and chart
   std::string worldPath;              // starting population; empty: random
   std::string csvPath;                // table of rounds; "-": stdout instead of the log
+  MovieOptions movie;                 // a movie of the run; empty path: none
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);

@@ -112,8 +112,15 @@ std::optional<int> RunAll(const SweepOptions& options, const SweepPlan& plan, co
     inputs.imageDir = (dir / "images").string();
     std::error_code ec;
     fs::create_directories(inputs.imageDir, ec);
-    guiKeeper = std::make_unique<RunImages>(keeperModel);
   }
+  if (options.movies) {
+    inputs.movieDir = (dir / "movies").string();
+    std::error_code ec;
+    fs::create_directories(inputs.movieDir, ec);
+    // Runs go on in parallel already: one encoder thread each.
+    inputs.movie = MovieSpec{{}, *MovieFormatNamed(options.movieFormat), options.movie.fps, options.movie.every, 1};
+  }
+  if (options.images || options.movies) guiKeeper = std::make_unique<RunImages>(keeperModel);
   const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   std::string failure;
   bool finished = false;
@@ -160,6 +167,12 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
   sweep->add_option("--world", options.worldPath, "Start every run from this population (--dump-world form)")
       ->type_name("FILE");
   sweep->add_flag("--images", options.images, "Also write each run's final map and chart as PNG into DIR/images");
+  CLI::Option* movies =
+      sweep->add_flag("--movies", options.movies, "Also write a movie of each run into DIR/movies (see run --movie)");
+  sweep->add_option("--movie-format", options.movieFormat, "Format of the movies: mp4 (default), webm, gif, mkv")
+      ->check(CLI::IsMember({"mp4", "webm", "gif", "mkv"}))
+      ->needs(movies);
+  AddMovieTimingOptions(*sweep, options.movie, movies);
   sweep->add_option("--progress", options.progress, "Progress on stderr: auto (on a terminal), always, never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
@@ -168,6 +181,9 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
 int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
   if (std::string why; options.images && !RunImages::Available(why)) {
     Complain(err, "--images: " + why);
+    return kExitUsage;
+  }
+  if (options.movies && !CheckMovieFormat("--movies", *MovieFormatNamed(options.movieFormat), err)) {
     return kExitUsage;
   }
   std::vector<std::unique_ptr<TWorld>> worlds;

@@ -1,0 +1,44 @@
+#include "cli/movie_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/choice_options.h"
+#include "cli/run_movie.h"
+#include "model/world.h"
+
+namespace quillmere::cli {
+
+void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option* movie) {
+  command.add_option("--fps", options.fps, "Frames per second of the movie (default 10)")
+      ->check(WholeNumberValidator(1, kMaxMovieFps, "a whole number from 1 to 60"))
+      ->needs(movie);
+  command
+      .add_option("--movie-every", options.every,
+                  "Also a movie frame after every N trials within a round (default: at round ends only)")
+      ->type_name("N")
+      ->check(WholeNumberValidator(1, kAgentCount, "a whole number from 1 to 2500"))
+      ->needs(movie);
+}
+
+bool CheckMovieFormat(const std::string& option, MovieFormat format, std::ostream& err) {
+  MovieSpec spec;
+  spec.format = format;
+  if (std::string why; !RunMovieFile::Available(spec, why)) {
+    err << "quillmere-cli: error: " << option << ": " << why << '\n';
+    return false;
+  }
+  return true;
+}
+
+bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieSpec& spec, std::ostream& err) {
+  const auto format = MovieFormatOfPath(options.path);
+  if (!format) {
+    err << "quillmere-cli: error: " << option << ": '" << options.path
+        << "' names no movie format by its extension (.mp4, .webm, .gif or .mkv)\n";
+    return false;
+  }
+  spec = MovieSpec{options.path, *format, options.fps, options.every, 0};
+  return CheckMovieFormat(option, *format, err);
+}
+
+}  // namespace quillmere::cli
