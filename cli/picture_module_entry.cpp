@@ -45,7 +45,7 @@ QUILLMERE_EXPORT bool QuillmereCanEncodeMovie(quillmere::cli::MovieFormat format
   return quillmere::cli::MovieEncoder::CanEncode(format, why);
 #else
   (void)format;
-  why = "this build has no movie support (FFmpeg's development libraries were missing when it was built)";
+  why = "this build has no movie support (it was built without FFmpeg's libraries)";
   return false;
 #endif
 }
