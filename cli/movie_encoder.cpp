@@ -79,8 +79,13 @@ MovieEncoder::~MovieEncoder() { Abandon(); }
 
 bool MovieEncoder::Open(const MovieSpec& spec, int width, int height, std::vector<std::uint32_t> swatch,
                         std::string& complaint) {
-  // Failures come back as codes and reach the user as one line; the libraries' own chatter would drown it.
-  av_log_set_level(AV_LOG_QUIET);
+  // Failures come back as codes and reach the user as one line; the
+  // libraries' own chatter would drown it. Set once: a sweep opens encoders on several threads.
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_QUIET);
+    return true;
+  }();
+  (void)quiet;
   path_ = spec.path;
   const Encoding encoding = EncodingOf(spec.format);
   if (const int made = avformat_alloc_output_context2(&format_, nullptr, encoding.muxer, path_.c_str()); made < 0) {

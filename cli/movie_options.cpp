@@ -10,6 +10,7 @@ namespace quillmere::cli {
 
 void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option* movie) {
   command.add_option("--fps", options.fps, "Frames per second of the movie (default 10)")
+      ->type_name("N")
       ->check(WholeNumberValidator(1, kMaxMovieFps, "a whole number from 1 to 60"))
       ->needs(movie);
   command

@@ -170,6 +170,7 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
   CLI::Option* movies =
       sweep->add_flag("--movies", options.movies, "Also write a movie of each run into DIR/movies (see run --movie)");
   sweep->add_option("--movie-format", options.movieFormat, "Format of the movies: mp4 (default), webm, gif, mkv")
+      ->type_name("FORMAT")
       ->check(CLI::IsMember({"mp4", "webm", "gif", "mkv"}))
       ->needs(movies);
   AddMovieTimingOptions(*sweep, options.movie, movies);
