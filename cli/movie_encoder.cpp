@@ -77,7 +77,7 @@ bool MovieEncoder::CanEncode(MovieFormat format, std::string& why) {
 
 MovieEncoder::~MovieEncoder() { Abandon(); }
 
-bool MovieEncoder::Open(const MovieSpec& spec, int width, int height, std::vector<std::uint32_t> swatch,
+bool MovieEncoder::Open(const MovieRequest& request, int width, int height, std::vector<std::uint32_t> swatch,
                         std::string& complaint) {
   // Failures come back as codes and reach the user as one line; the
   // libraries' own chatter would drown it. Set once: a sweep opens encoders on several threads.
@@ -86,15 +86,15 @@ bool MovieEncoder::Open(const MovieSpec& spec, int width, int height, std::vecto
     return true;
   }();
   (void)quiet;
-  path_ = spec.path;
-  const Encoding encoding = EncodingOf(spec.format);
+  path_ = request.path;
+  const Encoding encoding = EncodingOf(request.format);
   if (const int made = avformat_alloc_output_context2(&format_, nullptr, encoding.muxer, path_.c_str()); made < 0) {
     return Fail(made, complaint);
   }
-  if (!OpenEncoder(spec, width, height, complaint)) return false;
+  if (!OpenEncoder(request, width, height, complaint)) return false;
   const AVRational timeBase = codec_->time_base;
-  converter_ = spec.format == MovieFormat::kGif ? MakePaletteConverter(width, height, timeBase, std::move(swatch))
-                                                : MakeScaleConverter(width, height, encoding.pixels);
+  converter_ = request.format == MovieFormat::kGif ? MakePaletteConverter(width, height, timeBase, std::move(swatch))
+                                                   : MakeScaleConverter(width, height, encoding.pixels);
   stream_ = avformat_new_stream(format_, nullptr);
   if (stream_ == nullptr) return Fail(AVERROR(ENOMEM), complaint);
   stream_->time_base = timeBase;
@@ -119,18 +119,18 @@ bool MovieEncoder::Open(const MovieSpec& spec, int width, int height, std::vecto
   return true;
 }
 
-bool MovieEncoder::OpenEncoder(const MovieSpec& spec, int width, int height, std::string& complaint) {
-  const Encoding encoding = EncodingOf(spec.format);
+bool MovieEncoder::OpenEncoder(const MovieRequest& request, int width, int height, std::string& complaint) {
+  const Encoding encoding = EncodingOf(request.format);
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoding.encoder);
   if (encoder == nullptr) return Fail(AVERROR_ENCODER_NOT_FOUND, complaint);
   codec_.reset(avcodec_alloc_context3(encoder));
   codec_->width = width;
   codec_->height = height;
   codec_->pix_fmt = encoding.pixels;
-  codec_->time_base = AVRational{1, spec.fps};
-  codec_->framerate = AVRational{spec.fps, 1};
+  codec_->time_base = AVRational{1, request.fps};
+  codec_->framerate = AVRational{request.fps, 1};
   codec_->sample_aspect_ratio = AVRational{1, 1};
-  codec_->thread_count = spec.threads;
+  codec_->thread_count = request.threads;
   if (encoding.pixels == AV_PIX_FMT_YUV420P) {
     // libswscale's default conversion: BT.601 in limited range.
     codec_->color_range = AVCOL_RANGE_MPEG;

@@ -26,10 +26,11 @@ class MovieEncoder {
   // container; if not, why.
   static bool CanEncode(MovieFormat format, std::string& why);
 
-  // Creates spec.path for frames of width x height pixels (both even).
+  // Creates request.path for frames of width x height pixels (both even).
   // `swatch`: RGB32 colours that frames after the first may bring (for a
   // palette). False with the reason in `complaint`.
-  bool Open(const MovieSpec& spec, int width, int height, std::vector<std::uint32_t> swatch, std::string& complaint);
+  bool Open(const MovieRequest& request, int width, int height, std::vector<std::uint32_t> swatch,
+            std::string& complaint);
 
   // Encodes the next frame: RGB32 pixels (QImage's layout), rows `stride` bytes apart.
   bool Add(const std::uint8_t* pixels, int stride, std::string& complaint);
@@ -38,7 +39,7 @@ class MovieEncoder {
   bool Finish(std::string& complaint);
 
  private:
-  bool OpenEncoder(const MovieSpec& spec, int width, int height, std::string& complaint);
+  bool OpenEncoder(const MovieRequest& request, int width, int height, std::string& complaint);
   bool Encode(AVFrame* frame, std::string& complaint);  // null: flush
   bool Fail(int code, std::string& complaint);
   void Abandon();

@@ -22,23 +22,23 @@ void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option
 }
 
 bool CheckMovieFormat(const std::string& option, MovieFormat format, std::ostream& err) {
-  MovieSpec spec;
-  spec.format = format;
-  if (std::string why; !RunMovieFile::Available(spec, why)) {
+  MovieRequest request;
+  request.format = format;
+  if (std::string why; !RunMovieFile::Available(request, why)) {
     err << "quillmere-cli: error: " << option << ": " << why << '\n';
     return false;
   }
   return true;
 }
 
-bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieSpec& spec, std::ostream& err) {
+bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieRequest& request, std::ostream& err) {
   const auto format = MovieFormatOfPath(options.path);
   if (!format) {
     err << "quillmere-cli: error: " << option << ": '" << options.path
         << "' names no movie format by its extension (.mp4, .webm, .gif or .mkv)\n";
     return false;
   }
-  spec = MovieSpec{options.path, *format, options.fps, options.every, 0};
+  request = MovieRequest{options.path, *format, options.fps, options.every, 0};
   return CheckMovieFormat(option, *format, err);
 }
 

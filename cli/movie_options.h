@@ -28,7 +28,7 @@ void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option
 // The movie of options.path, checked before any run: the path's extension
 // must name a format that this build and installation can encode. Otherwise
 // false, with one line on err naming `option`.
-bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieSpec& spec, std::ostream& err);
+bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieRequest& request, std::ostream& err);
 
 // Whether this build and installation can encode the format; if not, one line on err naming `option`.
 bool CheckMovieFormat(const std::string& option, MovieFormat format, std::ostream& err);

@@ -19,9 +19,9 @@ void Place(const QImage& image, int x, int y, QImage& frame) {
 
 }  // namespace
 
-MovieRecorder::MovieRecorder(const Model& model, MovieSpec spec)
+MovieRecorder::MovieRecorder(const Model& model, MovieRequest request)
     : model_(model),
-      spec_(std::move(spec)),
+      request_(std::move(request)),
       canvases_(model),
       frame_(layout_.width, layout_.height, QImage::Format_RGB32) {
   frame_.fill(ToQColor(kMovieBackground));
@@ -35,7 +35,7 @@ void MovieRecorder::RunStarted(const RunStart& /*start*/) {
     swatch.push_back(ToQColor(StrategyColor(static_cast<std::uint8_t>(s), model_.DimSize)).rgb());
   }
   std::string why;
-  recording_ = encoder_.Open(spec_, layout_.width, layout_.height, std::move(swatch), why);
+  recording_ = encoder_.Open(request_, layout_.width, layout_.height, std::move(swatch), why);
   if (!recording_) Failed(why);
   AddFrame();
 }
@@ -46,7 +46,7 @@ void MovieRecorder::RoundEnded(const RoundRecord& record) {
 }
 
 void MovieRecorder::TrialEnded(const TrialRecord& record) {
-  if (record.Iteration % spec_.every == 0 && record.Iteration < kAgentCount) AddFrame();
+  if (record.Iteration % request_.every == 0 && record.Iteration < kAgentCount) AddFrame();
 }
 
 void MovieRecorder::AddFrame() {
@@ -66,7 +66,7 @@ bool MovieRecorder::Finish(std::string& complaint) {
 }
 
 void MovieRecorder::Failed(const std::string& why) {
-  if (complaint_.empty()) complaint_ = "cannot write movie to '" + spec_.path + "': " + why;
+  if (complaint_.empty()) complaint_ = "cannot write movie to '" + request_.path + "': " + why;
 }
 
 }  // namespace quillmere::cli

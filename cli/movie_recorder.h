@@ -20,11 +20,11 @@ namespace quillmere::cli {
 
 class MovieRecorder final : public RunMovie {
  public:
-  MovieRecorder(const Model& model, MovieSpec spec);
+  MovieRecorder(const Model& model, MovieRequest request);
 
   void RunStarted(const RunStart& start) override;
   void RoundEnded(const RoundRecord& record) override;
-  bool WantsTrials() const override { return spec_.every > 0; }
+  bool WantsTrials() const override { return request_.every > 0; }
   void TrialEnded(const TrialRecord& record) override;
 
   bool Finish(std::string& complaint) override;
@@ -34,7 +34,7 @@ class MovieRecorder final : public RunMovie {
   void Failed(const std::string& why);
 
   const Model& model_;
-  MovieSpec spec_;
+  MovieRequest request_;
   MovieLayout layout_ = LayOutMovie();
   RunCanvases canvases_;
   QImage frame_;

@@ -22,7 +22,7 @@ class RunPictures : public RunObserver {
   virtual bool Save(const std::string& mapPath, const std::string& chartPath, std::string& complaint) = 0;
 };
 
-struct MovieSpec {
+struct MovieRequest {
   std::string path;
   MovieFormat format = MovieFormat::kMp4;
   int fps = 10;
@@ -44,7 +44,7 @@ class RunMovie : public RunObserver {
 inline constexpr int kPictureModuleVersion = 2;
 
 using MakeRunPictures = RunPictures* (*)(const Model& model);
-using MakeRunMovie = RunMovie* (*)(const Model& model, const MovieSpec& spec);
+using MakeRunMovie = RunMovie* (*)(const Model& model, const MovieRequest& request);
 // Whether the module can encode this format; if not, why in one line.
 using CanEncodeMovie = bool (*)(MovieFormat format, std::string& why);
 

@@ -51,13 +51,13 @@ QUILLMERE_EXPORT bool QuillmereCanEncodeMovie(quillmere::cli::MovieFormat format
 }
 
 QUILLMERE_EXPORT quillmere::cli::RunMovie* QuillmereMakeRunMovie(const quillmere::Model& model,
-                                                                 const quillmere::cli::MovieSpec& spec) {
+                                                                 const quillmere::cli::MovieRequest& request) {
 #if QUILLMERE_HAS_MOVIES
   quillmere::cli::StartGuiIfNeeded();
-  return new quillmere::cli::MovieRecorder(model, spec);
+  return new quillmere::cli::MovieRecorder(model, request);
 #else
   (void)model;
-  (void)spec;
+  (void)request;
   return nullptr;
 #endif
 }

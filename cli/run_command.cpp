@@ -79,8 +79,8 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
         << '\n';
     return kExitUsage;
   }
-  MovieSpec movieSpec;
-  if (!options.movie.path.empty() && !CheckMovieFile("--movie", options.movie, movieSpec, err)) return kExitUsage;
+  MovieRequest movieRequest;
+  if (!options.movie.path.empty() && !CheckMovieFile("--movie", options.movie, movieRequest, err)) return kExitUsage;
   auto start = std::make_unique<TWorld>();
   if (!options.worldPath.empty() && !LoadWorldFile(options.worldPath, options.settings.dimSizeItem, *start, err)) {
     return kExitUsage;
@@ -107,7 +107,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   std::unique_ptr<RunImages> images;
   if (options.images.Any()) images = std::make_unique<RunImages>(*model);
   std::unique_ptr<RunMovieFile> movie;
-  if (!options.movie.path.empty()) movie = std::make_unique<RunMovieFile>(*model, movieSpec);
+  if (!options.movie.path.empty()) movie = std::make_unique<RunMovieFile>(*model, movieRequest);
   StreamLog streamLog(out);
   NoLog noLog;
   RunLog& log = options.csvPath == "-" ? static_cast<RunLog&>(noLog) : streamLog;

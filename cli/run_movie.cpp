@@ -2,14 +2,14 @@
 
 namespace quillmere::cli {
 
-bool RunMovieFile::Available(const MovieSpec& spec, std::string& why) {
+bool RunMovieFile::Available(const MovieRequest& request, std::string& why) {
   const PictureModule* module = LoadPictureModule(why);
-  return module != nullptr && module->canEncodeMovie(spec.format, why);
+  return module != nullptr && module->canEncodeMovie(request.format, why);
 }
 
-RunMovieFile::RunMovieFile(const Model& model, const MovieSpec& spec) {
+RunMovieFile::RunMovieFile(const Model& model, const MovieRequest& request) {
   std::string why;
-  movie_.reset(LoadPictureModule(why)->makeMovie(model, spec));
+  movie_.reset(LoadPictureModule(why)->makeMovie(model, request));
 }
 
 bool RunMovieFile::Finish(std::ostream& err) {

@@ -13,13 +13,13 @@ namespace quillmere::cli {
 
 class RunMovieFile {
  public:
-  // Whether this build and installation can write spec's movie; if not, why
-  // in one line (the path's extension names no format, no image support, an
-  // encoder missing from the installed libraries).
-  static bool Available(const MovieSpec& spec, std::string& why);
+  // Whether this build and installation can encode the requested format; if
+  // not, why in one line (no image support, no movie support, an encoder
+  // missing from the installed libraries).
+  static bool Available(const MovieRequest& request, std::string& why);
 
   // Only where Available.
-  RunMovieFile(const Model& model, const MovieSpec& spec);
+  RunMovieFile(const Model& model, const MovieRequest& request);
 
   RunObserver& Observer() { return *movie_; }
 

@@ -118,7 +118,7 @@ std::optional<int> RunAll(const SweepOptions& options, const SweepPlan& plan, co
     std::error_code ec;
     fs::create_directories(inputs.movieDir, ec);
     // Runs go on in parallel already: one encoder thread each.
-    inputs.movie = MovieSpec{{}, *MovieFormatNamed(options.movieFormat), options.movie.fps, options.movie.every, 1};
+    inputs.movie = MovieRequest{{}, *MovieFormatNamed(options.movieFormat), options.movie.fps, options.movie.every, 1};
   }
   if (options.images || options.movies) guiKeeper = std::make_unique<RunImages>(keeperModel);
   const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());

@@ -48,9 +48,9 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   if (!inputs.imageDir.empty()) images = std::make_unique<RunImages>(*model);
   std::unique_ptr<RunMovieFile> movie;
   if (!inputs.movieDir.empty()) {
-    MovieSpec spec = inputs.movie;
-    spec.path = MoviePath(inputs.movieDir, planned.index, spec.format);
-    movie = std::make_unique<RunMovieFile>(*model, spec);
+    MovieRequest request = inputs.movie;
+    request.path = MoviePath(inputs.movieDir, planned.index, request.format);
+    movie = std::make_unique<RunMovieFile>(*model, request);
   }
   NoLog log;
   Run run(*model, settings, clock, display, log);

@@ -25,7 +25,7 @@ struct SweepRunInputs {
   std::array<const TWorld*, 3> starts{};
   std::string imageDir;                             // empty: no images
   std::string movieDir;                             // empty: no movies
-  MovieSpec movie;                                  // with movieDir: each movie's format and timing
+  MovieRequest movie;                               // with movieDir: each movie's format and timing
   std::atomic<std::uint64_t>* roundsDone = nullptr;  // counts rounds as they end
 };
 

@@ -85,8 +85,8 @@ TEST(PictureSupport, PictureOptionsLoadItOrAreRefusedInOneLine) {
 // build time; otherwise they are refused in one line that says why.
 TEST(PictureSupport, MovieOptionsMakeAMovieOrAreRefusedInOneLine) {
   std::string why;
-  MovieSpec spec;
-  const bool available = RunMovieFile::Available(spec, why);
+  MovieRequest request;
+  const bool available = RunMovieFile::Available(request, why);
   ScratchDir scratch;
   const struct {
     std::vector<std::string> args;
