@@ -33,10 +33,12 @@ Encoding EncodingOf(MovieFormat format) {
       return {
           "mp4", "libx264", AV_PIX_FMT_YUV420P, {{"crf", "20"}, {"tune", "animation"}}, {{"movflags", "+faststart"}}};
     case MovieFormat::kWebm:
+      // The fastest setting keeps flat cells sharp; the slower ones only made
+      // the file about half as large, at four times the encoding time.
       return {"webm",
               "libvpx-vp9",
               AV_PIX_FMT_YUV420P,
-              {{"crf", "30"}, {"b", "0"}, {"deadline", "good"}, {"cpu-used", "4"}, {"row-mt", "1"}},
+              {{"crf", "30"}, {"b", "0"}, {"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}},
               {}};
     case MovieFormat::kGif: return {"gif", "gif", AV_PIX_FMT_PAL8, {}, {{"loop", "0"}}};
     case MovieFormat::kMkv:

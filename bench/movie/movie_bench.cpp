@@ -1,7 +1,9 @@
 // The cost of `run --movie` over the same run without it, at the window's
 // default settings, for each format: whole runs of the runner in this
-// process, wall time (the encoders work on threads of their own), and at the
-// end each format's time over the plain run's (medians when repeated).
+// process, and at the end each format's wall time and CPU time over the plain
+// run's (medians when repeated). CPU time is the whole process's, since the
+// encoders work on threads of their own; on a busy machine it is the steadier
+// of the two.
 //   build/default/bench/movie/quillmere_movie_bench --benchmark_repetitions=5
 // The picture module is loaded and its GUI started once, before the timing.
 
@@ -61,7 +63,7 @@ class MovieRatioReporter final : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       std::string name = run.run_name.function_name;
-      if (median || times_.count(name) == 0) times_[name] = run.GetAdjustedRealTime();
+      if (median || times_.count(name) == 0) times_[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
       if (median) fromMedian_[name] = true;
     }
   }
@@ -69,23 +71,31 @@ class MovieRatioReporter final : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     const auto plain = times_.find("Plain");
     if (plain == times_.end()) return;
-    std::printf("\nrun --movie over the plain run (wall time%s):\n", fromMedian_.empty() ? "" : ", medians");
+    std::printf("\nrun --movie over the plain run%s:   wall time   CPU time\n",
+                fromMedian_.empty() ? "" : " (medians)");
     for (const auto& [name, time] : times_) {
-      if (name != "Plain") std::printf("  %-12s %6.1fx\n", name.c_str(), time / plain->second);
+      if (name == "Plain") continue;
+      std::printf("  %-12s %28.1fx %9.1fx\n", name.c_str(), time.wall / plain->second.wall,
+                  time.cpu / plain->second.cpu);
     }
   }
 
  private:
-  std::map<std::string, double> times_;
+  struct Times {
+    double wall = 0.0;
+    double cpu = 0.0;
+  };
+  std::map<std::string, Times> times_;
   std::map<std::string, bool> fromMedian_;
 };
 
 void Register() {
-  benchmark::RegisterBenchmark("Plain", Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("Plain", Plain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
   for (const cli::MovieFormatName& format : cli::kMovieFormats) {
     const std::string extension(format.extension);
     benchmark::RegisterBenchmark(("Movie/" + extension).c_str(), Movie, extension)
         ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
         ->UseRealTime();
   }
 }
