@@ -12,7 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Loaded {
-  MakeRunPictures make = nullptr;
+  PictureModule module;
+  bool found = false;
   std::string why;
 };
 
@@ -43,31 +44,35 @@ Loaded Load() {
       continue;
     }
     const auto version = reinterpret_cast<int (*)()>(dlsym(module, kPictureModuleVersionSymbol));
-    const auto make = reinterpret_cast<MakeRunPictures>(dlsym(module, kMakeRunPicturesSymbol));
-    if (version == nullptr || make == nullptr || version() != kPictureModuleVersion) {
+    PictureModule entries;
+    entries.makePictures = reinterpret_cast<MakeRunPictures>(dlsym(module, kMakeRunPicturesSymbol));
+    entries.makeMovie = reinterpret_cast<MakeRunMovie>(dlsym(module, kMakeRunMovieSymbol));
+    entries.canEncodeMovie = reinterpret_cast<CanEncodeMovie>(dlsym(module, kCanEncodeMovieSymbol));
+    if (version == nullptr || version() != kPictureModuleVersion || entries.makePictures == nullptr ||
+        entries.makeMovie == nullptr || entries.canEncodeMovie == nullptr) {
       if (firstError.empty()) firstError = path.string() + " is not this runner's image support";
       continue;
     }
-    return {make, {}};
+    return {entries, true, {}};
   }
   if (firstError.empty()) firstError = std::string("the image support (") + QUILLMERE_PICTURES_FILE + ") is missing";
-  return {nullptr, "cannot load the image support: " + firstError};
+  return {{}, false, "cannot load the image support: " + firstError};
 }
 
 #else
 
-Loaded Load() { return {nullptr, "this build has no image support (it was built without Qt)"}; }
+Loaded Load() { return {{}, false, "this build has no image support (it was built without Qt)"}; }
 
 #endif
 
 }  // namespace
 
-MakeRunPictures LoadPictureModule(std::string& why) {
+const PictureModule* LoadPictureModule(std::string& why) {
   static std::once_flag once;
   static Loaded loaded;
   std::call_once(once, [] { loaded = Load(); });
   why = loaded.why;
-  return loaded.make;
+  return loaded.found ? &loaded.module : nullptr;
 }
 
 }  // namespace quillmere::cli

@@ -14,6 +14,7 @@
 #include "cli/file_output.h"
 #include "cli/round_recorder.h"
 #include "cli/run_progress.h"
+#include "cli/run_movie.h"
 #include "cli/world_file.h"
 #include "dynamics/run.h"
 #include "model/world_text.h"
@@ -108,6 +109,11 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
       ->expected(0, 1)
       ->default_str("-")
       ->check(NonEmptyNameValidator());
+  CLI::Option* movie = run->add_option("--movie", options.movie.path,
+                                       "Write a movie of the map and chart to FILE (.mp4, .webm, .gif, .mkv)")
+                           ->type_name("FILE")
+                           ->check(NonEmptyNameValidator());
+  AddMovieTimingOptions(*run, options.movie, movie);
   run->add_option("--progress", options.progress,
                   "Progress on stderr: auto (worlds of 100000 agents or more, on a terminal), always, never")
       ->type_name("WHEN")
@@ -125,6 +131,8 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
         << '\n';
     return kExitUsage;
   }
+  MovieRequest movieRequest;
+  if (!options.movie.path.empty() && !CheckMovieFile("--movie", options.movie, movieRequest, err)) return kExitUsage;
   Settings resolved = options.settings;
   auto start = std::make_unique<TWorld>();
   if (!options.worldPath.empty()) {
@@ -157,6 +165,8 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   NoDisplay display;
   std::unique_ptr<RunImages> images;
   if (options.images.Any()) images = std::make_unique<RunImages>(*model);
+  std::unique_ptr<RunMovieFile> movie;
+  if (!options.movie.path.empty()) movie = std::make_unique<RunMovieFile>(*model, movieRequest);
   StreamLog streamLog(standardOutput);
   NoLog noLog;
   RunLog& log = options.csvPath == "-" ? static_cast<RunLog&>(noLog) : streamLog;
@@ -171,6 +181,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (images) run.Observe(images->Observer());
   RunProgress progress(err, RunProgressMode(options.progress, std::int64_t{resolved.side} * resolved.side, err));
   run.Observe(progress);
+  if (movie) run.Observe(movie->Observer());
   if (!options.worldPath.empty()) run.StartFrom(*start);
   run.Execute();
   bool written = options.dumpWorldPath.empty() || WriteWorldFile(*model, options.dumpWorldPath, standardOutput, err);
@@ -183,6 +194,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     err << "quillmere-cli: " << standardOutput.Failure() << '\n';
     written = false;
   }
+  if (movie && !movie->Finish(err)) written = false;
   return written ? kExitOk : kExitIoError;
 }
 

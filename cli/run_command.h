@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/movie_options.h"
 #include "cli/run_images.h"
 #include "model/settings.h"
 
@@ -25,6 +26,7 @@ struct RunOptions {
   std::string csvPath;                // table of rounds; "-": stdout instead of the log
   bool sizeGiven = false;             // else a --world file gives the side
   std::string progress = "auto";      // auto (large worlds on a terminal), always, never
+  MovieOptions movie;                 // a movie of the run; empty path: none
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);

@@ -27,7 +27,7 @@ bool RunImages::Available(std::string& why) { return LoadPictureModule(why) != n
 
 RunImages::RunImages(const Model& model) {
   std::string why;
-  pictures_.reset(LoadPictureModule(why)(model));
+  pictures_.reset(LoadPictureModule(why)->makePictures(model));
 }
 
 bool RunImages::Save(const ImagePaths& paths, std::ostream& err) {

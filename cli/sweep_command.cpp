@@ -75,6 +75,18 @@ std::optional<int> RunAll(const SweepOptions& options, const SweepSetup& setup, 
     err << failure;
     return kExitIoError;
   }
+  if (options.movies) {
+    inputs.movieDir = (dir / "movies").string();
+    std::error_code ec;
+    fs::create_directories(inputs.movieDir, ec);
+    if (ec) {
+      err << ErrorLine(CannotWrite(inputs.movieDir, ec.value()));
+      return kExitIoError;
+    }
+    // Runs go on in parallel already: one encoder thread each.
+    inputs.movie = MovieRequest{{}, *MovieFormatNamed(options.movieFormat), options.movie.fps, options.movie.every, 1};
+    if (!guiKeeper) guiKeeper = std::make_unique<RunImages>(keeperModel);
+  }
   const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   std::string todoFailure;
   {
@@ -146,6 +158,13 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   sweep->add_flag("--images", options.images, "Also write each run's final map and chart as PNG into DIR/images");
+  CLI::Option* movies =
+      sweep->add_flag("--movies", options.movies, "Also write a movie of each run into DIR/movies (see run --movie)");
+  sweep->add_option("--movie-format", options.movieFormat, "Format of the movies: mp4 (default), webm, gif, mkv")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"mp4", "webm", "gif", "mkv"}))
+      ->needs(movies);
+  AddMovieTimingOptions(*sweep, options.movie, movies);
   sweep->add_option("--progress", options.progress, "Progress on stderr: auto (on a terminal), always, never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
@@ -160,6 +179,9 @@ int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& e
   std::string noPictures;
   if (options.images && !RunImages::Available(noPictures)) {
     err << ErrorLine("--images: " + noPictures);
+    return kExitUsage;
+  }
+  if (options.movies && !CheckMovieFormat("--movies", *MovieFormatNamed(options.movieFormat), err)) {
     return kExitUsage;
   }
   SweepSetup setup;

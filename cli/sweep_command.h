@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/choice_options.h"
+#include "cli/movie_options.h"
 
 namespace CLI {
 class App;
@@ -26,9 +27,12 @@ struct SweepOptions {
   std::string shard;      // "K/N"; empty: the whole sweep
   std::string worldPath;  // empty: random starting populations
   bool images = false;
-  std::string progress = "auto";  // auto|always|never
-  bool planGiven = false;         // any option of the plan given (else --resume takes the folder's)
-  bool sizeGiven = false;         // else a --world file gives the side
+  bool movies = false;
+  std::string movieFormat = "mp4";  // with movies: the extension of each
+  MovieOptions movie;               // with movies: their timing (the path is each run's own)
+  std::string progress = "auto";    // auto|always|never
+  bool planGiven = false;           // any option of the plan given (else --resume takes the folder's)
+  bool sizeGiven = false;           // else a --world file gives the side
 };
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options);

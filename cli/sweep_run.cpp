@@ -7,6 +7,7 @@
 #include "cli/csv_writer.h"
 #include "cli/round_recorder.h"
 #include "cli/run_images.h"
+#include "cli/run_movie.h"
 #include "dynamics/run.h"
 
 namespace quillmere::cli {
@@ -23,6 +24,12 @@ std::string ImagePath(const std::string& imageDir, std::uint64_t index, const ch
   char name[64];
   std::snprintf(name, sizeof name, "/run-%06llu-%s.png", static_cast<unsigned long long>(index), what);
   return imageDir + name;
+}
+
+std::string MoviePath(const std::string& movieDir, std::uint64_t index, MovieFormat format) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/run-%06llu.", static_cast<unsigned long long>(index));
+  return movieDir + name + std::string(ExtensionOf(format));
 }
 
 FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inputs) {
@@ -43,12 +50,20 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   NoDisplay display;
   std::unique_ptr<RunImages> images;
   if (!inputs.imageDir.empty()) images = std::make_unique<RunImages>(*model);
+  std::unique_ptr<RunMovieFile> movie;
+  if (!inputs.movieDir.empty()) {
+    MovieRequest request = inputs.movie;
+    request.path = MoviePath(inputs.movieDir, planned.index, request.format);
+    movie = std::make_unique<RunMovieFile>(*model, request);
+  }
   NoLog log;
   Run run(*model, settings, clock, display, log);
   run.Observe(recorder);
   if (images) run.Observe(images->Observer());
-  if (const TWorld* start = inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)])
+  if (movie) run.Observe(movie->Observer());
+  if (const TWorld* start = inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)]) {
     run.StartFrom(*start);
+  }
   const RunResult result = run.Execute();
 
   AppendRunRow(finished.runsRow, RunRow{planned, result, CensusOf(*model), recorder.LatestRegions()});
@@ -58,6 +73,7 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
                            ImagePath(inputs.imageDir, planned.index, "chart")};
     if (!images->Save(paths, complaint)) finished.failure = complaint.str();
   }
+  if (std::ostringstream complaint; movie && !movie->Finish(complaint)) finished.failure += complaint.str();
   return finished;
 }
 

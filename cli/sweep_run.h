@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/picture_module.h"
 #include "cli/sweep_plan.h"
 #include "model/world.h"
 
@@ -22,7 +23,9 @@ struct FinishedRun {
 struct SweepRunInputs {
   // Starting population per DimSize item; null: the random seeding.
   std::array<const TWorld*, 3> starts{};
-  std::string imageDir;                              // empty: no images
+  std::string imageDir;                                   // empty: no images
+  std::string movieDir;                                   // empty: no movies
+  MovieRequest movie;                                     // with movieDir: each movie's format and timing
   std::atomic<std::uint64_t>* roundsDone = nullptr;       // counts rounds as they end
   std::atomic<std::uint64_t>* agentRoundsDone = nullptr;  // and their trials
 };
@@ -31,5 +34,8 @@ FinishedRun ExecuteSweepRun(const PlannedRun& run, const SweepRunInputs& inputs)
 
 // Image files of run `index` in `imageDir`: run-000042-map.png, run-000042-chart.png.
 std::string ImagePath(const std::string& imageDir, std::uint64_t index, const char* what);
+
+// Movie of run `index` in `movieDir`: run-000042.mp4 (the format's extension).
+std::string MoviePath(const std::string& movieDir, std::uint64_t index, MovieFormat format);
 
 }  // namespace quillmere::cli

@@ -24,6 +24,7 @@ RunResult Run::Execute() {
       LocateAgent();
       TryMutation();
       display_.DrawAgent(AgentX, AgentY);
+      if (!trialObservers_.empty()) ReportTrial();
     }
     TakeCensus();
     CheckStop();
@@ -117,6 +118,11 @@ void Run::TryMutation() {
     for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
     agent.Score = S0;
   }
+}
+
+void Run::ReportTrial() {
+  const TrialRecord record{Round, Iteration, model_};
+  for (RunObserver* observer : trialObservers_) observer->TrialEnded(record);
 }
 
 void Run::TakeCensus() {

@@ -31,7 +31,10 @@ class Run {
   void StartFrom(const TWorld& world) { startingWorld_ = &world; }
 
   // Adds an observer (it must outlive Execute); observers hear in the order added.
-  void Observe(RunObserver& observer) { observers_.push_back(&observer); }
+  void Observe(RunObserver& observer) {
+    observers_.push_back(&observer);
+    if (observer.WantsTrials()) trialObservers_.push_back(&observer);
+  }
 
   // The whole run; returns when a stop rule has held.
   RunResult Execute();
@@ -46,6 +49,7 @@ class Run {
   void ShuffleOrder();
   void LocateAgent();
   void TryMutation();
+  void ReportTrial();
   void TakeCensus();
   void CheckStop();
   void ReportEnd();
@@ -57,6 +61,7 @@ class Run {
   RunLog& log_;
   char decimalSeparator_;
   std::vector<RunObserver*> observers_;
+  std::vector<RunObserver*> trialObservers_;  // those of observers_ that want every trial
 
   std::int32_t MaxRounds = 0;
   double PMutation = 0.0;

@@ -3,7 +3,8 @@
 // display (tables, pictures, statistics, movies). A run tells each of them,
 // in the order they were added, when it starts (the starting population and
 // census as round 0, and the settings it read), as each round ends, and
-// when it ends. They only look: the run's numbers never depend on them.
+// when it ends; those that ask for it also hear as each trial ends. They only
+// look: the run's numbers never depend on them.
 
 #include <cstdint>
 
@@ -27,6 +28,13 @@ struct RoundRecord {
   const Model& model;  // World and Freq as of this round
 };
 
+// A trial as it ended: its place in the round's visiting order.
+struct TrialRecord {
+  std::int32_t Round;
+  std::int32_t Iteration;  // 1 to 2500
+  const Model& model;      // World with this trial's outcome; Freq as of the last round
+};
+
 struct RunStart {
   RoundRecord round0;
   std::int32_t MaxRounds;
@@ -45,6 +53,10 @@ class RunObserver {
   virtual ~RunObserver() = default;
   virtual void RunStarted(const RunStart& /*start*/) {}
   virtual void RoundEnded(const RoundRecord& /*record*/) {}
+  // A round has 2,500 trials: only observers that say so when they are added
+  // hear them, so that the others cost the trials nothing.
+  virtual bool WantsTrials() const { return false; }
+  virtual void TrialEnded(const TrialRecord& /*record*/) {}
   virtual void RunEnded(const RunResult& /*result*/) {}
 };
 

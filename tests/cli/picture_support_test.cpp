@@ -14,6 +14,7 @@
 
 #include "cli/cli_main.h"
 #include "cli/run_images.h"
+#include "cli/run_movie.h"
 #include "tests/support/cli_invocation.h"
 
 namespace quillmere::cli {
@@ -23,11 +24,13 @@ namespace fs = std::filesystem;
 using testing::Invocation;
 using testing::Invoke;
 
-bool GuiLibraryLoaded() {
+bool LibraryLoaded(const char* name) {
   std::ifstream maps("/proc/self/maps");
   const std::string text{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
-  return text.find("libQt6Gui") != std::string::npos;
+  return text.find(name) != std::string::npos;
 }
+
+bool GuiLibraryLoaded() { return LibraryLoaded("libQt6Gui"); }
 
 struct ScratchDir {
   ScratchDir() : path(fs::temp_directory_path() / ("quillmere_pictures_" + std::to_string(::getpid()))) {
@@ -47,6 +50,7 @@ TEST(PictureSupport, APlainRunLoadsNoGuiLibrary) {
       {"run", "--seed", "1", "--rounds", "2", "--csv", scratch / "rounds.csv", "--dump-world", scratch / "world.txt"});
   EXPECT_EQ(run.exitCode, kExitOk) << run.err;
   EXPECT_FALSE(GuiLibraryLoaded());
+  EXPECT_FALSE(LibraryLoaded("libavcodec"));
 }
 
 TEST(PictureSupport, PictureOptionsLoadItOrAreRefusedInOneLine) {
@@ -72,6 +76,38 @@ TEST(PictureSupport, PictureOptionsLoadItOrAreRefusedInOneLine) {
       EXPECT_EQ(run.out, "") << c.option;
       EXPECT_EQ(run.err, std::string("quillmere-cli: error: ") + c.option +
                              ": this build has no image support (it was built without Qt)\n");
+      EXPECT_FALSE(fs::exists(scratch / "sweep")) << c.option;
+    }
+  }
+}
+
+// Movies come from the same module, where FFmpeg's libraries were found at
+// build time; otherwise they are refused in one line that says why.
+TEST(PictureSupport, MovieOptionsMakeAMovieOrAreRefusedInOneLine) {
+  std::string why;
+  MovieRequest request;
+  const bool available = RunMovieFile::Available(request, why);
+  ScratchDir scratch;
+  const struct {
+    std::vector<std::string> args;
+    const char* option;
+    std::string made;
+  } cases[] = {
+      {{"run", "--seed", "1", "--rounds", "2", "--movie", scratch / "run.mp4"}, "--movie", scratch / "run.mp4"},
+      {{"sweep", "--seed", "1", "--rounds", "2", "--movies", "--progress", "never", "--out", scratch / "sweep"},
+       "--movies",
+       scratch / "sweep/movies/run-000000.mp4"},
+  };
+  for (const auto& c : cases) {
+    const Invocation run = Invoke(c.args);
+    if (available) {
+      EXPECT_EQ(run.exitCode, kExitOk) << c.option << ": " << run.err;
+      EXPECT_TRUE(fs::exists(c.made)) << c.option;
+      EXPECT_TRUE(LibraryLoaded("libavcodec")) << c.option;
+    } else {
+      EXPECT_EQ(run.exitCode, kExitUsage) << c.option;
+      EXPECT_EQ(run.out, "") << c.option;
+      EXPECT_EQ(run.err, std::string("quillmere-cli: error: ") + c.option + ": " + why + "\n");
       EXPECT_FALSE(fs::exists(scratch / "sweep")) << c.option;
     }
   }

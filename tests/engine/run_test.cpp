@@ -279,6 +279,54 @@ TEST(Run, TellsEveryObserverOfItsStartRoundsAndEnd) {
   EXPECT_EQ(first.agentsOfStrategy1, seeded->Freq[1]);
 }
 
+// Trials reach only the observers that want them, each after the display
+// has drawn it, in visiting order; watching them changes nothing in the run.
+class TrialRecorder final : public RunObserver {
+ public:
+  TrialRecorder(bool wants, const RecordingDisplay& display) : wants_(wants), display_(display) {}
+  bool WantsTrials() const override { return wants_; }
+  void TrialEnded(const TrialRecord& record) override {
+    if (display_.pendingIteration || display_.lastIteration != record.Iteration) faults.push_back("before its drawing");
+    if (record.Iteration == 1) rounds.push_back(record.Round);
+    if (record.Iteration != ++expected) faults.push_back("iteration " + std::to_string(record.Iteration));
+    if (expected == kAgentCount) expected = 0;
+  }
+  void RoundEnded(const RoundRecord& record) override {
+    if (wants_ && expected != 0) faults.push_back("round " + std::to_string(record.Round) + " ended early");
+  }
+
+  std::vector<std::int32_t> rounds;  // those whose first trial was heard
+  std::vector<std::string> faults;
+
+ private:
+  bool wants_;
+  const RecordingDisplay& display_;
+  int expected = 0;
+};
+
+TEST(Run, TellsTrialsOnlyToObserversThatWantThem) {
+  const Settings s = Quick(4, 4, 2);
+  auto model = std::make_unique<Model>();
+  const auto unwatched = RunOnce(*model, s, 9);
+
+  FixedSettings settings(s);
+  FixedClock clock(9);
+  RecordingDisplay display;
+  quillmere::testing::StringLog log;
+  TrialRecorder watching(true, display);
+  TrialRecorder notWatching(false, display);
+  quillmere::Run run(*model, settings, clock, display, log);
+  run.Observe(notWatching);
+  run.Observe(watching);
+  const RunResult result = run.Execute();
+
+  EXPECT_EQ(log.lines, unwatched.log);
+  ASSERT_EQ(result.rounds, 4);
+  EXPECT_EQ(watching.rounds, (std::vector<std::int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(watching.faults, std::vector<std::string>{});
+  EXPECT_EQ(notWatching.rounds, std::vector<std::int32_t>{});
+}
+
 TEST(Run, NextRunContinuesFromAFreshPopulationAndHistory) {
   auto model = std::make_unique<Model>();
   const auto first = RunOnce(*model, Quick(3), 1);

@@ -1,0 +1,46 @@
+#include "cli/movie_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/choice_options.h"
+#include "cli/run_movie.h"
+#include "model/world.h"
+
+namespace quillmere::cli {
+
+void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option* movie) {
+  command.add_option("--fps", options.fps, "Frames per second of the movie (default 10)")
+      ->type_name("N")
+      ->check(WholeNumberValidator(1, kMaxMovieFps, "a whole number from 1 to 60"))
+      ->needs(movie);
+  command
+      .add_option("--movie-every", options.every,
+                  "Also a movie frame after every N trials within a round (default: at round ends only)")
+      ->type_name("N")
+      ->check(WholeNumberValidator(1, static_cast<std::uint64_t>(kMaxSide) * kMaxSide,
+                                   "a whole number from 1 to " + std::to_string(kMaxSide * kMaxSide)))
+      ->needs(movie);
+}
+
+bool CheckMovieFormat(const std::string& option, MovieFormat format, std::ostream& err) {
+  MovieRequest request;
+  request.format = format;
+  if (std::string why; !RunMovieFile::Available(request, why)) {
+    err << "quillmere-cli: error: " << option << ": " << why << '\n';
+    return false;
+  }
+  return true;
+}
+
+bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieRequest& request, std::ostream& err) {
+  const auto format = MovieFormatOfPath(options.path);
+  if (!format) {
+    err << "quillmere-cli: error: " << option << ": '" << options.path
+        << "' names no movie format by its extension (.mp4, .webm, .gif or .mkv)\n";
+    return false;
+  }
+  request = MovieRequest{options.path, *format, options.fps, options.every, 0};
+  return CheckMovieFormat(option, *format, err);
+}
+
+}  // namespace quillmere::cli

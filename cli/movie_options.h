@@ -1,0 +1,36 @@
+#pragma once
+// The movie options of `run` and `sweep`, and their check before any run.
+
+#include <ostream>
+#include <string>
+
+#include "cli/picture_module.h"
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+namespace quillmere::cli {
+
+inline constexpr int kDefaultMovieFps = 10;
+inline constexpr int kMaxMovieFps = 60;
+
+struct MovieOptions {
+  std::string path;  // empty: no movie (a sweep names its own)
+  int fps = kDefaultMovieFps;
+  int every = 0;  // 0: frames at round ends only
+};
+
+// Adds --fps and --movie-every, both needing `movie` (the option that asks for movies).
+void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option* movie);
+
+// The movie of options.path, checked before any run: the path's extension
+// must name a format that this build and installation can encode. Otherwise
+// false, with one line on err naming `option`.
+bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieRequest& request, std::ostream& err);
+
+// Whether this build and installation can encode the format; if not, one line on err naming `option`.
+bool CheckMovieFormat(const std::string& option, MovieFormat format, std::ostream& err);
+
+}  // namespace quillmere::cli
