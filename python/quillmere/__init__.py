@@ -1,9 +1,10 @@
-"""Runs and sweeps of the Quillmere engine, with NumPy arrays and pandas tables.
+"""Runs and sweeps of the Quillmere engine: NumPy arrays, pandas tables.
 
     import quillmere
-    result = quillmere.run(seed=1)                  # as `quillmere-cli run --seed 1`
-    result.rounds                                   # its table of rounds (run --csv)
-    runs, rounds = quillmere.sweep(distance=["nb", 0, 4], replicates=5, seed=2024)
+    result = quillmere.run(seed=1)   # as `quillmere-cli run --seed 1`
+    result.rounds                    # its table of rounds (run --csv)
+    runs, rounds = quillmere.sweep(distance=["nb", 0, 4], replicates=5,
+                                   seed=2024)
 
 The settings are those of the runner, under its names: rounds (a positive
 whole number), pmutation (0 to 1), dimsize (1, 2 or 4), initial_dist ("0.5",
