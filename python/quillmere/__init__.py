@@ -55,9 +55,9 @@ def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
     settings = dict(rounds=rounds, pmutation=pmutation, dimsize=dimsize,
                     initial_dist=initial_dist, distance=distance)
     with ProgressBar(enabled=bool(progress)) as bar:
-        runs, rounds_, base_seed = _quillmere.sweep(
+        runs_columns, rounds_columns, base_seed = _quillmere.sweep(
             settings, replicates, seed, threads, world, bar.update)
-    runs = table(runs)
+    runs = table(runs_columns)
     if hasattr(runs, "attrs"):
         runs.attrs["seed"] = base_seed
-    return runs, table(rounds_)
+    return runs, table(rounds_columns)
