@@ -38,20 +38,22 @@ class RunReplay {
   py::bytes Png(const std::string& which) {
     if (which != "map" && which != "chart") throw py::value_error("'" + which + "' is not map or chart");
     std::string png;
-    bool encoded = false;
+    std::string failure;
     {
       py::gil_scoped_release release;
       std::lock_guard lock(mutex_);
-      encoded = Drawn() && replayed_.pictures->Png(which == "map" ? cli::Picture::kMap : cli::Picture::kChart, png);
+      const cli::Picture picture = which == "map" ? cli::Picture::kMap : cli::Picture::kChart;
+      if (Drawn(failure) && !replayed_.pictures->Png(picture, png)) failure = "the PNG encoder failed";
     }
-    if (!encoded) throw std::runtime_error(why_.empty() ? "the PNG encoder failed" : why_);
+    if (!failure.empty()) throw std::runtime_error(failure);
     return py::bytes(png);
   }
 
  private:
-  bool Drawn() {
+  // False, saying why, where this build or installation cannot draw.
+  bool Drawn(std::string& why) {
     if (replayed_.pictures) return true;
-    if (cli::LoadPictureModule(why_) == nullptr) return false;
+    if (cli::LoadPictureModule(why) == nullptr) return false;
     replayed_ = ExecuteRecorded(request_);
     return true;
   }
@@ -60,7 +62,6 @@ class RunReplay {
   RunRequest request_;
   std::mutex mutex_;
   RecordedRun replayed_;
-  std::string why_;
 };
 
 std::vector<std::string> StopReasons(unsigned stopReasons) {

@@ -66,13 +66,20 @@ def test_a_run_without_seed_reports_the_one_it_drew():
     pandas.testing.assert_frame_equal(again.rounds, first.rounds)
 
 
-def test_pictures_equal_the_runners(cli, tmp_path):
+@pytest.mark.parametrize("from_world", [False, True])
+def test_pictures_equal_the_runners(from_world, cli, tmp_path):
     available, why = quillmere._quillmere.pictures_available()
     if not available:
         pytest.skip(why)
-    result = quillmere.run(rounds=30, dimsize=4, seed=5)
-    cli("run", "--rounds", 30, "--dimsize", 4, "--seed", 5,
-        "--map-png", tmp_path / "map.png",
+    kwargs = dict(rounds=30, dimsize=4, seed=5)
+    options = ["--rounds", 30, "--dimsize", 4, "--seed", 5]
+    if from_world:
+        start = tmp_path / "start.txt"
+        cli("run", "--dimsize", 4, "--seed", 1, "--dump-world", start)
+        kwargs["world"] = world_from_text(start.read_text())
+        options += ["--world", start]
+    result = quillmere.run(**kwargs)
+    cli("run", *options, "--map-png", tmp_path / "map.png",
         "--chart-png", tmp_path / "chart.png")
     assert result.map_png() == (tmp_path / "map.png").read_bytes()
     assert result.chart_png() == (tmp_path / "chart.png").read_bytes()
