@@ -1,9 +1,12 @@
 """A sweep's progress bar: tqdm's (in a notebook its widget) when installed."""
 
-try:
-    from tqdm.auto import tqdm
-except ImportError:
-    tqdm = None
+
+def _tqdm():
+    try:
+        from tqdm.auto import tqdm
+    except ImportError:
+        return None
+    return tqdm
 
 
 class ProgressBar:
@@ -11,14 +14,14 @@ class ProgressBar:
     before the first run and after each run."""
 
     def __init__(self, enabled):
-        self._enabled = enabled and tqdm is not None
+        self._tqdm = _tqdm() if enabled else None
         self._bar = None
 
     def update(self, done, total):
-        if not self._enabled:
+        if self._tqdm is None:
             return
         if self._bar is None:
-            self._bar = tqdm(total=total, unit="run", desc="sweep")
+            self._bar = self._tqdm(total=total, unit="run", desc="sweep")
         self._bar.update(done - self._bar.n)
 
     def __enter__(self):

@@ -1,6 +1,7 @@
 """quillmere.run against `quillmere-cli run` of the same settings and seed."""
 
 import json
+import re
 import subprocess
 import sys
 
@@ -84,6 +85,16 @@ def test_pictures_equal_the_runners(from_world, cli, tmp_path):
     assert result.map_png() == (tmp_path / "map.png").read_bytes()
     assert result.chart_png() == (tmp_path / "chart.png").read_bytes()
     assert result._repr_png_() == result.map_png()
+
+
+def test_without_image_support_pictures_say_why():
+    available, why = quillmere._quillmere.pictures_available()
+    if available:
+        pytest.skip("this build has image support")
+    result = quillmere.run(rounds=2, seed=1)
+    with pytest.raises(RuntimeError, match=f"^{re.escape(why)}$"):
+        result.map_png()
+    assert result._repr_png_() is None
 
 
 def test_without_pandas_tables_are_dicts_of_arrays(cli, tmp_path):
