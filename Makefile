@@ -4,7 +4,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test test-sanitize test-clang test-tsan test-nogui test-long bench \
+.PHONY: all deps configure build run python test test-sanitize test-clang test-tsan test-nogui test-long bench \
         format format-check clean
 
 all: build
@@ -23,6 +23,11 @@ run: build
 
 test: build
 	@ctest --preset $(PRESET)
+
+# The Python module, built and installed for Debian's python3 (into the user's
+# site-packages, or PYTHON_DIR when given).
+python:
+	@PRESET=$(PRESET) scripts/install-python $(PYTHON_DIR)
 
 # The same tests under AddressSanitizer + UndefinedBehaviorSanitizer, assertions on.
 test-sanitize:

@@ -171,6 +171,10 @@ const std::vector<std::string>& DistanceNames() {
   return names;
 }
 
+std::string CheckItem(const std::vector<std::string>& names, const std::string& value) {
+  return ItemCheck(names)(value);
+}
+
 int ItemIndex(const std::vector<std::string>& names, const std::string& name) {
   return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
 }

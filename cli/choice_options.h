@@ -25,6 +25,9 @@ const std::vector<std::string>& DistanceNames();
 // Item index of a spelling from one of the lists above (the name is valid).
 int ItemIndex(const std::vector<std::string>& names, const std::string& name);
 
+// Checks that `value` is one of `names`: empty when it is, else the complaint.
+std::string CheckItem(const std::vector<std::string>& names, const std::string& value);
+
 // Accepts a plain decimal whole number from low to high; `what` names the range.
 CLI::Validator WholeNumberValidator(std::uint64_t low, std::uint64_t high, const std::string& what);
 

@@ -19,10 +19,22 @@ struct Loaded {
 
 #if QUILLMERE_HAS_PICTURES
 
-// Beside the runner (the build tree), where an installation puts it, and
-// where this build made it (for programs that link the runner elsewhere).
+// The file that holds this code: the runner, or a library that links it.
+// Empty unless its path is absolute (a program's may be its bare name).
+fs::path ThisCodesFile() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&LoadPictureModule), &info) == 0 || info.dli_fname == nullptr) return {};
+  const fs::path file(info.dli_fname);
+  return file.is_absolute() ? file : fs::path();
+}
+
+// Beside the file that holds this code (the runner, or the Python module
+// installed with the image support beside it), beside the running program,
+// where an installation of the runner puts it, and where this build made it.
 std::vector<fs::path> Candidates() {
   std::vector<fs::path> paths;
+  if (const fs::path code = ThisCodesFile(); !code.empty())
+    paths.push_back(code.parent_path() / QUILLMERE_PICTURES_FILE);
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {

@@ -1,0 +1,75 @@
+"""Runs and sweeps of the Quillmere engine: NumPy arrays, pandas tables.
+
+    import quillmere
+    result = quillmere.run(seed=1)   # as `quillmere-cli run --seed 1`
+    result.rounds                    # its table of rounds (run --csv)
+    runs, rounds = quillmere.sweep(distance=["nb", 0, 4], replicates=5,
+                                   seed=2024)
+
+The settings are those of the runner, under its names: rounds (a positive
+whole number), pmutation (0 to 1), dimsize (1, 2 or 4), initial_dist ("0.5",
+"0.4", "3:1:1:3" or "1:1:3:3"), distance ("nb" or 0 to 4), size (the side of
+the torus, 5 to 2000; None: 50, or the world array's side) and radius (the
+largest distance of the score, below half the side, or "max"). Each takes a
+Python number or the runner's spelling; a sweep also takes a list. Anything
+else raises ValueError naming the setting and the values it allows.
+
+Populations are side x side uint8 arrays of strategy numbers (1 to
+2**dimsize; 50 x 50 by default), rows from the top: the --dump-world text
+holds each number minus one.
+"""
+
+from quillmere._quillmere import __version__
+from quillmere import _quillmere
+from quillmere._progress import ProgressBar
+from quillmere._result import RunResult
+from quillmere._tables import table
+
+__all__ = ["run", "sweep", "RunResult", "__version__"]
+
+
+def _settings(rounds, pmutation, dimsize, initial_dist, distance, size, radius):
+    settings = dict(rounds=rounds, pmutation=pmutation, dimsize=dimsize,
+                    initial_dist=initial_dist, distance=distance, radius=radius)
+    if size is not None:
+        settings["size"] = size
+    return settings
+
+
+def run(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
+        seed=None, world=None, keep_worlds=False, size=None, radius="max"):
+    """One run, equal to `quillmere-cli run` with the same settings and seed.
+
+    seed: 0 to 2**64 - 1; None draws one from the time of day (the result's
+    seed says which). world: a population to start from instead of a random
+    one. keep_worlds: keep every round's population (the result's worlds).
+    Returns a RunResult.
+    """
+    settings = _settings(rounds, pmutation, dimsize, initial_dist, distance,
+                         size, radius)
+    return RunResult(_quillmere.run(settings, seed, world, bool(keep_worlds)))
+
+
+def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
+          replicates=1, seed=None, threads=None, progress=True, world=None,
+          size=None, radius="max"):
+    """Every combination of the listed settings, `replicates` times each.
+
+    Returns the tables (runs, rounds) with the rows and numbers that
+    `quillmere-cli sweep` writes into runs.csv and rounds.csv for the same
+    options and base seed: the same run numbering and the same seed for
+    each run. seed: the base seed, 0 to 2**64 - 1; None draws one from the
+    time of day (runs.attrs["seed"] with pandas). threads: runs at a time,
+    by default one per hardware thread; the runs go on without the
+    interpreter lock. progress: a progress bar (with tqdm). world: every
+    run's starting population.
+    """
+    settings = _settings(rounds, pmutation, dimsize, initial_dist, distance,
+                         size, radius)
+    with ProgressBar(enabled=bool(progress)) as bar:
+        runs_columns, rounds_columns, base_seed = _quillmere.sweep(
+            settings, replicates, seed, threads, world, bar.update)
+    runs = table(runs_columns)
+    if hasattr(runs, "attrs"):
+        runs.attrs["seed"] = base_seed
+    return runs, table(rounds_columns)

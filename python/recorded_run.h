@@ -1,0 +1,39 @@
+#pragma once
+// One run of the engine for the Python module, on the calling thread with a
+// model of its own: a run of a sweep's plan (its settings and seed), from a
+// given population or a random one, recorded as the runner records it (its
+// table rows through the runner's recorder) and, when asked, with its log
+// lines, every round's population and its pictures. Needs no interpreter lock.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/csv_writer.h"
+#include "cli/picture_module.h"
+#include "cli/sweep_plan.h"
+
+namespace quillmere::python {
+
+struct RunRequest {
+  cli::PlannedRun planned;
+  const TWorld* start = nullptr;  // null: the random seeding
+  bool log = false;
+  bool worlds = false;
+  bool pictures = false;  // only where cli::LoadPictureModule succeeds
+};
+
+struct RecordedRun {
+  std::vector<cli::RoundRow> rounds;  // round 0 first
+  cli::RunRow row;
+  std::vector<std::string> log;
+  std::vector<std::uint8_t> worlds;      // strategy numbers, round 0 first, each row by row from the top
+  std::vector<std::uint8_t> finalWorld;  // the same for the final population
+  std::unique_ptr<Model> model;          // as the run left it; the pictures read it
+  std::unique_ptr<cli::RunPictures> pictures;
+};
+
+RecordedRun ExecuteRecorded(const RunRequest& request);
+
+}  // namespace quillmere::python

@@ -1,0 +1,119 @@
+#include "python/setting_values.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quillmere::python {
+namespace {
+
+// Python's and NumPy's booleans count as whole numbers there, but a true
+// distance or DimSize is a mistake.
+bool IsBool(const py::handle& value) {
+  return py::isinstance<py::bool_>(value) || py::isinstance(value, py::module_::import("numpy").attr("bool_"));
+}
+
+bool IsWholeNumber(const py::handle& value) { return !IsBool(value) && PyIndex_Check(value.ptr()) != 0; }
+
+py::int_ AsInt(const py::handle& value) {
+  PyObject* number = PyNumber_Index(value.ptr());
+  if (number == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::int_>(number);
+}
+
+std::string Text(const py::handle& value) { return py::str(value); }
+
+// The runner's spelling of one value: text as it is, a whole number in
+// decimal, another number as the shortest decimal of its double (which reads
+// back to that double); anything else as its repr, which the checks refuse.
+std::string Spelling(const py::handle& value) {
+  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (IsWholeNumber(value)) return Text(AsInt(value));
+  if (!IsBool(value) && py::hasattr(value, "__float__"))
+    return py::repr(py::float_(py::reinterpret_borrow<py::object>(value)));
+  return py::repr(value);
+}
+
+// One value, or with `lists` the items of a list, tuple, range or array.
+std::vector<std::string> Spellings(const py::handle& value, bool lists) {
+  if (!lists || py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) || !PySequence_Check(value.ptr())) {
+    return {Spelling(value)};
+  }
+  std::vector<std::string> spellings;
+  for (const py::handle item : py::reinterpret_borrow<py::sequence>(value)) spellings.push_back(Spelling(item));
+  return spellings;
+}
+
+py::value_error Refused(const std::string& name, const std::string& complaint) {
+  return py::value_error(name + ": " + complaint);
+}
+
+// Each value must pass the runner's check of one value; then the list they
+// make is read as the runner reads it (which refuses a value given twice).
+template <class T>
+void ReadSetting(const py::dict& values, const std::string& name, bool lists,
+                 const std::function<std::string(const std::string&)>& check,
+                 const std::function<std::string(const std::string&, std::vector<T>&)>& read, std::vector<T>& into) {
+  if (!values.contains(name)) return;
+  std::string list;
+  for (const std::string& spelling : Spellings(values[name.c_str()], lists)) {
+    if (const std::string complaint = check(spelling); !complaint.empty()) throw Refused(name, complaint);
+    list += (list.empty() ? "" : ",") + spelling;
+  }
+  if (list.empty()) throw Refused(name, "the list is empty");
+  if (const std::string complaint = read(list, into); !complaint.empty()) throw Refused(name, complaint);
+}
+
+void ReadItems(const py::dict& values, const std::string& name, bool lists, const std::vector<std::string>& names,
+               std::vector<int>& items) {
+  ReadSetting<int>(
+      values, name, lists, [&names](const std::string& value) { return cli::CheckItem(names, value); },
+      [&names](const std::string& list, std::vector<int>& read) { return cli::ReadItemList(list, names, read); },
+      items);
+}
+
+}  // namespace
+
+cli::SettingsLists ReadSettings(const py::dict& values, bool lists) {
+  cli::SettingsLists settings;
+  ReadSetting<std::int32_t>(values, "rounds", lists, cli::CheckRounds, cli::ReadRoundsList, settings.maxRounds);
+  ReadSetting<double>(values, "pmutation", lists, cli::CheckPMutation, cli::ReadPMutationList, settings.pMutations);
+  ReadItems(values, "dimsize", lists, cli::DimSizeNames(), settings.dimSizeItems);
+  ReadItems(values, "initial_dist", lists, cli::InitialDistNames(), settings.initialDistItems);
+  ReadItems(values, "distance", lists, cli::DistanceNames(), settings.distanceParItems);
+  ReadSetting<int>(values, "size", lists, cli::CheckSize, cli::ReadSizeList, settings.sides);
+  ReadSetting<int>(values, "radius", lists, cli::CheckRadius, cli::ReadRadiusList, settings.radii);
+  return settings;
+}
+
+void UseWorldSide(cli::SettingsLists& settings, const py::dict& values, int side) {
+  if (values.contains("size") && settings.sides != std::vector<int>{side}) {
+    throw Refused("size", "the world array is " + std::to_string(side) + " x " + std::to_string(side));
+  }
+  settings.sides = {side};
+}
+
+void CheckRadii(const cli::SettingsLists& settings) {
+  if (const std::string complaint = cli::CheckRadiiFitSides(settings.radii, settings.sides); !complaint.empty()) {
+    throw py::value_error(complaint.substr(2));  // "radius: ...", as the other settings' complaints
+  }
+}
+
+std::uint64_t ReadWholeNumber(const char* name, const py::handle& value, std::uint64_t low, std::uint64_t high) {
+  const std::string range =
+      "a whole number from " + std::to_string(low) + " to " + (high == UINT64_MAX ? "2^64-1" : std::to_string(high));
+  if (!IsWholeNumber(value)) throw Refused(name, std::string(py::repr(value)) + " is not " + range);
+  const py::int_ number = AsInt(value);
+  if (PyObject_RichCompareBool(number.ptr(), py::int_(low).ptr(), Py_LT) == 1 ||
+      PyObject_RichCompareBool(number.ptr(), py::int_(high).ptr(), Py_GT) == 1) {
+    throw Refused(name, Text(number) + " is not " + range);
+  }
+  return number.cast<std::uint64_t>();
+}
+
+std::optional<std::uint64_t> ReadSeed(const py::handle& value) {
+  if (value.is_none()) return std::nullopt;
+  return ReadWholeNumber("seed", value, 0, UINT64_MAX);
+}
+
+}  // namespace quillmere::python

@@ -1,0 +1,109 @@
+// quillmere.sweep: the runs of the runner's plan (its numbering and seed
+// rule) on several threads without the interpreter lock, their rows handed
+// on in run order as the runner writes them. Each finished run is reported
+// with the lock held, which is also where an interrupt (Ctrl-C) or an error
+// of the report stops the sweep once the runs under way have ended.
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "cli/ordered_pool.h"
+#include "python/bindings.h"
+#include "python/recorded_run.h"
+#include "python/setting_values.h"
+#include "python/table_columns.h"
+#include "python/world_array.h"
+
+namespace quillmere::python {
+namespace {
+
+using namespace pybind11::literals;
+
+// As the runner allows.
+constexpr std::uint64_t kMaxThreads = 1024;
+
+// The starting population for each listed DimSize, or none.
+struct SweepStarts {
+  std::vector<std::unique_ptr<TWorld>> worlds;
+  std::array<const TWorld*, 3> starts{};
+};
+
+// The world array, read for each listed DimSize, gives the side.
+SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, cli::SettingsLists& lists) {
+  SweepStarts read;
+  if (worldValue.is_none()) return read;
+  for (const int item : lists.dimSizeItems) {
+    read.worlds.push_back(WorldFromArray(worldValue, item));
+    read.starts[static_cast<std::size_t>(item)] = read.worlds.back().get();
+  }
+  UseWorldSide(lists, values, read.worlds.front()->Side());
+  return read;
+}
+
+cli::SweepPlan ReadPlan(cli::SettingsLists lists, const py::object& replicates, const py::object& seed) {
+  CheckRadii(lists);
+  cli::SweepPlan plan(std::move(lists), ReadWholeNumber("replicates", replicates, 1, cli::kMaxReplicates),
+                      ReadSeed(seed).value_or(TimeOfDayClock().Read()));
+  if (plan.RunCount() > cli::kMaxRuns) throw py::value_error("the sweep has more than 2^40 runs");
+  return plan;
+}
+
+// Takes the lock to report `done` runs finished of `total`; false, with the
+// reason kept, when the sweep is to stop.
+bool Report(const py::object& onRun, std::uint64_t done, std::uint64_t total, std::exception_ptr& stop) {
+  py::gil_scoped_acquire lock;
+  try {
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    onRun(done, total);
+    return true;
+  } catch (...) {
+    stop = std::current_exception();
+    return false;
+  }
+}
+
+py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::object& seed,
+                const py::object& threadsValue, const py::object& worldValue, const py::object& onRun) {
+  cli::SettingsLists lists = ReadSettings(values, true);
+  const SweepStarts starts = ReadStarts(worldValue, values, lists);
+  const cli::SweepPlan plan = ReadPlan(std::move(lists), replicates, seed);
+  const auto threads =
+      static_cast<unsigned>(threadsValue.is_none() ? std::max(1u, std::thread::hardware_concurrency())
+                                                   : ReadWholeNumber("threads", threadsValue, 1, kMaxThreads));
+  RunColumns runs;
+  RoundColumns rounds(true);
+  const std::uint64_t total = plan.RunCount();
+  std::uint64_t done = 0;
+  std::exception_ptr stop;
+  onRun(done, total);
+  {
+    py::gil_scoped_release release;
+    cli::RunInOrder<RecordedRun>(
+        total, threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
+        [&](std::size_t index) {
+          RunRequest request;
+          request.planned = plan.At(index);
+          request.start = starts.starts[static_cast<std::size_t>(request.planned.settings.dimSizeItem)];
+          return ExecuteRecorded(request);
+        },
+        [&](RecordedRun&& run) {
+          for (const cli::RoundRow& row : run.rounds) rounds.Add(run.row.run.index, row);
+          runs.Add(run.row);
+          return Report(onRun, ++done, total, stop);
+        });
+  }
+  if (stop) std::rethrow_exception(stop);
+  return py::make_tuple(runs.Take(), rounds.Take(), plan.BaseSeed());
+}
+
+}  // namespace
+
+void BindSweep(py::module_& module) {
+  module.def("sweep", &Sweep, "settings"_a, "replicates"_a, "seed"_a, "threads"_a, "world"_a, "on_run"_a);
+}
+
+}  // namespace quillmere::python
