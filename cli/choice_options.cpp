@@ -194,7 +194,8 @@ void AddSettingsOptions(CLI::App& command, Settings& settings) {
       ->check(CLI::Validator([](std::string& value) { return CheckSize(value); }, "", "--size"));
   command
       .add_option_function<std::string>(
-          "--radius", [&settings](const std::string& value) { settings.radius = value == "max" ? 0 : std::stoi(value); },
+          "--radius",
+          [&settings](const std::string& value) { settings.radius = value == "max" ? 0 : std::stoi(value); },
           "Largest distance of the score, below half the side (default max: 24 for 50)")
       ->type_name("R|max")
       ->check(CLI::Validator([](std::string& value) { return CheckRadius(value); }, "", "--radius"));

@@ -11,9 +11,8 @@
 namespace quillmere::cli {
 namespace {
 
-constexpr const char* kKeys[] = {"rounds", "pmutation", "dimsize", "initial-dist", "distance",
-                                 "size",   "radius",    "replicates", "seed",      "world",
-                                 "world-file", "runs", "shard", "images"};
+constexpr const char* kKeys[] = {"rounds",     "pmutation", "dimsize", "initial-dist", "distance", "size",  "radius",
+                                 "replicates", "seed",      "world",   "world-file",   "runs",     "shard", "images"};
 
 // Parts that folders of older versions lack, with what they stood for.
 bool Optional(std::string_view key) {
@@ -131,12 +130,13 @@ std::string PlanText(const PlanRecord& record) {
        << "pmutation=" << JoinList(lists.pMutations, PMutationText) << '\n'
        << "dimsize=" << JoinList(lists.dimSizeItems, NameOf(DimSizeNames())) << '\n'
        << "initial-dist=" << JoinList(lists.initialDistItems, NameOf(InitialDistNames())) << '\n'
-       << "distance=" << JoinList(lists.distanceParItems, NameOf(DistanceNames())) << '\n'
+       << "distance=" << JoinList(lists.distanceParItems, NameOf(DistanceNames()))
+       << '\n'
        // The window's torus alone is written as plans were before sides and radii.
        << (lists.sides == SettingsLists{}.sides && lists.radii == SettingsLists{}.radii
                ? ""
-               : "size=" + JoinList(lists.sides, [](int side) { return std::to_string(side); }) + "\nradius=" +
-                     JoinList(lists.radii, RadiusText) + "\n")
+               : "size=" + JoinList(lists.sides, [](int side) { return std::to_string(side); }) +
+                     "\nradius=" + JoinList(lists.radii, RadiusText) + "\n")
        << "replicates=" << record.replicates << '\n'
        << "seed=" << record.seed << '\n';
   if (record.worldDigest) {

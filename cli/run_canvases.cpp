@@ -12,7 +12,9 @@ constexpr TSize kWindowOuterSize{700, 620};
 }  // namespace
 
 RunCanvases::RunCanvases(const Model& model)
-    : model_(model), chart_(ChartWidth, ChartHeight, clWhite), chartView_(chart_, model, [] { return kWindowOuterSize; }) {}
+    : model_(model),
+      chart_(ChartWidth, ChartHeight, clWhite),
+      chartView_(chart_, model, [] { return kWindowOuterSize; }) {}
 
 void RunCanvases::Start() {
   const int side = model_.World.Side();
@@ -27,7 +29,8 @@ void RunCanvases::Start() {
   mapView_->DrawMap();
   shown_.resize(static_cast<std::size_t>(model_.World.AgentCount()));
   for (int Y = 1; Y <= side; ++Y) {
-    for (int X = 1; X <= side; ++X) shown_[static_cast<std::size_t>((Y - 1) * side + (X - 1))] = model_.StrategyNo(X, Y);
+    for (int X = 1; X <= side; ++X)
+      shown_[static_cast<std::size_t>((Y - 1) * side + (X - 1))] = model_.StrategyNo(X, Y);
   }
   chartView_.ProcessFrame();
 }

@@ -60,8 +60,7 @@ std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem) {
   return hash;
 }
 
-bool StartingWorlds::Load(const std::string& path, const std::vector<int>& dimSizeItems, std::ostream& err,
-                          int side) {
+bool StartingWorlds::Load(const std::string& path, const std::vector<int>& dimSizeItems, std::ostream& err, int side) {
   std::string text;
   if (!ReadWorldBytes(path, text, err)) return false;
   for (const int item : dimSizeItems) {

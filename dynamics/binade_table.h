@@ -71,9 +71,9 @@ class BinadeTable {
     return (static_cast<std::size_t>(binade - kLowestBinade) * rings_ + static_cast<std::size_t>(d)) * kRow;
   }
 
-  std::size_t rings_ = 0;             // ring distances 0..maxDistance
-  std::vector<BinadeStep> steps_;     // [binade][d][m]
-  std::vector<std::uint64_t> blocks_; // the steps' block increments, packed for the per-ring sums
+  std::size_t rings_ = 0;              // ring distances 0..maxDistance
+  std::vector<BinadeStep> steps_;      // [binade][d][m]
+  std::vector<std::uint64_t> blocks_;  // the steps' block increments, packed for the per-ring sums
   std::vector<std::uint64_t> outside_;
 };
 

@@ -82,8 +82,8 @@ class RingAdder {
         before += here[x];
         beforeNext += next[x];
       }
-      restNext = WeightedSum<kDimSize>(byMatches, binades_.Blocks(nextBinade) + d * BinadeTable::kRow) - beforeNext -
-                 next[x];
+      restNext =
+          WeightedSum<kDimSize>(byMatches, binades_.Blocks(nextBinade) + d * BinadeTable::kRow) - beforeNext - next[x];
     } else {
       std::uint64_t after = 0;
       for (crossing = RingStart(d + 1) - 1;; --crossing) {

@@ -17,8 +17,8 @@ RingTable::RingTable(int side, int radius) : side_(side), radius_(radius), padde
     for (int column = 0; column < padded_; ++column) {
       const int X = Wrap(column - radius + 1, side);
       const int Y = Wrap(row - radius + 1, side);
-      positionAt_[static_cast<std::size_t>(row) * static_cast<std::size_t>(padded_) + static_cast<std::size_t>(column)] =
-          PositionOf(X, Y);
+      positionAt_[static_cast<std::size_t>(row) * static_cast<std::size_t>(padded_) +
+                  static_cast<std::size_t>(column)] = PositionOf(X, Y);
     }
   }
 }

@@ -129,7 +129,8 @@ double ScoreKernel::ExactScore(int X, int Y, const Candidate& candidate) const {
   }
   matches = candidate.unchanged;
   if (!counts_.Built()) {
-    for (int i = 0; i < RingStart(radius_ + 1); ++i) matches += dimSize_ - kBitCount[candidate.code ^ centre[offset[i]]];
+    for (int i = 0; i < RingStart(radius_ + 1); ++i)
+      matches += dimSize_ - kBitCount[candidate.code ^ centre[offset[i]]];
     return static_cast<double>(matches) / dimSize_;
   }
   const int position = rings_->PositionOf(X, Y);

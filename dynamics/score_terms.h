@@ -19,11 +19,11 @@ inline constexpr int kMaxDimSize = 4;
 
 struct ScoreTerms {
   int dimSize = 1;
-  bool nb = false;      // "nb": four adjacent cells, no self term
-  int exponent = 0;     // e of w(d) = d^e
-  int maxDistance = 1;  // 1 with "nb", else the radius
-  double self[kMaxDimSize + 1] = {};                           // by unchanged traits s
-  std::vector<std::array<Extended, kMaxDimSize + 1>> cell;    // by distance d (0..maxDistance), matches m
+  bool nb = false;                                          // "nb": four adjacent cells, no self term
+  int exponent = 0;                                         // e of w(d) = d^e
+  int maxDistance = 1;                                      // 1 with "nb", else the radius
+  double self[kMaxDimSize + 1] = {};                        // by unchanged traits s
+  std::vector<std::array<Extended, kMaxDimSize + 1>> cell;  // by distance d (0..maxDistance), matches m
 };
 
 // Terms for rings 1..radius (1 with "nb").

@@ -25,7 +25,8 @@ void SetStrategy(TAgent& agent, int value, int dimSize) {
 }
 
 WorldTextError ShortLine(int line, int digits, int side) {
-  return {line, digits + 1, "the line ends after " + std::to_string(digits) + " digits; expected " + std::to_string(side)};
+  return {line, digits + 1,
+          "the line ends after " + std::to_string(digits) + " digits; expected " + std::to_string(side)};
 }
 
 // Reads the text one character at a time against a known side.
@@ -63,7 +64,8 @@ class Reader {
     const int complete = X_ > 1 ? Y_ : Y_ - 1;
     if (complete == side_) return std::nullopt;
     return WorldTextError{
-        complete + 1, 1, "the text ends after " + std::to_string(complete) + " lines; expected " + std::to_string(side_)};
+        complete + 1, 1,
+        "the text ends after " + std::to_string(complete) + " lines; expected " + std::to_string(side_)};
   }
 
  private:

@@ -50,10 +50,9 @@ std::unique_ptr<TWorld> WorldFromArray(const py::handle& object, int dimSizeItem
   if (kind != 'i' && kind != 'u') {
     throw Malformed("an array of " + std::string(py::str(array.dtype())) + ", not of whole numbers");
   }
-  if (array.ndim() != 2 || array.shape(0) != array.shape(1) || array.shape(0) < kMinSide ||
-      array.shape(0) > kMaxSide) {
-    throw Malformed("shape " + ShapeText(array) + " is not (side, side) with a side from " +
-                    std::to_string(kMinSide) + " to " + std::to_string(kMaxSide));
+  if (array.ndim() != 2 || array.shape(0) != array.shape(1) || array.shape(0) < kMinSide || array.shape(0) > kMaxSide) {
+    throw Malformed("shape " + ShapeText(array) + " is not (side, side) with a side from " + std::to_string(kMinSide) +
+                    " to " + std::to_string(kMaxSide));
   }
   const auto numbers = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(array);
   const auto view = numbers.unchecked<2>();

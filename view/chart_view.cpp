@@ -11,9 +11,9 @@ namespace {
 
 constexpr int kAxisX = 10;
 constexpr int kAxisTop = 30;
-constexpr int kBaseline = ChartHeight - 20;  // 330
-constexpr int kAxisRight = ChartWidth - 10;  // 210
-constexpr int kStackHeight = 250;  // all agents; 10 to a pixel in the window
+constexpr int kBaseline = ChartHeight - 20;          // 330
+constexpr int kAxisRight = ChartWidth - 10;          // 210
+constexpr int kStackHeight = 250;                    // all agents; 10 to a pixel in the window
 constexpr int kStackTop = kBaseline - kStackHeight;  // 80
 constexpr int kRoundsPerSweep = 100;
 constexpr int kColumnWidth = 2;

@@ -80,8 +80,7 @@ std::string FirstStateDifference(const Model& engine, const Model& reference) {
   return ::testing::AssertionFailure() << "seed " << seed << ", Distance Par item " << settings.distanceParItem
                                        << ", DimSize item " << settings.dimSizeItem << ", Initial Dist item "
                                        << settings.initialDistItem << ", PMutation " << settings.pMutation << ", side "
-                                       << settings.side << ", radius " << settings.radius << ": "
-                                       << difference;
+                                       << settings.side << ", radius " << settings.radius << ": " << difference;
 }
 
 Combination CombinationAt(int index) {

@@ -112,7 +112,7 @@ TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
     int side;
     int radius;
     int samples;
-  } tori[] = {{5, 1, 10}, {5, 2, 10}, {6, 2, 10}, {7, 3, 12}, {9, 1, 12}, {12, 5, 12},
+  } tori[] = {{5, 1, 10},   {5, 2, 10},  {6, 2, 10},  {7, 3, 12},   {9, 1, 12},  {12, 5, 12},
               {23, 11, 12}, {50, 6, 12}, {64, 31, 8}, {100, 24, 8}, {129, 64, 3}};
   std::mt19937_64 random(17);
   for (const auto& torus : tori) {
