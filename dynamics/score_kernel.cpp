@@ -11,6 +11,8 @@ void ScoreKernel::Load(const Model& model, int radius) {
     rings_ = std::make_unique<RingTable>(side, radius);
   }
   radius_ = radius;
+  offset_ = rings_->Offsets();
+  padded_ = rings_->PaddedSize();
   dimSize_ = model.DimSize;
   codes_.resize(static_cast<std::size_t>(rings_->PaddedCellCount()));
   for (std::size_t i = 0; i < codes_.size(); ++i) {
@@ -50,7 +52,7 @@ void ScoreKernel::BuildFirstRing() {
 double ScoreKernel::AfterFirstRing(const std::uint8_t* centre, const Candidate& candidate) const {
   const int base = dimSize_ + 1;
   std::size_t index = static_cast<std::size_t>(candidate.unchanged);
-  const std::int32_t* offset = rings_->Offsets();
+  const std::int32_t* offset = offset_;
   for (int i = RingStart(1); i < RingStart(2); ++i) {
     const int m = dimSize_ - kBitCount[(candidate.code ^ centre[offset[i]]) & 15u];
     index = index * static_cast<std::size_t>(base) + static_cast<std::size_t>(m);
@@ -119,7 +121,7 @@ void ScoreKernel::Scores(int X, int Y, const Candidate (&candidates)[kCount], do
 // "nb" and " 0" add multiples of 1/DimSize far below 2^53: every sum is exact.
 double ScoreKernel::ExactScore(int X, int Y, const Candidate& candidate) const {
   const std::uint8_t* centre = Centre(X, Y);
-  const std::int32_t* offset = rings_->Offsets();
+  const std::int32_t* offset = offset_;
   std::int64_t matches = 0;
   if (terms_.nb) {
     for (int i = RingStart(1); i < RingStart(2); ++i) {
@@ -147,7 +149,7 @@ double ScoreKernel::ExactScore(int X, int Y, const Candidate& candidate) const {
 template <int kDimSize, int kCount>
 void ScoreKernel::WeightedScores(int X, int Y, const Candidate (&candidates)[kCount], double (&scores)[kCount]) const {
   const std::uint8_t* centre = Centre(X, Y);
-  const RingAdder<kDimSize> adder(centre, rings_->Offsets(), binades_, terms_);
+  const RingAdder<kDimSize> adder(centre, offset_, binades_, terms_);
   RunningTotal totals[kCount];
   std::uint64_t units[kCount];  // totals[n].units, kept apart so the sums stay in registers
   const std::uint64_t* blocks[kCount];
@@ -183,7 +185,7 @@ void ScoreKernel::WeightedScores(int X, int Y, const Candidate (&candidates)[kCo
 template <int kDimSize>
 double ScoreKernel::WalkedScore(int X, int Y, const Candidate& candidate) const {
   const std::uint8_t* centre = Centre(X, Y);
-  const RingAdder<kDimSize> adder(centre, rings_->Offsets(), binades_, terms_);
+  const RingAdder<kDimSize> adder(centre, offset_, binades_, terms_);
   RunningTotal total = RunningTotal::Of(AfterFirstRing(centre, candidate));
   for (int d = 2; d <= radius_; ++d) adder.AddRing(d, candidate.code, total);
   return total.Value();

@@ -30,7 +30,7 @@ class ScoreKernel {
   void UseItem(int distanceParItem);
 
   // Strategy code (strategy number - 1) of the agent at (X, Y).
-  unsigned Code(int X, int Y) const { return codes_[static_cast<std::size_t>(rings_->PaddedIndexOf(X, Y))]; }
+  unsigned Code(int X, int Y) const { return *Centre(X, Y); }
 
   // Score of the agent at (X, Y) holding `code`, with `unchanged` of its traits
   // still as its trial found them.
@@ -63,9 +63,14 @@ class ScoreKernel {
   double ExactScore(int X, int Y, const Candidate& candidate) const;
   void BuildFirstRing();
   double AfterFirstRing(const std::uint8_t* centre, const Candidate& candidate) const;
-  const std::uint8_t* Centre(int X, int Y) const { return codes_.data() + rings_->PaddedIndexOf(X, Y); }
+  // The agent's place in the padded grid (rows and columns of padded_, the first radius_ of each a repeat).
+  const std::uint8_t* Centre(int X, int Y) const {
+    return codes_.data() + static_cast<std::ptrdiff_t>(Y - 1 + radius_) * padded_ + (X - 1 + radius_);
+  }
 
   std::unique_ptr<RingTable> rings_;
+  const std::int32_t* offset_ = nullptr;  // rings_'s, at hand for every score
+  int padded_ = 0;
   int radius_ = kMaxRingDistance;
   int dimSize_ = 1;
   int item_ = -1;
