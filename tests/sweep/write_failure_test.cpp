@@ -30,6 +30,8 @@ void PrintTo(const FullOutput& c, std::ostream* os) { *os << c.name; }
 class RunOutputOnAFullDevice : public ::testing::TestWithParam<FullOutput> {};
 
 TEST_P(RunOutputOnAFullDevice, NamesTheFileAndTheReasonAfterACompleteLog) {
+  const bool picture = GetParam().options.front().ends_with("-png");
+  if (std::string why; picture && !RunImages::Available(why)) GTEST_SKIP() << why;
   const Invocation run = Invoke(With(kCheapRun, GetParam().options));
   EXPECT_EQ(run.exitCode, kExitIoError);
   EXPECT_EQ(Lines(run.out).back(), "Normal End of Job");

@@ -112,6 +112,35 @@ TEST_F(RunImagesTest, ImagesShowTheFinalWorldAndTheRunsColumns) {
   EXPECT_GT(CountColor(chart, QRect(60, 2, 160, 18), clNavy), 60) << "title";
 }
 
+// Larger worlds get smaller cells, so the map stays near 1,000 pixels: a
+// frame while a cell has 4 pixels or more, down to one pixel per agent.
+TEST_F(RunImagesTest, MapsOfOtherSidesScaleTheirCells) {
+  const struct {
+    int side;
+    int cell;
+    bool framed;
+  } cases[] = {{7, 8, true}, {130, 7, true}, {300, 3, false}, {1000, 1, false}};
+  for (const auto& c : cases) {
+    const std::string side = std::to_string(c.side);
+    const Invocation run = Invoke({"run", "--seed", "3", "--size", side, "--radius", "1", "--rounds", "1",
+                                   "--dump-world", PathOf("world.txt"), "--map-png", PathOf("map.png")});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const auto rows = ReadWorld(PathOf("world.txt"));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.side));
+    const QImage map(QString::fromStdString(PathOf("map.png")));
+    ASSERT_EQ(map.size(), QSize(c.side * c.cell, c.side * c.cell)) << "side " << side;
+    for (int X = 1; X <= c.side; X += c.side / 7 + 1) {
+      for (int Y = 1; Y <= c.side; Y += c.side / 5 + 1) {
+        const TColor color = StrategyColor(static_cast<std::uint8_t>(StrategyAt(rows, X, Y)), 2);
+        ASSERT_EQ(PixelAt(map, c.cell * X - c.cell / 2 - 1, c.cell * Y - c.cell / 2 - 1), color)
+            << "side " << side << " at " << X << "," << Y;
+        ASSERT_EQ(PixelAt(map, c.cell * (X - 1), c.cell * (Y - 1)), c.framed ? clBlack : color)
+            << "side " << side << " corner of " << X << "," << Y;
+      }
+    }
+  }
+}
+
 TEST_F(RunImagesTest, UnwritableImagePathFailsAfterACompleteLog) {
   const std::string nowhere = PathOf("missing-folder/map.png");
   const Invocation run = Invoke({"run", "--seed", "7", "--distance", "nb", "--rounds", "50", "--map-png", nowhere,
