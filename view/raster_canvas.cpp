@@ -63,18 +63,26 @@ void RasterCanvas::SetFontSize(int points) { fontPoints_ = points; }
 void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  const int w = x2 - x1;
-  const int h = y2 - y1;
-  if (w <= 0 || h <= 0) return;
-  QPainter& p = Painter();
-  p.fillRect(QRect(x1, y1, w, h), brush_);
-  // The outline as four one-pixel strips on the rectangle's own pixels:
-  // exact whatever the pen's join and cap rules.
-  p.fillRect(QRect(x1, y1, w, 1), pen_);
-  p.fillRect(QRect(x1, y2 - 1, w, 1), pen_);
-  p.fillRect(QRect(x1, y1, 1, h), pen_);
-  p.fillRect(QRect(x2 - 1, y1, 1, h), pen_);
-  Touch(QRect(x1, y1, w, h));
+  if (x2 - x1 <= 0 || y2 - y1 <= 0) return;
+  // Written straight into the image: a map redraws thousands of cells a
+  // round, and five painter fills each cost more than the pixels. The raster
+  // painter draws at once, so its pixels and these never overtake each other.
+  const QRect area = QRect(x1, y1, x2 - x1, y2 - y1) & image_.rect();
+  if (area.isEmpty()) return;
+  const QRgb pen = pen_.rgb();
+  const QRgb brush = brush_.rgb();
+  const int left = area.left();
+  const int right = area.right() + 1;  // one past the last column drawn
+  uchar* const bits = image_.bits();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bits + y * image_.bytesPerLine());
+    // The outline covers the first and last row and column of the rectangle.
+    const bool edgeRow = y == y1 || y == y2 - 1;
+    std::fill(row + left, row + right, edgeRow ? pen : brush);
+    if (left == x1) row[x1] = pen;
+    if (right == x2) row[x2 - 1] = pen;
+  }
+  Touch(area);
 }
 
 void RasterCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
