@@ -43,6 +43,17 @@ TEST(PlanFile, ReadsBackWhatItWrites) {
   }
 }
 
+// A file name may hold any byte but the plan is one setting per line.
+TEST(PlanFile, AWorldFileNameWithLineBreaksStaysOnItsLine) {
+  PlanRecord record = AWorldSweep();
+  record.worldFile = "start\nrounds=7\r.txt";
+  PlanRecord read;
+  std::string complaint;
+  ASSERT_TRUE(ParsePlanText(PlanText(record), read, complaint)) << complaint;
+  EXPECT_EQ(read.worldFile, "start?rounds=7?.txt");
+  EXPECT_EQ(FirstDifference(read, record, true), "");
+}
+
 TEST(PlanFile, NamesTheFirstDifferenceAsALine) {
   PlanRecord other = AWorldSweep();
   other.seed = 7;
