@@ -143,7 +143,8 @@ std::string PlanText(const PlanRecord& record) {
     // The name is a note for people (the digest is what resumes compare); a
     // line break in it would end the line and leave a plan that cannot be read.
     std::string fileName = record.worldFile;
-    std::replace_if(fileName.begin(), fileName.end(), [](char c) { return c == '\n' || c == '\r'; }, '?');
+    std::replace_if(
+        fileName.begin(), fileName.end(), [](char c) { return c == '\n' || c == '\r'; }, '?');
     text << "world=" << DigestText(*record.worldDigest) << '\n' << "world-file=" << fileName << '\n';
   } else {
     text << "world=none\n";
