@@ -42,6 +42,36 @@ TEST(RasterCanvas, RectangleLargerThanTheImageIsClippedAndShowsOnlyItsTopLeftOut
   EXPECT_EQ(CountColor(image, QRect(1, 1, 19, 9), clWhite), 19 * 9);
 }
 
+// Rectangles are written into the image directly while lines, polygons and
+// text go through a painter: each must still cover what was drawn before it,
+// and a picture handed out earlier must keep its pixels.
+TEST(RasterCanvas, RectanglesAndPaintedShapesKeepTheirDrawingOrder) {
+  RasterCanvas canvas(12, 12, clWhite);
+  canvas.SetPenColor(clBlue);
+  canvas.SetBrushColor(clBlue);
+  const TPoint square[] = {{0, 0}, {11, 0}, {11, 11}, {0, 11}};
+  canvas.Polygon(square);
+  canvas.SetPenColor(clBlack);
+  canvas.SetBrushColor(clRed);
+  canvas.Rectangle(2, 2, 10, 10);
+  canvas.SetPenColor(clLime);
+  canvas.MoveTo(0, 5);
+  canvas.LineTo(12, 5);
+  const QImage before = canvas.Image();  // shares the pixels until the next drawing
+  canvas.SetPenColor(clBlack);
+  canvas.SetBrushColor(clYellow);
+  canvas.Rectangle(4, 6, 7, 9);
+  const QImage& after = canvas.Image();
+  EXPECT_EQ(PixelAt(before, 1, 1), clBlue);
+  EXPECT_EQ(PixelAt(before, 2, 3), clBlack);
+  EXPECT_EQ(PixelAt(before, 3, 3), clRed);
+  EXPECT_EQ(CountColor(before, QRect(0, 5, 12, 1), clLime), 12);
+  EXPECT_EQ(CountColor(before, QRect(4, 6, 3, 3), clRed), 9);
+  EXPECT_EQ(CountColor(after, QRect(4, 6, 3, 3), clBlack), 8);
+  EXPECT_EQ(PixelAt(after, 5, 7), clYellow);
+  EXPECT_EQ(CountColor(after, QRect(0, 5, 12, 1), clLime), 12);
+}
+
 struct LineCase {
   int x1, y1, x2, y2;
   std::vector<QPoint> pixels;  // exactly these, in the pen colour
