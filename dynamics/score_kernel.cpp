@@ -124,9 +124,12 @@ double ScoreKernel::ExactScore(int X, int Y, const Candidate& candidate) const {
   const std::int32_t* offset = offset_;
   std::int64_t matches = 0;
   if (terms_.nb) {
-    for (int i = RingStart(1); i < RingStart(2); ++i) {
-      matches += dimSize_ - kBitCount[(candidate.code ^ centre[offset[i]]) & 15u];
-    }
+    // Ring 1 is the four adjacent cells, one step along a row or a column of
+    // the padded grid; integer sums need no order.
+    const unsigned code = candidate.code;
+    const std::ptrdiff_t row = padded_;
+    matches = 4 * dimSize_ - kBitCount[(code ^ centre[-row]) & 15u] - kBitCount[(code ^ centre[-1]) & 15u] -
+              kBitCount[(code ^ centre[1]) & 15u] - kBitCount[(code ^ centre[row]) & 15u];
     return static_cast<double>(matches) / dimSize_;
   }
   matches = candidate.unchanged;

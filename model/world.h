@@ -65,6 +65,11 @@ constexpr int Wrap(int c, int side) {
 
 // Strategy number 1..2^dimSize of a trait vector: its first dimSize bytes read
 // as a binary number, first byte most significant, any non-zero byte as 1, plus 1.
-int StrategyNumberOf(const TStrategy& strategy, int dimSize);
+// Inline: the census and the score kernel ask it for every agent.
+inline int StrategyNumberOf(const TStrategy& strategy, int dimSize) {
+  int n = 0;
+  for (int i = 1; i <= dimSize; ++i) n = 2 * n + (strategy[i] != 0 ? 1 : 0);
+  return n + 1;
+}
 
 }  // namespace quillmere
