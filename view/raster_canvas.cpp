@@ -63,19 +63,19 @@ void RasterCanvas::SetFontSize(int points) { fontPoints_ = points; }
 void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  if (x2 - x1 <= 0 || y2 - y1 <= 0) return;
-  // Written straight into the image: a map redraws thousands of cells a
-  // round, and five painter fills each cost more than the pixels. The raster
-  // painter draws at once, so its pixels and these never overtake each other.
-  const QRect area = QRect(x1, y1, x2 - x1, y2 - y1) & image_.rect();
+  // Written straight into the image: a map draws thousands of cells, and
+  // five painter fills each cost more than the pixels. The raster painter
+  // draws at once, so its pixels and these never overtake each other.
+  const QRect area = QRect(x1, y1, x2 - x1, y2 - y1) & image_.rect();  // empty when nothing is left
   if (area.isEmpty()) return;
   const QRgb pen = pen_.rgb();
   const QRgb brush = brush_.rgb();
   const int left = area.left();
   const int right = area.right() + 1;  // one past the last column drawn
   uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(bits + y * image_.bytesPerLine());
+    auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
     // The outline covers the first and last row and column of the rectangle.
     const bool edgeRow = y == y1 || y == y2 - 1;
     std::fill(row + left, row + right, edgeRow ? pen : brush);
