@@ -17,6 +17,7 @@
 #include "app/expose_watch.h"
 #include "app/layout_look.h"
 #include "app/memo_log.h"
+#include "app/own_window_cover.h"
 #include "app/pace_menu.h"
 #include "app/run_pacer.h"
 #include "app/screen_pusher.h"
@@ -245,6 +246,7 @@ void TForm1::ConnectEvents() {
   // button's frame instead of "End".
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                         [this](QWidget*, QWidget* now) { BitBtn2->setDefault(now != BitBtn1); });
+  cover_ = new OwnWindowCover(*this);
   winId();  // the native window exists from here on, still hidden
   exposeWatch_ =
       std::make_unique<ExposeWatch>(*windowHandle(), [this](const QRegion& region) { WindowExposed(region); });
@@ -257,7 +259,9 @@ TSize TForm1::OuterSize() const {
 
 void TForm1::WindowExposed(const QRegion& region) {
   const QRegion mapArea = MapBox->visibleRegion().translated(MapBox->mapTo(this, QPoint(0, 0)));
-  if (!region.intersects(mapArea)) return;
+  // Where only our own menus, tooltips or dialogs lay, the map's picture is
+  // intact beneath them: that request is ours, not the window system's.
+  if (!cover_->Uncovered(region).intersects(mapArea)) return;
   // During a run the window system gets the boxes' pictures as they are;
   // the new population waits until the run has returned.
   if (hold_->Holding()) {

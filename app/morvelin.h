@@ -4,7 +4,8 @@
 // run log, laid out in fixed pixels for 96 dpi.
 //
 // Between runs, every time the window system asks for the map view to be
-// painted, PaintB1 seeds a new population and draws it with an empty chart.
+// painted, PaintB1 seeds a new population and draws it with an empty chart;
+// the program's own menus and dialogs closing over the map are no such ask.
 // "Start" performs a whole run inside its click handler, at the pace chosen in
 // the map view's context menu. The window takes no input meanwhile: between
 // frames it serves only what the window system needs to keep it alive, and
@@ -35,6 +36,7 @@ namespace quillmere::app {
 class EventHold;
 class ExposeWatch;
 class MemoLog;
+class OwnWindowCover;
 class PaceMenu;
 class RadioGroupSettings;
 class ScreenPusher;
@@ -120,7 +122,8 @@ class TForm1 final : public QWidget {
   std::unique_ptr<PaceClock> paceClock_;
   RunPace pace_ = kDefaultPace;
   PaceMenu* paceMenu_ = nullptr;
-  bool mapPaintHeld_ = false;  // a paint of the map waits for the run's end
+  OwnWindowCover* cover_ = nullptr;  // owned by the window, as a child
+  bool mapPaintHeld_ = false;        // a paint of the map waits for the run's end
   std::unique_ptr<RadioGroupSettings> settings_;
   std::unique_ptr<EventHold> hold_;
   std::unique_ptr<ScreenPusher> pusher_;
