@@ -35,11 +35,13 @@ namespace quillmere::app {
 
 class EventHold;
 class ExposeWatch;
+class MapMenuActions;
 class MemoLog;
 class OwnWindowCover;
 class PaceMenu;
 class RadioGroupSettings;
 class ScreenPusher;
+class SeedRecorder;
 class WindowDisplay;
 
 // The layout's outer size, and the client area it leaves inside a classic
@@ -94,6 +96,8 @@ class TForm1 final : public QWidget {
   RunPace Pace() const { return pace_; }
   void SetPace(RunPace pace);
   PaceMenu& PaceChoice() { return *paceMenu_; }
+  // The rest of the map's context menu: replay, saves, legend.
+  MapMenuActions& MenuActions() { return *menuActions_; }
   const ScreenPusher& Pusher() const { return *pusher_; }
 
   // The far corner of the views' background rectangles: the window's outer
@@ -118,12 +122,13 @@ class TForm1 final : public QWidget {
   QScrollArea* scrollArea_ = nullptr;
   QWidget* client_ = nullptr;  // the fixed-size area that holds the controls
   std::unique_ptr<Model> model_;
-  std::unique_ptr<SeedClock> clock_;
+  std::unique_ptr<SeedRecorder> clock_;  // keeps the seed of the latest seeding
   std::unique_ptr<PaceClock> paceClock_;
   RunPace pace_ = kDefaultPace;
   PaceMenu* paceMenu_ = nullptr;
-  OwnWindowCover* cover_ = nullptr;  // owned by the window, as a child
-  bool mapPaintHeld_ = false;        // a paint of the map waits for the run's end
+  MapMenuActions* menuActions_ = nullptr;  // owned by the menu
+  OwnWindowCover* cover_ = nullptr;        // owned by the window, as a child
+  bool mapPaintHeld_ = false;              // a paint of the map waits for the run's end
   std::unique_ptr<RadioGroupSettings> settings_;
   std::unique_ptr<EventHold> hold_;
   std::unique_ptr<ScreenPusher> pusher_;

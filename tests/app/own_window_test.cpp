@@ -1,4 +1,4 @@
-// The program's own menus and tooltips closing over the map leave a finished
+// The program's own menus, tooltips and legend closing over the map leave a finished
 // run's map and chart as they were; paint requests of the map from the
 // window system itself still seed a new population.
 
@@ -9,6 +9,7 @@
 #include <QExposeEvent>
 #include <QToolTip>
 
+#include "app/map_menu_actions.h"
 #include "app/own_window_cover.h"
 #include "app/pace_menu.h"
 #include "form_fixture.h"
@@ -62,6 +63,19 @@ class OwnWindows : public ::testing::Test {
     return area;
   }
 
+  // Opens the legend, drags it over the map and closes it.
+  QRect MoveTheLegendOverTheMapAndClose() {
+    form->MenuActions().Action(MapAction::Legend).trigger();
+    LegendWindow* legend = form->MenuActions().Legend();
+    const QRect before = InForm(*legend);
+    legend->move(form->MapBox->mapToGlobal(QPoint(40, 40)));
+    QCoreApplication::processEvents();
+    const QRect area = InForm(*legend);
+    legend->close();
+    EXPECT_FALSE(MapInForm().intersects(before));
+    return area;
+  }
+
   bool ResultKept() {
     return SamePixels(form->MapBox->Image(), map) && SamePixels(form->ProcessBox->Image(), chart) &&
            SamePixels(OnScreen(*form->MapBox), map);
@@ -84,6 +98,7 @@ TEST_F(OwnWindows, ClosingOverTheMapKeepsTheResult) {
   } cases[] = {
       {"pace menu", [this] { return ChoosePaceFromTheMenu(); }},
       {"tooltip", [this] { return ShowAndHideATooltip(); }},
+      {"legend", [this] { return MoveTheLegendOverTheMapAndClose(); }},
   };
   for (const auto& c : cases) {
     const QRect area = c.openAndClose();
