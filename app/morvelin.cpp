@@ -16,10 +16,14 @@
 #include "app/event_hold.h"
 #include "app/expose_watch.h"
 #include "app/layout_look.h"
+#include "app/map_cell_tips.h"
+#include "app/map_menu_actions.h"
 #include "app/memo_log.h"
+#include "app/own_window_cover.h"
 #include "app/pace_menu.h"
 #include "app/run_pacer.h"
 #include "app/screen_pusher.h"
+#include "app/seed_recorder.h"
 #include "app/window_display.h"
 #include "app/window_settings.h"
 #include "dynamics/run.h"
@@ -112,7 +116,7 @@ QLineEdit* MakeEdit(const char* name, const QRect& geometry, QWidget* parent) {
 TForm1::TForm1(std::unique_ptr<SeedClock> clock, std::unique_ptr<PaceClock> paceClock, QWidget* parent)
     : QWidget(parent),
       model_(std::make_unique<Model>()),
-      clock_(std::move(clock)),
+      clock_(std::make_unique<SeedRecorder>(std::move(clock))),
       paceClock_(paceClock != nullptr ? std::move(paceClock) : std::make_unique<SteadyPaceClock>()),
       pace_(RememberedPace()) {
   setObjectName(QStringLiteral("Form1"));
@@ -239,12 +243,16 @@ void TForm1::ConnectEvents() {
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
   paceMenu_ = new PaceMenu(
       pace_, [this](RunPace pace) { SetPace(pace); }, this);
+  menuActions_ = new MapMenuActions({*paceMenu_, *this, *MapBox, *ProcessBox, *Memo1, *model_},
+                                    std::make_unique<DialogSavePrompt>());
+  new MapCellTips(*MapBox, *model_, [this] { return hold_->Holding(); });
   MapBox->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MapBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPaceMenu(at); });
   // While "Start" has the focus, Enter presses it, and it wears the default
   // button's frame instead of "End".
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                         [this](QWidget*, QWidget* now) { BitBtn2->setDefault(now != BitBtn1); });
+  cover_ = new OwnWindowCover(*this);
   winId();  // the native window exists from here on, still hidden
   exposeWatch_ =
       std::make_unique<ExposeWatch>(*windowHandle(), [this](const QRegion& region) { WindowExposed(region); });
@@ -257,7 +265,9 @@ TSize TForm1::OuterSize() const {
 
 void TForm1::WindowExposed(const QRegion& region) {
   const QRegion mapArea = MapBox->visibleRegion().translated(MapBox->mapTo(this, QPoint(0, 0)));
-  if (!region.intersects(mapArea)) return;
+  // Where only our own menus, tooltips or dialogs lay, the map's picture is
+  // intact beneath them: that request is ours, not the window system's.
+  if (!cover_->Uncovered(region).intersects(mapArea)) return;
   // During a run the window system gets the boxes' pictures as they are;
   // the new population waits until the run has returned.
   if (hold_->Holding()) {
@@ -299,6 +309,7 @@ void TForm1::DefaultValues(QObject* /*Sender*/) { quillmere::DefaultValues(*mode
 void TForm1::PaintB1(QObject* Sender) {
   // MapBox is fixed at MapWidth x MapHeight, the size the map is drawn for.
   DefaultValues(Sender);
+  menuActions_->Seeding(model_->DimSize);
   StrategyMap(Sender);
   DrawMap(Sender);
   ProcessFrame(Sender);
@@ -315,9 +326,12 @@ void TForm1::FormCreate(QObject* Sender) { PaintB1(Sender); }
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
   const EventHold::Scope holding(*hold_);
   pacer_->Begin(pace_, FrameInterval(screen()));
+  const Settings chosen = ChosenSettings(*settings_);  // no choice can change until the run returns
+  menuActions_->Seeding(kDimSizeValues.at(static_cast<std::size_t>(chosen.dimSizeItem)));
   Run run(*model_, *settings_, *clock_, *display_, *log_, DecimalSeparatorOf(QLocale()));
   run.Observe(*pacer_);
   run.Execute();
+  menuActions_->RunMade({chosen, clock_->Last()});
   pacer_->Finish();
 }
 

@@ -4,7 +4,8 @@
 // run log, laid out in fixed pixels for 96 dpi.
 //
 // Between runs, every time the window system asks for the map view to be
-// painted, PaintB1 seeds a new population and draws it with an empty chart.
+// painted, PaintB1 seeds a new population and draws it with an empty chart;
+// the program's own menus and dialogs closing over the map are no such ask.
 // "Start" performs a whole run inside its click handler, at the pace chosen in
 // the map view's context menu. The window takes no input meanwhile: between
 // frames it serves only what the window system needs to keep it alive, and
@@ -34,10 +35,13 @@ namespace quillmere::app {
 
 class EventHold;
 class ExposeWatch;
+class MapMenuActions;
 class MemoLog;
+class OwnWindowCover;
 class PaceMenu;
 class RadioGroupSettings;
 class ScreenPusher;
+class SeedRecorder;
 class WindowDisplay;
 
 // The layout's outer size, and the client area it leaves inside a classic
@@ -92,6 +96,8 @@ class TForm1 final : public QWidget {
   RunPace Pace() const { return pace_; }
   void SetPace(RunPace pace);
   PaceMenu& PaceChoice() { return *paceMenu_; }
+  // The rest of the map's context menu: replay, saves, legend.
+  MapMenuActions& MenuActions() { return *menuActions_; }
   const ScreenPusher& Pusher() const { return *pusher_; }
 
   // The far corner of the views' background rectangles: the window's outer
@@ -116,11 +122,13 @@ class TForm1 final : public QWidget {
   QScrollArea* scrollArea_ = nullptr;
   QWidget* client_ = nullptr;  // the fixed-size area that holds the controls
   std::unique_ptr<Model> model_;
-  std::unique_ptr<SeedClock> clock_;
+  std::unique_ptr<SeedRecorder> clock_;  // keeps the seed of the latest seeding
   std::unique_ptr<PaceClock> paceClock_;
   RunPace pace_ = kDefaultPace;
   PaceMenu* paceMenu_ = nullptr;
-  bool mapPaintHeld_ = false;  // a paint of the map waits for the run's end
+  MapMenuActions* menuActions_ = nullptr;  // owned by the menu
+  OwnWindowCover* cover_ = nullptr;        // owned by the window, as a child
+  bool mapPaintHeld_ = false;              // a paint of the map waits for the run's end
   std::unique_ptr<RadioGroupSettings> settings_;
   std::unique_ptr<EventHold> hold_;
   std::unique_ptr<ScreenPusher> pusher_;
