@@ -2,34 +2,26 @@
 
 #include <array>
 #include <cassert>
-#include <cmath>
 
+#include "numeric/extended_log.h"
 #include "numeric/extended_sum.h"
 #include "stats/entropy_terms.h"
 
 namespace quillmere {
 
-namespace {
-
-// H - p ln p with p = count / agents, in long double.
-double SubtractLongDoubleTerm(double H, std::int32_t count, std::int32_t agents) {
-  const long double p = static_cast<double>(count) / agents;
-  return static_cast<double>(static_cast<long double>(H) - p * std::log(p));
+Extended PortableEntropyTerm(std::int32_t count, std::int32_t agents) {
+  const double p = static_cast<double>(count) / agents;
+  return ExtendedProduct(ToExtended(p), NegatedLogarithm(p));
 }
-
-}  // namespace
 
 double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents) {
   double H = 0.0;
   for (int b = 0; b < countLength; ++b) {
     if (counts[b] <= 0) continue;
     assert(counts[b] <= agents);
-    if (agents != kAgentCount) {
-      H = SubtractLongDoubleTerm(H, counts[b], agents);
-      continue;
-    }
     // H - p ln p: the term is not negative, so this is an addition.
-    H = AddExtended(H, EntropyTerm(counts[b]));
+    const Extended term = agents == kAgentCount ? EntropyTerm(counts[b]) : PortableEntropyTerm(counts[b], agents);
+    H = AddExtended(H, term);
   }
   return H;
 }
