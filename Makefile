@@ -4,7 +4,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run python test test-sanitize test-clang test-tsan test-nogui test-arm64 test-long bench \
+.PHONY: all deps configure build run python test test-sanitize test-clang test-tsan test-nogui test-arm64 test-portable test-long bench \
         format format-check clean
 
 all: build
@@ -52,6 +52,11 @@ test-arm64:
 	@cmake --preset arm64 >/dev/null
 	@cmake --build --preset arm64
 	@ctest --preset arm64
+
+# The runner built with -O2 -march=native by GCC and by clang, outside the
+# presets, against the committed reference outputs.
+test-portable: deps
+	@scripts/check-portable-builds
 
 test-long: build
 	@ctest --preset long
