@@ -12,7 +12,7 @@ namespace {
 // working precision, then at a finer one in the rare case where the first
 // cannot decide the rounding (ln of a double other than 1 is irrational, so
 // it never lies exactly halfway).
-constexpr int kPrecisions[] = {5, 12};  // fraction limbs: 160, then 384 bits
+constexpr int kPrecisions[] = {3, 5, 12};  // fraction limbs: 96, 160, then 384 bits
 constexpr int kMaxFractionLimbs = kMaxLogarithmPrecision;
 constexpr int kMaxLimbs = kMaxFractionLimbs + 1;
 // A bound on the error of the result in units of its last fraction bit: a

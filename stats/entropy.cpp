@@ -10,8 +10,20 @@
 namespace quillmere {
 
 Extended PortableEntropyTerm(std::int32_t count, std::int32_t agents) {
-  const double p = static_cast<double>(count) / agents;
-  return ExtendedProduct(ToExtended(p), NegatedLogarithm(p));
+  // Successive censuses of a run share most of their counts: the last terms
+  // formed are kept, one per slot, per thread.
+  struct Slot {
+    std::int32_t count = 0;
+    std::int32_t agents = 0;
+    Extended term;
+  };
+  thread_local std::array<Slot, 1024> recent{};
+  Slot& slot = recent[static_cast<std::size_t>(count) % recent.size()];
+  if (slot.count != count || slot.agents != agents) {
+    const double p = static_cast<double>(count) / agents;
+    slot = {count, agents, ExtendedProduct(ToExtended(p), NegatedLogarithm(p))};
+  }
+  return slot.term;
 }
 
 double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents) {
