@@ -4,7 +4,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run python test test-sanitize test-clang test-tsan test-nogui test-long bench \
+.PHONY: all deps configure build run python test test-sanitize test-clang test-tsan test-nogui test-arm64 test-portable test-long bench \
         format format-check clean
 
 all: build
@@ -44,6 +44,19 @@ test-tsan:
 # The runner alone, built without Qt.
 test-nogui:
 	@$(MAKE) --no-print-directory PRESET=nogui test
+
+# The engine, the runner and their tests cross-built for arm64 and run under
+# qemu (installs only the cross compiler, qemu and GoogleTest's sources).
+test-arm64:
+	@scripts/install-deps --arm64
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64
+	@ctest --preset arm64
+
+# The runner built with -O2 -march=native by GCC and by clang, outside the
+# presets, against the committed reference outputs.
+test-portable: deps
+	@scripts/check-portable-builds
 
 test-long: build
 	@ctest --preset long

@@ -1,7 +1,12 @@
 #include "reference/reference_entropy.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
+
+#include "numeric/extended_log.h"
+#include "numeric/extended_sum.h"
+#include "stats/entropy_terms.h"
 
 namespace quillmere::reference {
 
@@ -15,7 +20,17 @@ double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t
   double H = 0.0;
   for (int b = 0; b < countLength; ++b) {
     if (counts[b] <= 0) continue;
-    H = static_cast<double>(static_cast<long double>(H) - EntropyTerm(counts[b], agents));
+    if (agents == kAgentCount) {
+#if LDBL_MANT_DIG == 64
+      H = static_cast<double>(static_cast<long double>(H) - EntropyTerm(counts[b], agents));
+#else
+      // Without the machine's extended logarithm: the table it pinned.
+      H = AddExtended(H, quillmere::EntropyTerm(counts[b]));
+#endif
+      continue;
+    }
+    const double p = static_cast<double>(counts[b]) / agents;
+    H = AddExtended(H, ExtendedProduct(ToExtended(p), NegatedLogarithm(p)));
   }
   return H;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The census and the entropy written out plainly, the entropy terms in long
-// double as the engine's committed table of terms must reproduce them.
+// The census and the entropy written out plainly. The terms of the 2,500-agent
+// world are formed in long double, as the engine's committed table of terms
+// must reproduce them; those of other worlds from the correctly rounded
+// integer logarithm, the same on every machine.
 
 #include <cstdint>
 
@@ -13,7 +15,8 @@ namespace quillmere::reference {
 long double EntropyTerm(std::int32_t count, std::int32_t agents = kAgentCount);
 
 // The entropy of a histogram (index 0 = strategy 1): H - p ln p per positive
-// count in increasing index, rounded to double after every term.
+// count in increasing index, in extended precision, rounded to double after
+// every term.
 double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents = kAgentCount);
 
 void ComputeEntropy(const Model& model, double& Entropy);

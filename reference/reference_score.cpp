@@ -1,9 +1,11 @@
 #include "reference/reference_score.h"
 
+#include "reference/extended_value.h"
+
 namespace quillmere::reference {
 namespace {
 
-using Extended = long double;
+using Extended = ExtendedValue;
 
 int MatchCount(const TStrategy& a, const TStrategy& b, int dimSize) {
   int m = 0;

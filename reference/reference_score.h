@@ -1,8 +1,8 @@
 #pragma once
 // The score and the mutation trial written out plainly: every term formed in
-// long double and added to a double running total cell by cell, in ring
-// order. The engine's fast scoring must reproduce these doubles bit for bit.
-// Meaningful only where long double has a 64-bit significand (x86-64).
+// extended precision (long double on x86-64, see extended_value.h) and added
+// to a double running total cell by cell, in ring order. The engine's fast
+// scoring must reproduce these doubles bit for bit.
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@
 
 namespace quillmere::reference {
 
-// The self divisor c = 0.84^e: repeated long double products, rounded once.
+// The self divisor c = 0.84^e: repeated extended products, rounded once.
 double SelfDivisor(int exponent);
 
 // Score of the agent at (X, Y) against the trial's reference traits, over

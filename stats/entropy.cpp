@@ -2,34 +2,38 @@
 
 #include <array>
 #include <cassert>
-#include <cmath>
 
+#include "numeric/extended_log.h"
 #include "numeric/extended_sum.h"
 #include "stats/entropy_terms.h"
 
 namespace quillmere {
 
-namespace {
-
-// H - p ln p with p = count / agents, in long double.
-double SubtractLongDoubleTerm(double H, std::int32_t count, std::int32_t agents) {
-  const long double p = static_cast<double>(count) / agents;
-  return static_cast<double>(static_cast<long double>(H) - p * std::log(p));
+Extended PortableEntropyTerm(std::int32_t count, std::int32_t agents) {
+  // Successive censuses of a run share most of their counts: the last terms
+  // formed are kept, one per slot, per thread.
+  struct Slot {
+    std::int32_t count = 0;
+    std::int32_t agents = 0;
+    Extended term;
+  };
+  thread_local std::array<Slot, 1024> recent{};
+  Slot& slot = recent[static_cast<std::size_t>(count) % recent.size()];
+  if (slot.count != count || slot.agents != agents) {
+    const double p = static_cast<double>(count) / agents;
+    slot = {count, agents, ExtendedProduct(ToExtended(p), NegatedLogarithm(p))};
+  }
+  return slot.term;
 }
-
-}  // namespace
 
 double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents) {
   double H = 0.0;
   for (int b = 0; b < countLength; ++b) {
     if (counts[b] <= 0) continue;
     assert(counts[b] <= agents);
-    if (agents != kAgentCount) {
-      H = SubtractLongDoubleTerm(H, counts[b], agents);
-      continue;
-    }
     // H - p ln p: the term is not negative, so this is an addition.
-    H = AddExtended(H, EntropyTerm(counts[b]));
+    const Extended term = agents == kAgentCount ? EntropyTerm(counts[b]) : PortableEntropyTerm(counts[b], agents);
+    H = AddExtended(H, term);
   }
   return H;
 }

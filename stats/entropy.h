@@ -3,13 +3,17 @@
 // increasing strategy number, each evaluated in extended precision and the
 // total rounded to double after every term. For the window's 2,500 agents the
 // terms come from a committed table, the same on every machine; for other
-// world sizes they are formed with the platform's long double logarithm
-// (x87 extended precision on x86-64, whose last bit may differ between
-// processors; plain double precision where long double is no wider).
+// world sizes they are formed from the correctly rounded logarithm of
+// numeric/, computed in integers, so they too are the same everywhere.
 
 #include "model/model_state.h"
+#include "numeric/extended.h"
 
 namespace quillmere {
+
+// -p ln p for p = count / agents (the double nearest): -ln p correctly
+// rounded to extended precision, then the product rounded.
+Extended PortableEntropyTerm(std::int32_t count, std::int32_t agents);
 
 void ComputeEntropy(const Model& model, double& Entropy);
 

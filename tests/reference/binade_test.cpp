@@ -17,7 +17,7 @@ std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 class BinadeSteps : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
+    if (!testing::kLongDoubleIsExtended) GTEST_SKIP() << "long double has no 64-bit significand here";
   }
 
   // A term below 2^binade whose sum with a total of that binade often rounds

@@ -18,7 +18,7 @@ constexpr int kSamples = 200000;
 class ExtendedArithmetic : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
+    if (!testing::kLongDoubleIsExtended) GTEST_SKIP() << "long double has no 64-bit significand here";
   }
 
   // A significand whose low bits often sit at or next to a rounding boundary.

@@ -18,7 +18,7 @@ using testing::FromLongDouble;
 class TermsAgainstLongDouble : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
+    if (!testing::kLongDoubleIsExtended) GTEST_SKIP() << "long double has no 64-bit significand here";
   }
 };
 

@@ -1,0 +1,106 @@
+// What the entropy costs a run on a world other than 50 x 50, where its terms
+// come from the integer logarithm instead of the committed table. The worst
+// case for its share: "nb" (the cheapest score) and DimSize 4 (up to 16 terms
+// a round). Each iteration runs the whole run, then forms again the entropy
+// of every census the run took, many times over: `entropy_share` is that
+// time over the run's, each repetition on a fresh thread so that the engine's
+// cache of recent terms starts empty as in the run; `uncached_share` forms
+// every term from the logarithm (a bound for runs whose counts never repeat).
+//
+//   build/default/bench/engine/quillmere_engine_bench --benchmark_filter=EntropyShare
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "dynamics/run.h"
+#include "numeric/extended_log.h"
+#include "numeric/extended_sum.h"
+#include "stats/entropy.h"
+
+namespace quillmere::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class DiscardLog final : public RunLog {
+ public:
+  void Append(std::string_view) override {}
+};
+
+// Every census of a run, as the entropy's histogram.
+class Censuses final : public RunObserver {
+ public:
+  void RunStarted(const RunStart& start) override { Record(start.round0.model); }
+  void RoundEnded(const RoundRecord& record) override { Record(record.model); }
+  std::vector<std::array<std::int32_t, 16>> histograms;
+
+ private:
+  void Record(const Model& model) {
+    std::array<std::int32_t, 16> counts{};
+    for (int s = 1; s <= model.StrategyCount; ++s) counts[static_cast<std::size_t>(s - 1)] = model.Freq[s];
+    histograms.push_back(counts);
+  }
+};
+
+// The entropy as the engine forms it on other sizes, without its cache.
+double UncachedEntropy(const std::array<std::int32_t, 16>& counts, std::int32_t agents) {
+  double H = 0.0;
+  for (const std::int32_t count : counts) {
+    if (count <= 0) continue;
+    const double p = static_cast<double>(count) / agents;
+    H = AddExtended(H, ExtendedProduct(ToExtended(p), NegatedLogarithm(p)));
+  }
+  return H;
+}
+
+void BM_EntropyShare(benchmark::State& state) {
+  Settings s;
+  s.side = static_cast<int>(state.range(0));
+  s.distanceParItem = static_cast<int>(DistanceParItem::Nb);
+  s.dimSizeItem = 2;
+  constexpr int kRepeats = 20;
+  const std::int32_t agents = s.side * s.side;
+  double share = 0.0;
+  double uncachedShare = 0.0;
+  for (auto _ : state) {
+    auto model = std::make_unique<Model>();
+    FixedSettings settings(s);
+    FixedClock clock(1);
+    NoDisplay display;
+    DiscardLog log;
+    Censuses censuses;
+    Run run(*model, settings, clock, display, log);
+    run.Observe(censuses);
+    const Clock::time_point start = Clock::now();
+    run.Execute();
+    const Clock::time_point ran = Clock::now();
+    const auto& histograms = censuses.histograms;
+    double sum = 0.0;
+    for (int i = 0; i < kRepeats; ++i) {
+      std::thread([&] {
+        for (const auto& counts : histograms) sum += EntropyOfCounts(counts.data(), 16, agents);
+      }).join();
+    }
+    const Clock::time_point cached = Clock::now();
+    for (int i = 0; i < kRepeats; ++i) {
+      for (const auto& counts : histograms) sum += UncachedEntropy(counts, agents);
+    }
+    benchmark::DoNotOptimize(sum);
+    const Clock::time_point uncached = Clock::now();
+    const double runSeconds = std::chrono::duration<double>(ran - start).count();
+    share = std::chrono::duration<double>(cached - ran).count() / kRepeats / runSeconds;
+    uncachedShare = std::chrono::duration<double>(uncached - cached).count() / kRepeats / runSeconds;
+  }
+  state.counters["entropy_share"] = share;
+  state.counters["uncached_share"] = uncachedShare;
+}
+BENCHMARK(BM_EntropyShare)->Arg(7)->Arg(25)->Arg(64)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quillmere::bench
