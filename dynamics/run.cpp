@@ -2,11 +2,17 @@
 
 #include <bit>
 
+#include "dynamics/similarity.h"
 #include "model/initial_population.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
 
 namespace quillmere {
+
+bool Run::KernelServes(int dimSize, const DistancePar& distance) {
+  const bool windowDimSize = dimSize == 1 || dimSize == 2 || dimSize == 4;
+  return windowDimSize && DistanceParItemOf(distance).has_value();
+}
 
 void Run::AgentPosition(std::int32_t agentNo, int& X, int& Y, int side) {
   X = agentNo % side;
@@ -48,7 +54,10 @@ void Run::InitRun() {
   }
   side_ = model_.World.Side();
   agents_ = model_.World.AgentCount();
-  scores_->Load(model_, settings_.Radius());
+  radius_ = settings_.Radius();
+  walksRings_ = !KernelServes(model_.DimSize, settings_.Distance());
+  walkedTerms_.reset();
+  if (!walksRings_) scores_->Load(model_, radius_);
   display_.StrategyMap();
   display_.DrawMap();
   display_.ProcessFrame();
@@ -92,7 +101,9 @@ void Run::TryMutation() {
   TAgent& agent = model_.World(AgentX, AgentY);
   const int dimSize = model_.DimSize;
   const TStrategy reference = agent.Strategy;
-  scores_->UseItem(settings_.DistanceParItem());
+  const DistancePar distance = settings_.Distance();
+  if (walksRings_) return WalkedTrial(agent, reference, distance);
+  scores_->UseItem(distance.nb ? static_cast<int>(DistanceParItem::Nb) : distance.exponent + 1);
   const unsigned before = scores_->Code(AgentX, AgentY);
   unsigned flipped = 0;  // trait i is bit DimSize - i of a strategy code
   for (int i = 1; i <= dimSize; ++i) {
@@ -120,6 +131,29 @@ void Run::TryMutation() {
   }
 }
 
+void Run::WalkedTrial(TAgent& agent, const TStrategy& reference, const DistancePar& distance) {
+  if (!walkedTerms_ || walkedDistance_ != distance) {
+    walkedTerms_ = MakeScoreTerms(distance, model_.DimSize, radius_);
+    walkedDistance_ = distance;
+  }
+  const double S0 = Similarity(model_, AgentX, AgentY, reference, *walkedTerms_);
+  bool flipped = false;
+  for (int i = 1; i <= model_.DimSize; ++i) {
+    if (model_.Random.Real() < PMutation) {
+      agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
+      flipped = true;
+    }
+  }
+  // The same traits, the same sum: S1 is S0 to the last bit.
+  agent.Score = flipped ? Similarity(model_, AgentX, AgentY, reference, *walkedTerms_) : S0;
+  if (agent.Score > S0) {
+    ++Improved;
+  } else {
+    agent.Strategy = reference;
+    agent.Score = S0;
+  }
+}
+
 void Run::ReportTrial() {
   const TrialRecord record{Round, Iteration, model_};
   for (RunObserver* observer : trialObservers_) observer->TrialEnded(record);
@@ -142,7 +176,7 @@ void Run::CheckStop() {
   for (int k = 5; k >= 2; --k) history[k] = history[k - 1];
   history[1] = Improved;
   if (history[1] + history[2] + history[3] == 0) stopReasons_ |= kStopNoChange;
-  for (int s = 1; s <= kMaxStrategies; ++s) {
+  for (int s = 1; s <= model_.StrategyCount; ++s) {  // the census leaves the entries above at 0
     if (model_.Freq[s] == agents_) stopReasons_ |= kStopUniform;
   }
   StopFlag = stopReasons_ != 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dynamics/run_display.h"
@@ -39,6 +40,11 @@ class Run {
   // The whole run; returns when a stop rule has held.
   RunResult Execute();
 
+  // Whether the score kernel takes this DimSize and distance (the window's
+  // DimSizes and items); otherwise trials walk the rings cell by cell, with
+  // the same arithmetic and slower.
+  static bool KernelServes(int dimSize, const DistancePar& distance);
+
   // Agent number n (1..side^2) lies at column ((n-1) mod side)+1, row (n-1) div side + 1.
   static void AgentPosition(std::int32_t agentNo, int& X, int& Y, int side = kGridSize);
 
@@ -49,6 +55,7 @@ class Run {
   void ShuffleOrder();
   void LocateAgent();
   void TryMutation();
+  void WalkedTrial(TAgent& agent, const TStrategy& reference, const DistancePar& distance);
   void ReportTrial();
   void TakeCensus();
   void CheckStop();
@@ -79,6 +86,10 @@ class Run {
   unsigned stopReasons_ = 0;
   const TWorld* startingWorld_ = nullptr;
   std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run
+  bool walksRings_ = false;  // the kernel does not take the run's DimSize or distance
+  int radius_ = kMaxRingDistance;
+  std::optional<ScoreTerms> walkedTerms_;  // for walkedDistance_
+  DistancePar walkedDistance_;
 };
 
 }  // namespace quillmere
