@@ -102,21 +102,17 @@ void Run::TryMutation() {
     }
   }
   const unsigned after = before ^ flipped;
-  double S0 = 0.0;
-  if (flipped == 0) {
-    // The same traits, the same sum: S1 is S0 to the last bit.
-    S0 = scores_->Score(AgentX, AgentY, before, dimSize);
-    agent.Score = S0;
-  } else {
-    // The kernel still holds the old traits until Change, so S0 may follow the draws.
-    scores_->ScoreBoth(AgentX, AgentY, before, after, dimSize - std::popcount(flipped), S0, agent.Score);
+  // S1 of no flips is S0 to the last bit: no gain.
+  const bool gains = flipped != 0 && scores_->Gains(AgentX, AgentY, before, flipped);
+  if (keepScores_) {
+    agent.Score = gains ? scores_->Score(AgentX, AgentY, after, dimSize - std::popcount(flipped))
+                        : scores_->Score(AgentX, AgentY, before, dimSize);
   }
-  if (agent.Score > S0) {
+  if (gains) {
     ++Improved;
     scores_->Change(AgentX, AgentY, after);
   } else {
     for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
-    agent.Score = S0;
   }
 }
 

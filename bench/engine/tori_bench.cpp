@@ -72,6 +72,7 @@ void BM_Tori(benchmark::State& state) {
     DiscardLog log;
     RoundClock rounds;
     Run run(*model, settings, clock, display, log);
+    run.KeepScores(false);
     run.Observe(rounds);
     run.Execute();
     seconds = std::chrono::duration<double>(rounds.third - rounds.first).count();
