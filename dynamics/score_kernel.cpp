@@ -42,11 +42,7 @@ void ScoreKernel::UseItem(int distanceParItem) {
   if (useFields_) BuildFields();
 }
 
-void ScoreKernel::BuildFields() {
-  fields_.Build(side_, radius_, dimSize_, bound_->Weights(), [&](int position) {
-    return static_cast<unsigned>(*Centre(position % side_ + 1, position / side_ + 1));
-  });
-}
+void ScoreKernel::BuildFields() { fields_.Build(side_, radius_, dimSize_, bound_->Weights(), codes_.data()); }
 
 void ScoreKernel::BuildFirstRing() {
   afterFirstRing_.clear();
@@ -73,6 +69,13 @@ double ScoreKernel::AfterFirstRing(const std::uint16_t* centre, const Candidate&
     index = index * static_cast<std::size_t>(base) + static_cast<std::size_t>(m);
   }
   return afterFirstRing_[index];
+}
+
+std::optional<ScoreKernel::Certificate> ScoreKernel::Certify(int X, int Y, unsigned before, unsigned flipped) const {
+  if (!bound_ || !fields_.Built()) return std::nullopt;
+  const int position = (Y - 1) * side_ + (X - 1);
+  return Certificate{bound_->Estimate(before, flipped, [&](int bit) { return fields_.At(bit, position); }),
+                     bound_->Threshold()};
 }
 
 bool ScoreKernel::Gains(int X, int Y, unsigned before, unsigned flipped) {

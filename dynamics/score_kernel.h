@@ -53,6 +53,14 @@ class ScoreKernel {
   // the sums where their bound allows.
   bool Gains(int X, int Y, unsigned before, unsigned flipped);
 
+  // The estimate of S1 - S0 for that trial and the bound beyond which its sign
+  // is certain (0 where it is the exact difference); none for "nb" or when walking.
+  struct Certificate {
+    double estimate;
+    double threshold;
+  };
+  std::optional<Certificate> Certify(int X, int Y, unsigned before, unsigned flipped) const;
+
   // The agent at (X, Y) now holds `code`.
   void Change(int X, int Y, unsigned code);
 

@@ -19,18 +19,10 @@ class TraitFields {
            sizeof(std::int64_t);
   }
 
-  // codeAt(position): the strategy code of agent `position` ((Y - 1) side + X - 1);
-  // q: the weights of rings 0..radius (q[0] = 0).
-  template <class CodeAt>
-  void Build(int side, int radius, int dimSize, const std::vector<std::int64_t>& q, CodeAt codeAt) {
-    Shape(side, radius, dimSize, q);
-    for (int position = 0; position < side * side; ++position) {
-      const unsigned code = codeAt(position);
-      for (int bit = 0; bit < dimSize; ++bit) {
-        if (((code >> bit) & 1u) != 0) Add(bit, position, true);
-      }
-    }
-  }
+  // paddedCodes: the strategy codes of the grid with `radius` repeated rows
+  // and columns on every side; q: the weights of rings 0..radius (q[0] = 0).
+  // Costs side^2 x radius x DimSize steps, not side^2 x radius^2.
+  void Build(int side, int radius, int dimSize, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes);
 
   // The agent at `position` now holds a 1 (`one`) or a 0 in trait bit `bit`.
   void Add(int bit, int position, bool one);
@@ -45,6 +37,8 @@ class TraitFields {
 
  private:
   void Shape(int side, int radius, int dimSize, const std::vector<std::int64_t>& q);
+  void BuildPlane(int bit, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
+                  std::vector<std::int32_t>& sums);
 
   int side_ = 0;
   int radius_ = 0;
