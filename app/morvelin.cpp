@@ -316,6 +316,7 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
   const EventHold::Scope holding(*hold_);
   pacer_->Begin(pace_, FrameInterval(screen()));
   Run run(*model_, *settings_, *clock_, *display_, *log_, DecimalSeparatorOf(QLocale()));
+  run.KeepScores(false);
   run.Observe(*pacer_);
   run.Execute();
   pacer_->Finish();

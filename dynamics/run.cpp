@@ -2,17 +2,11 @@
 
 #include <bit>
 
-#include "dynamics/similarity.h"
 #include "model/initial_population.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
 
 namespace quillmere {
-
-bool Run::KernelServes(int dimSize, const DistancePar& distance) {
-  const bool windowDimSize = dimSize == 1 || dimSize == 2 || dimSize == 4;
-  return windowDimSize && DistanceParItemOf(distance).has_value();
-}
 
 void Run::AgentPosition(std::int32_t agentNo, int& X, int& Y, int side) {
   X = agentNo % side;
@@ -54,10 +48,7 @@ void Run::InitRun() {
   }
   side_ = model_.World.Side();
   agents_ = model_.World.AgentCount();
-  radius_ = settings_.Radius();
-  walksRings_ = !KernelServes(model_.DimSize, settings_.Distance());
-  walkedTerms_.reset();
-  if (!walksRings_) scores_->Load(model_, radius_);
+  scores_->Load(model_, settings_.Radius());
   display_.StrategyMap();
   display_.DrawMap();
   display_.ProcessFrame();
@@ -101,9 +92,7 @@ void Run::TryMutation() {
   TAgent& agent = model_.World(AgentX, AgentY);
   const int dimSize = model_.DimSize;
   const TStrategy reference = agent.Strategy;
-  const DistancePar distance = settings_.Distance();
-  if (walksRings_) return WalkedTrial(agent, reference, distance);
-  scores_->UseItem(distance.nb ? static_cast<int>(DistanceParItem::Nb) : distance.exponent + 1);
+  scores_->Use(settings_.Distance());
   const unsigned before = scores_->Code(AgentX, AgentY);
   unsigned flipped = 0;  // trait i is bit DimSize - i of a strategy code
   for (int i = 1; i <= dimSize; ++i) {
@@ -113,44 +102,17 @@ void Run::TryMutation() {
     }
   }
   const unsigned after = before ^ flipped;
-  double S0 = 0.0;
-  if (flipped == 0) {
-    // The same traits, the same sum: S1 is S0 to the last bit.
-    S0 = scores_->Score(AgentX, AgentY, before, dimSize);
-    agent.Score = S0;
-  } else {
-    // The kernel still holds the old traits until Change, so S0 may follow the draws.
-    scores_->ScoreBoth(AgentX, AgentY, before, after, dimSize - std::popcount(flipped), S0, agent.Score);
+  // S1 of no flips is S0 to the last bit: no gain.
+  const bool gains = flipped != 0 && scores_->Gains(AgentX, AgentY, before, flipped);
+  if (keepScores_) {
+    agent.Score = gains ? scores_->Score(AgentX, AgentY, after, dimSize - std::popcount(flipped))
+                        : scores_->Score(AgentX, AgentY, before, dimSize);
   }
-  if (agent.Score > S0) {
+  if (gains) {
     ++Improved;
     scores_->Change(AgentX, AgentY, after);
   } else {
     for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
-    agent.Score = S0;
-  }
-}
-
-void Run::WalkedTrial(TAgent& agent, const TStrategy& reference, const DistancePar& distance) {
-  if (!walkedTerms_ || walkedDistance_ != distance) {
-    walkedTerms_ = MakeScoreTerms(distance, model_.DimSize, radius_);
-    walkedDistance_ = distance;
-  }
-  const double S0 = Similarity(model_, AgentX, AgentY, reference, *walkedTerms_);
-  bool flipped = false;
-  for (int i = 1; i <= model_.DimSize; ++i) {
-    if (model_.Random.Real() < PMutation) {
-      agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
-      flipped = true;
-    }
-  }
-  // The same traits, the same sum: S1 is S0 to the last bit.
-  agent.Score = flipped ? Similarity(model_, AgentX, AgentY, reference, *walkedTerms_) : S0;
-  if (agent.Score > S0) {
-    ++Improved;
-  } else {
-    agent.Strategy = reference;
-    agent.Score = S0;
   }
 }
 

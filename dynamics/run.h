@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "dynamics/run_display.h"
@@ -37,13 +36,17 @@ class Run {
     if (observer.WantsTrials()) trialObservers_.push_back(&observer);
   }
 
+  // Whether each agent's Score is kept as the exact score of its latest trial
+  // (on by default). Nothing a run reports reads it, and keeping it costs an
+  // exact sum per trial, which decisions mostly do without: the front-ends
+  // turn it off.
+  void KeepScores(bool keep) { keepScores_ = keep; }
+
+  // How this run's trials were decided (those with flips), and how many needed the exact sums.
+  const DecisionCounts& Decisions() const { return scores_->Decisions(); }
+
   // The whole run; returns when a stop rule has held.
   RunResult Execute();
-
-  // Whether the score kernel takes this DimSize and distance (the window's
-  // DimSizes and items); otherwise trials walk the rings cell by cell, with
-  // the same arithmetic and slower.
-  static bool KernelServes(int dimSize, const DistancePar& distance);
 
   // Agent number n (1..side^2) lies at column ((n-1) mod side)+1, row (n-1) div side + 1.
   static void AgentPosition(std::int32_t agentNo, int& X, int& Y, int side = kGridSize);
@@ -55,7 +58,6 @@ class Run {
   void ShuffleOrder();
   void LocateAgent();
   void TryMutation();
-  void WalkedTrial(TAgent& agent, const TStrategy& reference, const DistancePar& distance);
   void ReportTrial();
   void TakeCensus();
   void CheckStop();
@@ -85,11 +87,8 @@ class Run {
   std::int32_t agents_ = kAgentCount;
   unsigned stopReasons_ = 0;
   const TWorld* startingWorld_ = nullptr;
+  bool keepScores_ = true;
   std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run
-  bool walksRings_ = false;  // the kernel does not take the run's DimSize or distance
-  int radius_ = kMaxRingDistance;
-  std::optional<ScoreTerms> walkedTerms_;  // for walkedDistance_
-  DistancePar walkedDistance_;
 };
 
 }  // namespace quillmere

@@ -16,16 +16,16 @@ namespace quillmere {
 // The window's radius: every agent within distance 24 of a 50 x 50 torus.
 inline constexpr int kMaxRingDistance = LargestRadius(kGridSize);
 static_assert(kMaxRingDistance == 24);
-// The largest DimSize the score kernel's tables take (the window's 1, 2 and 4).
-inline constexpr int kMaxDimSize = 4;
+// The largest DimSize the score kernel's tables take: every DimSize a run allows.
+inline constexpr int kMaxDimSize = kLargestDimSize;
 
 struct ScoreTerms {
   int dimSize = 1;
-  bool nb = false;                                              // "nb": four adjacent cells, no self term
-  int exponent = 0;                                             // e of w(d) = d^e
-  int maxDistance = 1;                                          // 1 with "nb", else the radius
-  double self[kLargestDimSize + 1] = {};                        // by unchanged traits s
-  std::vector<std::array<Extended, kLargestDimSize + 1>> cell;  // by distance d (0..maxDistance), matches m
+  bool nb = false;                                          // "nb": four adjacent cells, no self term
+  int exponent = 0;                                         // e of w(d) = d^e
+  int maxDistance = 1;                                      // 1 with "nb", else the radius
+  double self[kMaxDimSize + 1] = {};                        // by unchanged traits s
+  std::vector<std::array<Extended, kMaxDimSize + 1>> cell;  // by distance d (0..maxDistance), matches m
 };
 
 // Terms for rings 1..radius (1 with "nb").

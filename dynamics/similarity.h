@@ -21,8 +21,8 @@ double Similarity(const Model& model, int X, int Y, const TStrategy& reference, 
 double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const DistancePar& distance,
                   int radius = 0);
 
-// The same with terms formed beforehand (for the model's DimSize): the run's
-// way for the values its kernel does not take.
+// The same with terms formed beforehand (for the model's DimSize), for
+// scoring many agents under one setting.
 double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const ScoreTerms& terms);
 
 // Calls visit(x, y, d) for every ring cell in scoring order, coordinates
