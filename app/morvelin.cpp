@@ -329,6 +329,7 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
   const Settings chosen = ChosenSettings(*settings_);  // no choice can change until the run returns
   menuActions_->Seeding(kDimSizeValues.at(static_cast<std::size_t>(chosen.dimSizeItem)));
   Run run(*model_, *settings_, *clock_, *display_, *log_, DecimalSeparatorOf(QLocale()));
+  run.KeepScores(false);
   run.Observe(*pacer_);
   run.Execute();
   menuActions_->RunMade({chosen, clock_->Last()});

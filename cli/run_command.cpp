@@ -177,6 +177,12 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     table.Write(text);
   });
   Run run(*model, settings, clock, display, log);
+  run.KeepScores(false);
+  if (const std::uint64_t bytes = ScoreKernel::FieldBytesFor(settings.Side(), settings.DimSize());
+      bytes > ScoreKernel::kFieldsBudget) {
+    err << "quillmere-cli: note: every trial walks its rings (slow): their sums would need " << (bytes >> 20)
+        << " MiB\n";
+  }
   if (!options.csvPath.empty()) run.Observe(recorder);
   if (images) run.Observe(images->Observer());
   RunProgress progress(err, RunProgressMode(options.progress, std::int64_t{resolved.side} * resolved.side, err));

@@ -58,6 +58,7 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   }
   NoLog log;
   Run run(*model, settings, clock, display, log);
+  run.KeepScores(false);
   run.Observe(recorder);
   if (images) run.Observe(images->Observer());
   if (movie) run.Observe(movie->Observer());

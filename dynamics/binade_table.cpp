@@ -67,9 +67,10 @@ BinadeStep StepOf(Extended t, int binade) {
 
 void BinadeTable::Build(const ScoreTerms& terms) {
   rings_ = static_cast<std::size_t>(terms.maxDistance) + 1;
-  steps_.assign(kBinades * rings_ * kRow, BinadeStep{});
+  row_ = static_cast<std::size_t>(terms.dimSize) + 1;
+  steps_.assign(kBinades * rings_ * row_, BinadeStep{});
   blocks_.assign(steps_.size(), 0);
-  outside_.assign(rings_ * kRow, kUnitLimit);
+  outside_.assign(rings_ * row_, kUnitLimit);
   for (int k = kLowestBinade; k <= kHighestBinade; ++k) {
     for (int d = 1; d <= terms.maxDistance; ++d) {
       for (int m = 0; m <= terms.dimSize; ++m) {

@@ -50,15 +50,16 @@ struct RunningTotal {
 
 class BinadeTable {
  public:
-  static constexpr int kRow = kMaxDimSize + 1;  // entries per ring distance, by match count
-
   void Build(const ScoreTerms& terms);
 
   // The steps of ring d's terms in binade k, indexed by match count m.
   const BinadeStep* Steps(int binade, int d) const { return &steps_[Entry(binade, d)]; }
 
-  // The block increments of a total's binade, kRow per ring distance (ring d's
-  // at d * kRow); where the table does not cover the total, increments that no
+  // Entries per ring distance, by match count 0..DimSize.
+  std::size_t Row() const { return row_; }
+
+  // The block increments of a total's binade, Row() per ring distance (ring d's
+  // at d * Row()); where the table does not cover the total, increments that no
   // block can take, so that every cell is added alone.
   const std::uint64_t* Blocks(const RunningTotal& total) const {
     return total.inTable ? Blocks(total.binade) : outside_.data();
@@ -68,10 +69,11 @@ class BinadeTable {
  private:
   static constexpr int kBinades = kHighestBinade - kLowestBinade + 1;
   std::size_t Entry(int binade, int d) const {
-    return (static_cast<std::size_t>(binade - kLowestBinade) * rings_ + static_cast<std::size_t>(d)) * kRow;
+    return (static_cast<std::size_t>(binade - kLowestBinade) * rings_ + static_cast<std::size_t>(d)) * row_;
   }
 
-  std::size_t rings_ = 0;              // ring distances 0..maxDistance
+  std::size_t rings_ = 0;  // ring distances 0..maxDistance
+  std::size_t row_ = 1;
   std::vector<BinadeStep> steps_;      // [binade][d][m]
   std::vector<std::uint64_t> blocks_;  // the steps' block increments, packed for the per-ring sums
   std::vector<std::uint64_t> outside_;

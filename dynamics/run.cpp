@@ -92,7 +92,7 @@ void Run::TryMutation() {
   TAgent& agent = model_.World(AgentX, AgentY);
   const int dimSize = model_.DimSize;
   const TStrategy reference = agent.Strategy;
-  scores_->UseItem(settings_.DistanceParItem());
+  scores_->Use(settings_.Distance());
   const unsigned before = scores_->Code(AgentX, AgentY);
   unsigned flipped = 0;  // trait i is bit DimSize - i of a strategy code
   for (int i = 1; i <= dimSize; ++i) {
@@ -102,21 +102,17 @@ void Run::TryMutation() {
     }
   }
   const unsigned after = before ^ flipped;
-  double S0 = 0.0;
-  if (flipped == 0) {
-    // The same traits, the same sum: S1 is S0 to the last bit.
-    S0 = scores_->Score(AgentX, AgentY, before, dimSize);
-    agent.Score = S0;
-  } else {
-    // The kernel still holds the old traits until Change, so S0 may follow the draws.
-    scores_->ScoreBoth(AgentX, AgentY, before, after, dimSize - std::popcount(flipped), S0, agent.Score);
+  // S1 of no flips is S0 to the last bit: no gain.
+  const bool gains = flipped != 0 && scores_->Gains(AgentX, AgentY, before, flipped);
+  if (keepScores_) {
+    agent.Score = gains ? scores_->Score(AgentX, AgentY, after, dimSize - std::popcount(flipped))
+                        : scores_->Score(AgentX, AgentY, before, dimSize);
   }
-  if (agent.Score > S0) {
+  if (gains) {
     ++Improved;
     scores_->Change(AgentX, AgentY, after);
   } else {
     for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
-    agent.Score = S0;
   }
 }
 
@@ -142,7 +138,7 @@ void Run::CheckStop() {
   for (int k = 5; k >= 2; --k) history[k] = history[k - 1];
   history[1] = Improved;
   if (history[1] + history[2] + history[3] == 0) stopReasons_ |= kStopNoChange;
-  for (int s = 1; s <= kMaxStrategies; ++s) {
+  for (int s = 1; s <= model_.StrategyCount; ++s) {  // the census leaves the entries above at 0
     if (model_.Freq[s] == agents_) stopReasons_ |= kStopUniform;
   }
   StopFlag = stopReasons_ != 0;

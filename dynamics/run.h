@@ -36,6 +36,15 @@ class Run {
     if (observer.WantsTrials()) trialObservers_.push_back(&observer);
   }
 
+  // Whether each agent's Score is kept as the exact score of its latest trial
+  // (on by default). Nothing a run reports reads it, and keeping it costs an
+  // exact sum per trial, which decisions mostly do without: the front-ends
+  // turn it off.
+  void KeepScores(bool keep) { keepScores_ = keep; }
+
+  // How this run's trials were decided (those with flips), and how many needed the exact sums.
+  const DecisionCounts& Decisions() const { return scores_->Decisions(); }
+
   // The whole run; returns when a stop rule has held.
   RunResult Execute();
 
@@ -78,6 +87,7 @@ class Run {
   std::int32_t agents_ = kAgentCount;
   unsigned stopReasons_ = 0;
   const TWorld* startingWorld_ = nullptr;
+  bool keepScores_ = true;
   std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run
 };
 

@@ -1,14 +1,17 @@
 #include "dynamics/score_kernel.h"
 
+#include <bit>
+#include <cstdlib>
+
 #include "dynamics/ring_adder.h"
 #include "numeric/extended_sum.h"
 
 namespace quillmere {
 
 void ScoreKernel::Load(const Model& model, int radius) {
-  const int side = model.World.Side();
-  if (!rings_ || rings_->Side() != side || rings_->Radius() != radius) {
-    rings_ = std::make_unique<RingTable>(side, radius);
+  side_ = model.World.Side();
+  if (!rings_ || rings_->Side() != side_ || rings_->Radius() != radius) {
+    rings_ = std::make_unique<RingTable>(side_, radius);
   }
   radius_ = radius;
   offset_ = rings_->Offsets();
@@ -17,25 +20,34 @@ void ScoreKernel::Load(const Model& model, int radius) {
   codes_.resize(static_cast<std::size_t>(rings_->PaddedCellCount()));
   for (std::size_t i = 0; i < codes_.size(); ++i) {
     const int position = rings_->PositionAt(static_cast<std::int64_t>(i));
-    const TAgent& agent = model.World(position % side + 1, position / side + 1);
-    codes_[i] = static_cast<std::uint8_t>(StrategyNumberOf(agent.Strategy, dimSize_) - 1);
+    const TAgent& agent = model.World(position % side_ + 1, position / side_ + 1);
+    codes_[i] = static_cast<std::uint16_t>(StrategyNumberOf(agent.Strategy, dimSize_) - 1);
   }
-  item_ = -1;
-  counts_.Clear();
-  countRings_ = radius <= NeighbourCounts::kLargestRadius &&
-                NeighbourCounts::BytesFor(side, radius, 1 << dimSize_) <= kCountsBudget;
+  distance_.reset();
+  fields_.Clear();
+  fieldBytes_ = TraitFields::BytesFor(side_, dimSize_);
+  useFields_ = fieldBytes_ <= kFieldsBudget;
+  decisions_ = {};
 }
 
-void ScoreKernel::UseItem(int distanceParItem) {
-  if (distanceParItem == item_) return;
-  item_ = distanceParItem;
-  terms_ = MakeScoreTerms(distanceParItem, dimSize_, radius_);
+void ScoreKernel::Use(const DistancePar& distance) {
+  if (distance_ == distance) return;
+  distance_ = distance;
+  terms_ = MakeScoreTerms(distance, dimSize_, radius_);
   binades_.Build(terms_);
   BuildFirstRing();
-  if (!terms_.nb && countRings_ && !counts_.Built()) counts_.Build(*rings_, codes_.data(), 1 << dimSize_);
+  bound_.reset();
+  fields_.Clear();
+  if (terms_.nb) return;
+  bound_.emplace(terms_, radius_);
+  if (useFields_) BuildFields();
 }
 
+void ScoreKernel::BuildFields() { fields_.Build(side_, radius_, dimSize_, bound_->Weights(), codes_.data()); }
+
 void ScoreKernel::BuildFirstRing() {
+  afterFirstRing_.clear();
+  if (terms_.nb || dimSize_ > kFirstRingTableDimSize) return;
   const auto base = static_cast<std::size_t>(dimSize_ + 1);
   afterFirstRing_.assign(base * base * base * base * base, 0.0);
   for (std::size_t index = 0; index < afterFirstRing_.size(); ++index) {
@@ -49,145 +61,147 @@ void ScoreKernel::BuildFirstRing() {
   }
 }
 
-double ScoreKernel::AfterFirstRing(const std::uint8_t* centre, const Candidate& candidate) const {
+double ScoreKernel::AfterFirstRing(const std::uint16_t* centre, const Candidate& candidate) const {
+  if (afterFirstRing_.empty()) {
+    double total = terms_.self[candidate.unchanged];
+    for (int i = RingStart(1); i < RingStart(2); ++i) {
+      total = AddExtended(
+          total, terms_.cell[1][static_cast<std::size_t>(dimSize_ - kBitCounts[candidate.code ^ centre[offset_[i]]])]);
+    }
+    return total;
+  }
   const int base = dimSize_ + 1;
   std::size_t index = static_cast<std::size_t>(candidate.unchanged);
   const std::int32_t* offset = offset_;
   for (int i = RingStart(1); i < RingStart(2); ++i) {
-    const int m = dimSize_ - kBitCount[(candidate.code ^ centre[offset[i]]) & 15u];
+    const int m = dimSize_ - kBitCounts[candidate.code ^ centre[offset[i]]];
     index = index * static_cast<std::size_t>(base) + static_cast<std::size_t>(m);
   }
   return afterFirstRing_[index];
 }
 
+std::optional<ScoreKernel::Certificate> ScoreKernel::Certify(int X, int Y, unsigned before, unsigned flipped) const {
+  if (!bound_ || !fields_.Built()) return std::nullopt;
+  const int position = (Y - 1) * side_ + (X - 1);
+  return Certificate{bound_->Estimate(before, flipped, [&](int bit) { return fields_.At(bit, position); }),
+                     bound_->Threshold()};
+}
+
+bool ScoreKernel::Gains(int X, int Y, unsigned before, unsigned flipped) {
+  ++decisions_.trials;
+  if (!bound_ || !fields_.Built()) {
+    ++decisions_.exact;
+    return ExactGain(X, Y, before, flipped);
+  }
+  const int position = (Y - 1) * side_ + (X - 1);
+  const double estimate = bound_->Estimate(before, flipped, [&](int bit) { return fields_.At(bit, position); });
+  const double threshold = bound_->Threshold();
+  bool gains = estimate > threshold;
+  if (!gains && estimate >= -threshold && !bound_->Exact()) {
+    ++decisions_.exact;
+    gains = ExactGain(X, Y, before, flipped);
+  }
+#ifdef QUILLMERE_CHECK_DECISIONS
+  // The checking build decides every trial both ways.
+  if (gains != ExactGain(X, Y, before, flipped)) std::abort();
+#endif
+  return gains;
+}
+
+bool ScoreKernel::ExactGain(int X, int Y, unsigned before, unsigned flipped) const {
+  double S0 = 0.0;
+  double S1 = 0.0;
+  ScoreBoth(X, Y, before, before ^ flipped, dimSize_ - kBitCounts[flipped], S0, S1);
+  return S1 > S0;
+}
+
 void ScoreKernel::Change(int X, int Y, unsigned code) {
   const unsigned from = Code(X, Y);
   // The agent and its repeats in the padding.
-  const int side = rings_->Side();
-  const int padded = rings_->PaddedSize();
-  for (int row = Y - 1 + radius_ - side; row < padded; row += side) {
-    for (int column = X - 1 + radius_ - side; column < padded; column += side) {
+  for (int row = Y - 1 + radius_ - side_; row < padded_; row += side_) {
+    for (int column = X - 1 + radius_ - side_; column < padded_; column += side_) {
       if (row >= 0 && column >= 0) {
-        codes_[static_cast<std::size_t>(row) * static_cast<std::size_t>(padded) + static_cast<std::size_t>(column)] =
-            static_cast<std::uint8_t>(code);
+        codes_[static_cast<std::size_t>(row) * static_cast<std::size_t>(padded_) + static_cast<std::size_t>(column)] =
+            static_cast<std::uint16_t>(code);
       }
     }
   }
-  if (counts_.Built()) counts_.Move(rings_->PositionOf(X, Y), from, code);
+  if (!fields_.Built()) return;
+  const int position = (Y - 1) * side_ + (X - 1);
+  for (unsigned rest = from ^ code; rest != 0; rest &= rest - 1) {
+    const int bit = __builtin_ctz(rest);
+    fields_.Add(bit, position, ((code >> bit) & 1u) != 0);
+  }
 }
 
 std::size_t ScoreKernel::Bytes() const {
-  return sizeof(*this) + counts_.Bytes() + afterFirstRing_.capacity() * sizeof(double) + codes_.capacity() +
-         (rings_ ? sizeof(RingTable) + rings_->Bytes() : 0);
+  return sizeof(*this) + fields_.Bytes() + afterFirstRing_.capacity() * sizeof(double) +
+         codes_.capacity() * sizeof(std::uint16_t) + (rings_ ? sizeof(RingTable) + rings_->Bytes() : 0);
 }
 
 double ScoreKernel::Score(int X, int Y, unsigned code, int unchanged) const {
-  double scores[1];
-  Scores<1>(X, Y, {{code, unchanged}}, scores);
-  return scores[0];
+  return ExactScore(X, Y, {code, unchanged});
 }
 
 void ScoreKernel::ScoreBoth(int X, int Y, unsigned before, unsigned after, int unchanged, double& S0,
                             double& S1) const {
-  double scores[2];
-  Scores<2>(X, Y, {{before, dimSize_}, {after, unchanged}}, scores);
-  S0 = scores[0];
-  S1 = scores[1];
+  S0 = ExactScore(X, Y, {before, dimSize_});
+  S1 = ExactScore(X, Y, {after, unchanged});
 }
 
-template <int kCount>
-void ScoreKernel::Scores(int X, int Y, const Candidate (&candidates)[kCount], double (&scores)[kCount]) const {
-  if (terms_.nb || terms_.exponent == 0) {
-    for (int n = 0; n < kCount; ++n) scores[n] = ExactScore(X, Y, candidates[n]);
-    return;
-  }
-  if (!countRings_) {
-    for (int n = 0; n < kCount; ++n) {
-      switch (dimSize_) {
-        case 1: scores[n] = WalkedScore<1>(X, Y, candidates[n]); break;
-        case 2: scores[n] = WalkedScore<2>(X, Y, candidates[n]); break;
-        default: scores[n] = WalkedScore<4>(X, Y, candidates[n]); break;
-      }
-    }
-    return;
-  }
-  switch (dimSize_) {
-    case 1: return WeightedScores<1>(X, Y, candidates, scores);
-    case 2: return WeightedScores<2>(X, Y, candidates, scores);
-    default: return WeightedScores<4>(X, Y, candidates, scores);
-  }
-}
-
-// "nb" and " 0" add multiples of 1/DimSize far below 2^53: every sum is exact.
 double ScoreKernel::ExactScore(int X, int Y, const Candidate& candidate) const {
-  const std::uint8_t* centre = Centre(X, Y);
-  const std::int32_t* offset = offset_;
+  const bool powerOfTwo = std::has_single_bit(static_cast<unsigned>(dimSize_));
+  if (terms_.nb && !powerOfTwo) return NeighbourScore(X, Y, candidate);
+  if (terms_.nb || bound_->Exact()) return IntegerScore(X, Y, candidate);
+  switch (dimSize_) {
+    case 1: return WalkedScore<1>(X, Y, candidate);
+    case 2: return WalkedScore<2>(X, Y, candidate);
+    case 3: return WalkedScore<3>(X, Y, candidate);
+    case 4: return WalkedScore<4>(X, Y, candidate);
+    case 5: return WalkedScore<5>(X, Y, candidate);
+    case 6: return WalkedScore<6>(X, Y, candidate);
+    case 7: return WalkedScore<7>(X, Y, candidate);
+    case 8: return WalkedScore<8>(X, Y, candidate);
+    case 9: return WalkedScore<9>(X, Y, candidate);
+    default: return WalkedScore<10>(X, Y, candidate);
+  }
+}
+
+// "nb" with a DimSize that is not a power of two: m / DimSize is rounded, so
+// the four cells are added as the score defines it, each sum rounded twice.
+double ScoreKernel::NeighbourScore(int X, int Y, const Candidate& candidate) const {
+  const std::uint16_t* centre = Centre(X, Y);
+  double total = 0.0;
+  for (int i = RingStart(1); i < RingStart(2); ++i) {
+    const int m = dimSize_ - kBitCounts[candidate.code ^ centre[offset_[i]]];
+    total = AddExtended(total, terms_.cell[1][static_cast<std::size_t>(m)]);
+  }
+  return total;
+}
+
+// "nb", and " 0", with DimSize a power of two add multiples of 1/DimSize far
+// below 2^53: every sum is exact, in any order.
+double ScoreKernel::IntegerScore(int X, int Y, const Candidate& candidate) const {
+  const std::uint16_t* centre = Centre(X, Y);
+  const unsigned code = candidate.code;
   std::int64_t matches = 0;
   if (terms_.nb) {
-    // Ring 1 is the four adjacent cells, one step along a row or a column of
-    // the padded grid; integer sums need no order.
-    const unsigned code = candidate.code;
+    // Ring 1 is the four adjacent cells, one step along a row or a column of the padded grid.
     const std::ptrdiff_t row = padded_;
-    matches = 4 * dimSize_ - kBitCount[(code ^ centre[-row]) & 15u] - kBitCount[(code ^ centre[-1]) & 15u] -
-              kBitCount[(code ^ centre[1]) & 15u] - kBitCount[(code ^ centre[row]) & 15u];
+    matches = 4 * dimSize_ - kBitCounts[code ^ centre[-row]] - kBitCounts[code ^ centre[-1]] -
+              kBitCounts[code ^ centre[1]] - kBitCounts[code ^ centre[row]];
     return static_cast<double>(matches) / dimSize_;
   }
   matches = candidate.unchanged;
-  if (!counts_.Built()) {
-    for (int i = 0; i < RingStart(radius_ + 1); ++i)
-      matches += dimSize_ - kBitCount[candidate.code ^ centre[offset[i]]];
-    return static_cast<double>(matches) / dimSize_;
-  }
-  const int position = rings_->PositionOf(X, Y);
-  const unsigned strategyCount = 1u << dimSize_;
-  for (int d = 1; d <= radius_; ++d) {
-    const std::uint8_t* ring = counts_.Ring(position, d);
-    for (unsigned v = 0; v < strategyCount; ++v) matches += ring[v] * (dimSize_ - kBitCount[candidate.code ^ v]);
-  }
+  const std::int32_t* offset = offset_;
+  for (int i = 0; i < RingStart(radius_ + 1); ++i) matches += dimSize_ - kBitCounts[code ^ centre[offset[i]]];
   return static_cast<double>(matches) / dimSize_;
 }
 
-// The candidates' totals advance ring by ring side by side, sharing the counts.
-// Most rings are one sum of block increments; RingAdder takes the others.
-template <int kDimSize, int kCount>
-void ScoreKernel::WeightedScores(int X, int Y, const Candidate (&candidates)[kCount], double (&scores)[kCount]) const {
-  const std::uint8_t* centre = Centre(X, Y);
-  const RingAdder<kDimSize> adder(centre, offset_, binades_, terms_);
-  RunningTotal totals[kCount];
-  std::uint64_t units[kCount];  // totals[n].units, kept apart so the sums stay in registers
-  const std::uint64_t* blocks[kCount];
-  for (int n = 0; n < kCount; ++n) {
-    totals[n] = RunningTotal::Of(AfterFirstRing(centre, candidates[n]));
-    units[n] = totals[n].units;
-    blocks[n] = binades_.Blocks(totals[n]);
-  }
-  const int position = rings_->PositionOf(X, Y);
-  for (int d = 2; d <= radius_; ++d) {
-    const std::uint8_t* ring = counts_.Ring(position, d);
-    for (int n = 0; n < kCount; ++n) {
-      MatchCounts<kDimSize> byMatches;
-      CountMatches<kDimSize>(ring, candidates[n].code, byMatches);
-      const std::uint64_t block = WeightedSum<kDimSize>(byMatches, blocks[n] + d * BinadeTable::kRow);
-      if (units[n] + block < kUnitLimit) {
-        units[n] += block;
-        continue;
-      }
-      totals[n].units = units[n];
-      adder.Add(d, candidates[n].code, byMatches, totals[n]);
-      units[n] = totals[n].units;
-      blocks[n] = binades_.Blocks(totals[n]);
-    }
-  }
-  for (int n = 0; n < kCount; ++n) {
-    totals[n].units = units[n];
-    scores[n] = totals[n].Value();
-  }
-}
-
-// Without ring counts: every ring cell in scoring order, with the same steps.
+// Every ring cell in scoring order, in integer steps within a binade.
 template <int kDimSize>
 double ScoreKernel::WalkedScore(int X, int Y, const Candidate& candidate) const {
-  const std::uint8_t* centre = Centre(X, Y);
+  const std::uint16_t* centre = Centre(X, Y);
   const RingAdder<kDimSize> adder(centre, offset_, binades_, terms_);
   RunningTotal total = RunningTotal::Of(AfterFirstRing(centre, candidate));
   for (int d = 2; d <= radius_; ++d) adder.AddRing(d, candidate.code, total);

@@ -1,50 +1,81 @@
 #pragma once
-// The run's fast score. It keeps the population's strategy codes in a padded
-// grid and, for every agent, the strategy counts of each of its rings, so a
-// score costs a few integer sums per ring instead of a visit to every ring
-// cell; its doubles are bit for bit those of Similarity. Where the counts
-// would be too large (radii above 63, or more memory than kCountsBudget), the
-// rings are walked cell by cell instead, with the same arithmetic.
+// The run's fast score and trial decision. It keeps the population's strategy
+// codes in a padded grid and, for every agent and trait, the weighted count
+// of the 1s around it (TraitFields), so a trial is decided from a few sums
+// with a certified error bound (DecisionBound); only when the bound cannot
+// tell the sign are the two exact totals formed, cell by cell in scoring
+// order, with the same doubles as Similarity. It serves every DimSize (1..10),
+// distance parameter and radius a run allows. Where the sums would take more
+// memory than kFieldsBudget, every decision walks the rings.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dynamics/binade_table.h"
-#include "dynamics/neighbour_counts.h"
+#include "dynamics/decision_bound.h"
 #include "dynamics/ring_table.h"
+#include "dynamics/trait_fields.h"
 #include "model/model_state.h"
 
 namespace quillmere {
 
+// How a run's trials were decided: all of them, and those that needed the exact sums.
+struct DecisionCounts {
+  std::int64_t trials = 0;
+  std::int64_t exact = 0;
+};
+
 class ScoreKernel {
  public:
-  // The most memory the ring counts may take (they need side^2 x radius x
-  // 2^DimSize bytes).
-  static constexpr std::uint64_t kCountsBudget = std::uint64_t{2} << 30;
+  // The most memory the per-agent sums may take (side^2 x DimSize x 8 bytes).
+  static constexpr std::uint64_t kFieldsBudget = std::uint64_t{2} << 30;
 
   // Takes the population's strategies and the radius of the scores; after every seeding.
   void Load(const Model& model, int radius = kMaxRingDistance);
 
-  // The Distance Par item of the scores to come; tables change only with it.
-  void UseItem(int distanceParItem);
+  // The distance parameter of the scores to come ("nb" or any exponent);
+  // tables change only with it.
+  void Use(const DistancePar& distance);
+  // The same for a window's Distance Par item.
+  void UseItem(int distanceParItem) { Use(DistanceParOfItem(distanceParItem)); }
 
   // Strategy code (strategy number - 1) of the agent at (X, Y).
   unsigned Code(int X, int Y) const { return *Centre(X, Y); }
 
   // Score of the agent at (X, Y) holding `code`, with `unchanged` of its traits
-  // still as its trial found them.
+  // still as its trial found them: the exact total.
   double Score(int X, int Y, unsigned code, int unchanged) const;
 
-  // A trial's two scores at once: S0 for its traits as found (`before`), S1 for
-  // `after` with `unchanged` traits kept.
+  // A trial's two exact scores at once: S0 for its traits as found (`before`),
+  // S1 for `after` with `unchanged` traits kept.
   void ScoreBoth(int X, int Y, unsigned before, unsigned after, int unchanged, double& S0, double& S1) const;
+
+  // Whether the agent at (X, Y), holding `before`, gains by flipping the
+  // trait bits `flipped` (not 0): S1 > S0 of the exact totals, decided from
+  // the sums where their bound allows.
+  bool Gains(int X, int Y, unsigned before, unsigned flipped);
+
+  // The estimate of S1 - S0 for that trial and the bound beyond which its sign
+  // is certain (0 where it is the exact difference); none for "nb" or when walking.
+  struct Certificate {
+    double estimate;
+    double threshold;
+  };
+  std::optional<Certificate> Certify(int X, int Y, unsigned before, unsigned flipped) const;
 
   // The agent at (X, Y) now holds `code`.
   void Change(int X, int Y, unsigned code);
 
-  // Whether scores sum ring counts (else they walk the rings).
-  bool CountsRings() const { return countRings_; }
+  // Whether decisions read per-agent sums (else they walk the rings), and the
+  // memory those sums need for the loaded world.
+  bool CountsRings() const { return useFields_; }
+  std::uint64_t FieldBytes() const { return fieldBytes_; }
+  // The same before a run: the sums' memory for a world; above kFieldsBudget every trial walks.
+  static std::uint64_t FieldBytesFor(int side, int dimSize) { return TraitFields::BytesFor(side, dimSize); }
+
+  const DecisionCounts& Decisions() const { return decisions_; }
 
   // Memory held for the population and the tables.
   std::size_t Bytes() const;
@@ -54,34 +85,41 @@ class ScoreKernel {
     unsigned code;
     int unchanged;
   };
-  template <int kCount>
-  void Scores(int X, int Y, const Candidate (&candidates)[kCount], double (&scores)[kCount]) const;
-  template <int kDimSize, int kCount>
-  void WeightedScores(int X, int Y, const Candidate (&candidates)[kCount], double (&scores)[kCount]) const;
+  double ExactScore(int X, int Y, const Candidate& candidate) const;
+  bool ExactGain(int X, int Y, unsigned before, unsigned flipped) const;
   template <int kDimSize>
   double WalkedScore(int X, int Y, const Candidate& candidate) const;
-  double ExactScore(int X, int Y, const Candidate& candidate) const;
+  double IntegerScore(int X, int Y, const Candidate& candidate) const;
+  double NeighbourScore(int X, int Y, const Candidate& candidate) const;
   void BuildFirstRing();
-  double AfterFirstRing(const std::uint8_t* centre, const Candidate& candidate) const;
+  void BuildFields();
+  double AfterFirstRing(const std::uint16_t* centre, const Candidate& candidate) const;
   // The agent's place in the padded grid (rows and columns of padded_, the first radius_ of each a repeat).
-  const std::uint8_t* Centre(int X, int Y) const {
+  const std::uint16_t* Centre(int X, int Y) const {
     return codes_.data() + static_cast<std::ptrdiff_t>(Y - 1 + radius_) * padded_ + (X - 1 + radius_);
   }
 
   std::unique_ptr<RingTable> rings_;
   const std::int32_t* offset_ = nullptr;  // rings_'s, at hand for every score
+  int side_ = 0;
   int padded_ = 0;
   int radius_ = kMaxRingDistance;
   int dimSize_ = 1;
-  int item_ = -1;
-  bool countRings_ = true;
+  std::optional<DistancePar> distance_;  // of the tables
+  bool useFields_ = true;
+  std::uint64_t fieldBytes_ = 0;
   ScoreTerms terms_;
   BinadeTable binades_;
-  NeighbourCounts counts_;
+  std::optional<DecisionBound> bound_;  // not for "nb"
+  TraitFields fields_;
+  DecisionCounts decisions_;
   // The total after the self term and ring 1, by unchanged traits and the four
-  // cells' match counts: the four steps that most often leave a binade.
+  // cells' match counts: the four steps that most often leave a binade. Up to
+  // DimSize 4 (5^5 entries); above, (D + 1)^5 entries would cost more to form
+  // than the runs save, and the four steps are taken one by one.
+  static constexpr int kFirstRingTableDimSize = 4;
   std::vector<double> afterFirstRing_;
-  std::vector<std::uint8_t> codes_;  // the padded grid
+  std::vector<std::uint16_t> codes_;  // the padded grid
 };
 
 }  // namespace quillmere

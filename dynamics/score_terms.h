@@ -1,5 +1,5 @@
 #pragma once
-// The values the score adds, formed once per Distance Par item, DimSize and
+// The values the score adds, formed once per distance parameter, DimSize and
 // radius: the self term for each number of unchanged traits (already rounded
 // to the double that starts the total) and the cell term m / DimSize / d^e for
 // each ring distance d and match count m, in extended precision.
@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "model/setting_values.h"
 #include "model/world.h"
 #include "numeric/extended.h"
 
@@ -15,7 +16,8 @@ namespace quillmere {
 // The window's radius: every agent within distance 24 of a 50 x 50 torus.
 inline constexpr int kMaxRingDistance = LargestRadius(kGridSize);
 static_assert(kMaxRingDistance == 24);
-inline constexpr int kMaxDimSize = 4;
+// The largest DimSize the score kernel's tables take: every DimSize a run allows.
+inline constexpr int kMaxDimSize = kLargestDimSize;
 
 struct ScoreTerms {
   int dimSize = 1;
@@ -27,7 +29,13 @@ struct ScoreTerms {
 };
 
 // Terms for rings 1..radius (1 with "nb").
+ScoreTerms MakeScoreTerms(const DistancePar& distance, int dimSize, int radius = kMaxRingDistance);
 ScoreTerms MakeScoreTerms(int distanceParItem, int dimSize, int radius = kMaxRingDistance);
+
+// The weight w(d) = d^e: e products in double arithmetic, each rounded to
+// nearest. Exact while d^e stays below 2^53 (always with the window's radius
+// of 24 and e up to 8); beyond that the roundings are part of the model.
+double DistanceWeight(int d, int exponent);
 
 // The self divisor c = 0.84^e: repeated products in extended precision, rounded once.
 double SelfDivisor(int exponent);

@@ -14,9 +14,19 @@ int MatchCount(const TStrategy& a, const TStrategy& b, int dimSize) {
 }  // namespace
 
 double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius) {
+  return Similarity(model, X, Y, reference, DistanceParOfItem(distanceParItem), radius);
+}
+
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const DistancePar& distance,
+                  int radius) {
+  const int side = model.World.Side();
+  return Similarity(model, X, Y, reference,
+                    MakeScoreTerms(distance, model.DimSize, radius > 0 ? radius : LargestRadius(side)));
+}
+
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const ScoreTerms& terms) {
   const TStrategy& own = model.World(X, Y).Strategy;
   const int side = model.World.Side();
-  const ScoreTerms terms = MakeScoreTerms(distanceParItem, model.DimSize, radius > 0 ? radius : LargestRadius(side));
   double total = terms.nb ? 0.0 : terms.self[MatchCount(own, reference, terms.dimSize)];
   ForEachRingCell(X, Y, terms.maxDistance, side, [&](int x, int y, int d) {
     total = AddExtended(total, terms.cell[d][MatchCount(own, model.World(x, y).Strategy, terms.dimSize)]);

@@ -18,6 +18,12 @@ namespace quillmere {
 // cell, over rings 1..radius (0: the largest the world's side allows). The
 // run scores with ScoreKernel, which gives the same doubles.
 double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius = 0);
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const DistancePar& distance,
+                  int radius = 0);
+
+// The same with terms formed beforehand (for the model's DimSize), for
+// scoring many agents under one setting.
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const ScoreTerms& terms);
 
 // Calls visit(x, y, d) for every ring cell in scoring order, coordinates
 // wrapped on a side x side torus (the window's unless given).

@@ -1,5 +1,7 @@
 #include "model/initial_population.h"
 
+#include <array>
+
 namespace quillmere {
 namespace {
 
@@ -7,56 +9,54 @@ void DrawIndependentTraits(TAgent& agent, Pcg32& random, double threshold) {
   for (int k = 1; k <= kTraitSlots; ++k) agent.Strategy[k] = random.Real() < threshold ? 1 : 0;
 }
 
-// Traits 1 and 2 in the proportions of the ratio items (captions list the
-// shares of the pairs 11, 10, 01, 00); the other traits fair coins.
-void DrawRatioTraits(TAgent& agent, Pcg32& random, InitialDistItem item) {
-  agent.Strategy[1] = 1;
-  agent.Strategy[2] = 1;
+// Traits 1 and 2 by pair shares in eighths (11, 10, 01, 00), the other traits
+// fair coins: one integer draw j in 0..7 falls in the first share's eighths,
+// the second's, and so on.
+void DrawPairShareTraits(TAgent& agent, Pcg32& random, const std::array<int, 4>& shares) {
   for (int k = 3; k <= kTraitSlots; ++k) agent.Strategy[k] = random.Real() < 0.5 ? 1 : 0;
-  const std::uint32_t j = random.Integer(8);
-  const bool threeOne = item == InitialDistItem::ThreeOneOneThree;
-  if (j >= 5) {
-    agent.Strategy[1] = 0;
-    agent.Strategy[2] = 0;
-  } else if (threeOne) {
-    if (j == 3) agent.Strategy[2] = 0;
-    if (j == 4) agent.Strategy[1] = 0;
-  } else {
-    if (j == 1) agent.Strategy[2] = 0;
-    if (j >= 2) agent.Strategy[1] = 0;
-  }
+  const auto j = static_cast<int>(random.Integer(8));
+  static constexpr std::uint8_t kPairs[4][2] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+  int pair = 0;
+  int below = shares[0];  // the shares sum to 8, so the last pair takes what is left
+  while (j >= below && pair < 3) below += shares[static_cast<std::size_t>(++pair)];
+  agent.Strategy[1] = kPairs[pair][0];
+  agent.Strategy[2] = kPairs[pair][1];
 }
 
 }  // namespace
 
-void DrawPopulation(Model& model, int initialDistItem) {
-  const auto item = static_cast<InitialDistItem>(initialDistItem);
+void DrawPopulation(Model& model, const InitialDist& dist) {
+  const bool threshold = dist.kind == InitialDist::Kind::Threshold;
   const int side = model.World.Side();
   for (int X = 1; X <= side; ++X) {
     for (int Y = 1; Y <= side; ++Y) {
       TAgent& agent = model.World(X, Y);
-      switch (item) {
-        case InitialDistItem::Half: DrawIndependentTraits(agent, model.Random, 0.5); break;
-        case InitialDistItem::FourTenths: DrawIndependentTraits(agent, model.Random, 0.4); break;
-        default: DrawRatioTraits(agent, model.Random, item); break;
+      if (threshold) {
+        DrawIndependentTraits(agent, model.Random, dist.threshold);
+      } else {
+        DrawPairShareTraits(agent, model.Random, dist.shares);
       }
       agent.Score = 0.0;
     }
   }
 }
 
-void SetUpStrategySpace(Model& model, int dimSizeItem) {
-  model.DimSize = static_cast<std::uint8_t>(kDimSizeValues[static_cast<std::size_t>(dimSizeItem)]);
+void DrawPopulation(Model& model, int initialDistItem) { DrawPopulation(model, InitialDistOfItem(initialDistItem)); }
+
+void SetUpStrategySpaceOf(Model& model, int dimSize) {
+  model.DimSize = static_cast<std::uint8_t>(dimSize);
   model.StrategyCount = 1;
-  for (int i = 0; i < model.DimSize; ++i) model.StrategyCount = static_cast<std::uint8_t>(model.StrategyCount * 2);
+  for (int i = 0; i < model.DimSize; ++i) model.StrategyCount = static_cast<std::uint16_t>(model.StrategyCount * 2);
   model.ImproveHistory.Fill(0);
 }
+
+void SetUpStrategySpace(Model& model, int dimSizeItem) { SetUpStrategySpaceOf(model, DimSizeOfItem(dimSizeItem)); }
 
 void DefaultValues(Model& model, const SettingsSource& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());
   if (model.World.Side() != settings.Side()) model.World = TWorld(settings.Side());
-  DrawPopulation(model, settings.InitialDistItem());
-  SetUpStrategySpace(model, settings.DimSizeItem());
+  DrawPopulation(model, settings.InitialDistribution());
+  SetUpStrategySpaceOf(model, settings.DimSize());
 }
 
 void SeedFromWorld(Model& model, const TWorld& start, const SettingsSource& settings, SeedClock& clock) {
@@ -66,7 +66,7 @@ void SeedFromWorld(Model& model, const TWorld& start, const SettingsSource& sett
   for (int X = 1; X <= side; ++X) {
     for (int Y = 1; Y <= side; ++Y) model.World(X, Y).Score = 0.0;
   }
-  SetUpStrategySpace(model, settings.DimSizeItem());
+  SetUpStrategySpaceOf(model, settings.DimSize());
 }
 
 }  // namespace quillmere

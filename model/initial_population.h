@@ -1,7 +1,7 @@
 #pragma once
 // Seeding: re-seeds the generator from the clock, draws all ten traits of every
-// agent by the Initial Dist item, clears the scores, sets the strategy space
-// from the DimSize item and clears the history of accepted changes.
+// agent by the initial distribution, clears the scores, sets the strategy
+// space from DimSize and clears the history of accepted changes.
 
 #include "model/model_state.h"
 #include "model/settings.h"
@@ -16,10 +16,12 @@ void DefaultValues(Model& model, const SettingsSource& settings, SeedClock& cloc
 void SeedFromWorld(Model& model, const TWorld& start, const SettingsSource& settings, SeedClock& clock);
 
 // The drawing alone, for a generator already seeded.
+void DrawPopulation(Model& model, const InitialDist& dist);
 void DrawPopulation(Model& model, int initialDistItem);
 
-// Sets DimSize, StrategyCount and clears ImproveHistory: the closing steps of
-// every seeding, also used when a population comes from elsewhere.
+// Sets DimSize (1..10), StrategyCount and clears ImproveHistory: the closing
+// steps of every seeding, also used when a population comes from elsewhere.
+void SetUpStrategySpaceOf(Model& model, int dimSize);
 void SetUpStrategySpace(Model& model, int dimSizeItem);
 
 }  // namespace quillmere

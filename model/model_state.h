@@ -12,20 +12,22 @@
 
 namespace quillmere {
 
+// The largest strategy space the window offers (DimSize 4): the census
+// columns of the tables.
 inline constexpr int kMaxStrategies = 16;
+// Every strategy the ten trait bytes can code (DimSize up to 10): room in Freq.
+inline constexpr int kStrategySlots = 1 << kTraitSlots;
 
 struct Model {
   TWorld World;
-  std::uint8_t DimSize = 0;        // 1, 2 or 4 once seeded
-  std::uint8_t StrategyCount = 0;  // 2^DimSize
-  OneBased<std::int32_t, 1, kMaxStrategies> Freq{};
-  OneBased<std::int32_t, 1, kMaxStrategies> PrevFreq{};
+  std::uint8_t DimSize = 0;         // 1..10 once seeded (1, 2 or 4 in the window)
+  std::uint16_t StrategyCount = 0;  // 2^DimSize
+  OneBased<std::int32_t, 1, kStrategySlots> Freq{};
+  OneBased<std::int32_t, 1, kStrategySlots> PrevFreq{};
   OneBased<std::int32_t, 1, 5> ImproveHistory{};
   Pcg32 Random;
 
-  std::uint8_t StrategyNo(int X, int Y) const {
-    return static_cast<std::uint8_t>(StrategyNumberOf(World(X, Y).Strategy, DimSize));
-  }
+  int StrategyNo(int X, int Y) const { return StrategyNumberOf(World(X, Y).Strategy, DimSize); }
 };
 
 }  // namespace quillmere

@@ -4,12 +4,15 @@
 // probability once per run, DimSize and Initial Dist at every seeding,
 // Distance Par at every trial), never caching across runs. The runner adds
 // the side of the torus and the radius of the score (read at every seeding),
-// which the window keeps at 50 and 24.
+// which the window keeps at 50 and 24, and values beyond the window's items
+// (model/setting_values.h); every item is one of those values.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "model/setting_values.h"
 #include "model/world.h"
 
 namespace quillmere {
@@ -44,6 +47,11 @@ class SettingsSource {
   virtual int DimSizeItem() const = 0;      // 0..2
   virtual int InitialDistItem() const = 0;  // 0..3
   virtual int DistanceParItem() const = 0;  // 0..5
+  // The values the engine runs with: the selected items' unless a runner
+  // gives values beyond them.
+  virtual int DimSize() const { return DimSizeOfItem(DimSizeItem()); }
+  virtual InitialDist InitialDistribution() const { return InitialDistOfItem(InitialDistItem()); }
+  virtual DistancePar Distance() const { return DistanceParOfItem(DistanceParItem()); }
   // The torus and the reach of the score: the window's unless a runner says otherwise.
   virtual int Side() const { return kGridSize; }
   virtual int Radius() const { return LargestRadius(Side()); }
@@ -57,6 +65,10 @@ struct Settings {
   int distanceParItem = kDefaultDistanceParItem;
   int side = kGridSize;
   int radius = 0;  // 0: the largest the side allows
+  // Values beyond the window's items; where given they stand in for the item.
+  std::optional<int> dimSize;
+  std::optional<InitialDist> initialDist;
+  std::optional<DistancePar> distancePar;
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -70,6 +82,11 @@ class FixedSettings final : public SettingsSource {
   int DistanceParItem() const override { return s_.distanceParItem; }
   int Side() const override { return s_.side; }
   int Radius() const override { return s_.radius > 0 ? s_.radius : LargestRadius(s_.side); }
+  int DimSize() const override { return s_.dimSize.value_or(DimSizeOfItem(s_.dimSizeItem)); }
+  InitialDist InitialDistribution() const override {
+    return s_.initialDist.value_or(InitialDistOfItem(s_.initialDistItem));
+  }
+  DistancePar Distance() const override { return s_.distancePar.value_or(DistanceParOfItem(s_.distanceParItem)); }
 
  private:
   Settings s_;

@@ -32,6 +32,9 @@ using TStrategy = OneBased<std::uint8_t, 1, kTraitSlots>;
 
 struct TAgent {
   TStrategy Strategy{};
+  // The exact score of its latest trial, only where the run keeps scores
+  // (Run::KeepScores, the default); the front-ends' runs decide trials
+  // without it and leave it 0. No output, table or world file holds it.
   double Score = 0.0;
   friend bool operator==(const TAgent&, const TAgent&) = default;
 };

@@ -83,6 +83,29 @@ Extended ExtendedQuotient(std::uint64_t numerator, std::uint64_t denominator, in
   return RoundToNearestEven(quotient, shift - 63 + scale, remainder >= divisor, remainder > divisor);
 }
 
+Extended ExtendedDivide(Extended a, double b) {
+  if (a.significand == 0) return {};
+  // b = divisor * 2^(bExponent - 53) with a 53-bit divisor.
+  int bExponent = 0;
+  const auto divisor = static_cast<std::uint64_t>(std::ldexp(std::frexp(b, &bExponent), 53));
+  // Invariant: a / b = (quotient + remainder / divisor) * 2^exponent, remainder < divisor.
+  std::uint64_t quotient = a.significand / divisor;
+  std::uint64_t remainder = a.significand % divisor;
+  int exponent = a.exponent - bExponent + 53;
+  for (; quotient < kSignificandTopBit; --exponent) {
+    remainder <<= 1;  // below 2^54: no overflow
+    quotient <<= 1;
+    if (remainder >= divisor) {
+      quotient |= 1u;
+      remainder -= divisor;
+    }
+  }
+  remainder <<= 1;
+  const bool half = remainder >= divisor;
+  if (half) remainder -= divisor;
+  return RoundToNearestEven(quotient, exponent, half, remainder != 0);
+}
+
 Extended ExtendedProduct(Extended a, Extended b) {
   if (a.significand == 0 || b.significand == 0) return {};
   std::uint64_t high = 0;

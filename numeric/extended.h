@@ -32,6 +32,9 @@ double ToDouble(Extended x);
 // operands below 2^62, the denominator not 0.
 Extended ExtendedQuotient(std::uint64_t numerator, std::uint64_t denominator, int scale);
 
+// a / b rounded to extended precision; b a positive normal double.
+Extended ExtendedDivide(Extended a, double b);
+
 // a * b rounded to extended precision.
 Extended ExtendedProduct(Extended a, Extended b);
 

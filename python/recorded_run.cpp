@@ -45,6 +45,7 @@ RecordedRun ExecuteRecorded(const RunRequest& request) {
   NoDisplay display;
   LineLog log(request.log ? &recorded.log : nullptr);
   Run run(*recorded.model, settings, clock, display, log);
+  run.KeepScores(false);
   run.Observe(recorder);
   if (request.worlds) run.Observe(keeper);
   if (recorded.pictures) run.Observe(*recorded.pictures);

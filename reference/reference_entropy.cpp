@@ -45,7 +45,7 @@ void ComputeEntropy(const Model& model, double& Entropy) {
 }
 
 void CountStrategies(Model& model) {
-  for (int s = 1; s <= kMaxStrategies; ++s) model.Freq[s] = 0;
+  for (int s = 1; s <= kStrategySlots; ++s) model.Freq[s] = 0;
   const int side = model.World.Side();
   for (int X = 1; X <= side; ++X) {
     for (int Y = 1; Y <= side; ++Y) ++model.Freq[model.StrategyNo(X, Y)];

@@ -27,6 +27,7 @@ struct RunState {
   int Side = kGridSize;
   std::int32_t Agents = kAgentCount;
   int Radius = kGridSize / 2 - 1;
+  DistancePar Distance;  // the window cannot change it during a run
 };
 
 void SetParameters(RunState& run) {
@@ -45,6 +46,7 @@ void InitRun(RunState& run, std::uint64_t seed, const TWorld* start) {
   run.Side = run.model.World.Side();
   run.Agents = run.model.World.AgentCount();
   run.Radius = settings.Radius();
+  run.Distance = settings.Distance();
   run.Order.assign(static_cast<std::size_t>(run.Agents) + 1, 0);
   run.StopFlag = false;
   run.Round = 0;
@@ -71,7 +73,7 @@ void PlayRound(RunState& run) {
     int AgentX = AgentNo % run.Side;
     if (AgentX == 0) AgentX = run.Side;
     const int AgentY = (AgentNo - 1) / run.Side + 1;
-    if (TryMutation(run.model, AgentX, AgentY, run.PMutation, run.settings.distanceParItem, run.Radius)) {
+    if (TryMutation(run.model, AgentX, AgentY, run.PMutation, run.Distance, run.Radius)) {
       ++run.Improved;
     }
   }
@@ -90,7 +92,7 @@ void CheckStop(RunState& run) {
   for (int k = 5; k >= 2; --k) model.ImproveHistory[k] = model.ImproveHistory[k - 1];
   model.ImproveHistory[1] = run.Improved;
   if (model.ImproveHistory[1] + model.ImproveHistory[2] + model.ImproveHistory[3] == 0) run.StopFlag = true;
-  for (int s = 1; s <= kMaxStrategies; ++s) {
+  for (int s = 1; s <= kStrategySlots; ++s) {
     if (model.Freq[s] == run.Agents) run.StopFlag = true;
   }
 }

@@ -35,14 +35,15 @@ double SelfDivisor(int exponent) {
   return static_cast<double>(c);
 }
 
-double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius) {
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const DistancePar& distance,
+                  int radius) {
   // Each side of ring d: its first cell as a multiple of d, and its step.
   static constexpr int kFirst[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
   static constexpr int kStep[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
   const TStrategy& own = model.World(X, Y).Strategy;
   const int dimSize = model.DimSize;
-  const bool nb = distanceParItem == 0;
-  const int exponent = nb ? 0 : distanceParItem - 1;
+  const bool nb = distance.nb;
+  const int exponent = nb ? 0 : distance.exponent;
   const int gridSide = model.World.Side();
 
   double total = 0.0;
@@ -66,19 +67,27 @@ double Similarity(const Model& model, int X, int Y, const TStrategy& reference, 
   return total;
 }
 
-bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem, int radius) {
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius) {
+  return Similarity(model, X, Y, reference, DistanceParOfItem(distanceParItem), radius);
+}
+
+bool TryMutation(Model& model, int X, int Y, double PMutation, const DistancePar& distance, int radius) {
   TAgent& agent = model.World(X, Y);
   const int dimSize = model.DimSize;
   const TStrategy reference = agent.Strategy;
-  const double S0 = Similarity(model, X, Y, reference, distanceParItem, radius);
+  const double S0 = Similarity(model, X, Y, reference, distance, radius);
   for (int i = 1; i <= dimSize; ++i) {
     if (model.Random.Real() < PMutation) agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
   }
-  agent.Score = Similarity(model, X, Y, reference, distanceParItem, radius);
+  agent.Score = Similarity(model, X, Y, reference, distance, radius);
   if (agent.Score > S0) return true;
   for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
   agent.Score = S0;
   return false;
+}
+
+bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem, int radius) {
+  return TryMutation(model, X, Y, PMutation, DistanceParOfItem(distanceParItem), radius);
 }
 
 }  // namespace quillmere::reference

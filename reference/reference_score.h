@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/model_state.h"
+#include "model/setting_values.h"
 
 namespace quillmere::reference {
 
@@ -15,10 +16,13 @@ double SelfDivisor(int exponent);
 
 // Score of the agent at (X, Y) against the trial's reference traits, over
 // rings 1..radius of the world's torus (0: the largest its side allows).
+double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const DistancePar& distance,
+                  int radius = 0);
 double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius = 0);
 
 // One agent's trial: DimSize draws, keep the flips only on a strict rise.
 // Returns whether the change was kept.
+bool TryMutation(Model& model, int X, int Y, double PMutation, const DistancePar& distance, int radius = 0);
 bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem, int radius = 0);
 
 }  // namespace quillmere::reference

@@ -5,7 +5,7 @@
 
 namespace quillmere {
 
-// Sets all sixteen entries of Freq to 0, then counts every agent.
+// Sets every entry of Freq to 0 (room for all 1,024 strategies of ten traits), then counts every agent.
 void CountStrategies(Model& model);
 
 }  // namespace quillmere

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <bitset>
 #include <cstring>
 
 namespace quillmere {
@@ -32,17 +33,24 @@ std::int32_t DifferingBytes(const std::uint8_t* a, const std::uint8_t* b, std::i
   return differ;
 }
 
-// Strategy codes (number - 1) of the population, row by row from the top.
-template <int kDimSize>
-void CodesOf(const TWorld& world, std::uint8_t* codes) {
+std::int32_t DifferingBytes(const std::uint16_t* a, const std::uint16_t* b, std::int32_t n) {
+  std::int32_t differ = 0;
+  for (std::int32_t i = 0; i < n; ++i) differ += a[i] != b[i];
+  return differ;
+}
+
+// Strategy codes (number - 1) of the population, row by row from the top;
+// the window's DimSizes written out, the others read at run time.
+template <int kDimSize, class Code>
+void CodesOf(const TWorld& world, Code* codes, int dimSize = kDimSize) {
   const int side = world.Side();
   for (int X = 1; X <= side; ++X) {
     for (int Y = 1; Y <= side; ++Y) {
       const TStrategy& traits = world(X, Y).Strategy;
       unsigned code = 0;
-      for (int i = 1; i <= kDimSize; ++i) code = code << 1 | (traits[i] != 0 ? 1u : 0u);
+      for (int i = 1; i <= (kDimSize > 0 ? kDimSize : dimSize); ++i) code = code << 1 | (traits[i] != 0 ? 1u : 0u);
       codes[static_cast<std::size_t>(Y - 1) * static_cast<std::size_t>(side) + static_cast<std::size_t>(X - 1)] =
-          static_cast<std::uint8_t>(code);
+          static_cast<Code>(code);
     }
   }
 }
@@ -50,16 +58,32 @@ void CodesOf(const TWorld& world, std::uint8_t* codes) {
 }  // namespace
 
 RegionStats RegionCounter::Measure(const Model& model) {
-  codes_.resize(static_cast<std::size_t>(model.World.AgentCount()));
+  const auto cells = static_cast<std::size_t>(model.World.AgentCount());
+  if (model.DimSize > 8) {
+    wideCodes_.resize(cells);
+    CodesOf<0>(model.World, wideCodes_.data(), model.DimSize);
+    return Measure(wideCodes_, model.World.Side());
+  }
+  codes_.resize(cells);
   switch (model.DimSize) {
     case 1: CodesOf<1>(model.World, codes_.data()); break;
     case 2: CodesOf<2>(model.World, codes_.data()); break;
-    default: CodesOf<4>(model.World, codes_.data()); break;
+    case 4: CodesOf<4>(model.World, codes_.data()); break;
+    default: CodesOf<0>(model.World, codes_.data(), model.DimSize); break;
   }
   return Measure(codes_, model.World.Side());
 }
 
 RegionStats RegionCounter::Measure(const std::vector<std::uint8_t>& codes, int side) {
+  return MeasureCodes(codes.data(), side);
+}
+
+RegionStats RegionCounter::Measure(const std::vector<std::uint16_t>& codes, int side) {
+  return MeasureCodes(codes.data(), side);
+}
+
+template <class Code>
+RegionStats RegionCounter::MeasureCodes(const Code* code, int side) {
   // A label per run at most; sized once, so labels cost no allocation.
   const auto cells = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
   if (parent_.size() < cells) {
@@ -67,11 +91,10 @@ RegionStats RegionCounter::Measure(const std::vector<std::uint8_t>& codes, int s
     size_.resize(cells);
   }
   labels_ = 0;
-  const std::uint8_t* code = codes.data();
   std::int64_t unlike = 0;
-  std::uint32_t present = 0;
+  std::bitset<kStrategySlots> present;
   for (std::int32_t row = 0; row < side; ++row) {
-    const std::uint8_t* here = code + row * side;
+    const Code* here = code + row * side;
     SplitRow(here, side, current_);
     // Unlike pairs: the run boundaries in the row, across its ends, and with the row above.
     unlike += static_cast<std::int64_t>(current_.size()) - 1 + (here[0] != here[side - 1]);
@@ -80,7 +103,7 @@ RegionStats RegionCounter::Measure(const std::vector<std::uint8_t>& codes, int s
     for (Run& run : current_) {
       if (run.label < 0) run.label = NewLabel();
       size_[static_cast<std::size_t>(run.label)] += run.end - run.begin;
-      present |= 1u << run.code;
+      present.set(run.code);
     }
     if (row == 0) firstRow_ = current_;
     if (current_.size() > 1 && current_.front().code == current_.back().code) {
@@ -102,7 +125,7 @@ RegionStats RegionCounter::Measure(const std::vector<std::uint8_t>& codes, int s
     stats.largestRegion = std::max(stats.largestRegion, size_[static_cast<std::size_t>(l)]);
   }
   stats.boundary = static_cast<double>(unlike) / (2.0 * static_cast<double>(cells));
-  stats.strategiesPresent = std::popcount(present);
+  stats.strategiesPresent = static_cast<std::int32_t>(present.count());
   return stats;
 }
 
@@ -128,6 +151,16 @@ void RegionCounter::SplitRow(const std::uint8_t* row, std::int32_t side, std::ve
   }
   close(side);
   runs.resize(count);
+}
+
+void RegionCounter::SplitRow(const std::uint16_t* row, std::int32_t side, std::vector<Run>& runs) {
+  runs.clear();
+  std::int32_t begin = 0;
+  for (std::int32_t column = 1; column <= side; ++column) {
+    if (column < side && row[column] == row[column - 1]) continue;
+    runs.push_back(Run{begin, column, row[begin], -1});
+    begin = column;
+  }
 }
 
 void RegionCounter::JoinTouching(const std::vector<Run>& upper, std::vector<Run>& lower) {

@@ -28,18 +28,23 @@ class RegionCounter {
  public:
   RegionStats Measure(const Model& model);
 
-  // The same for strategy codes laid out row by row on a side x side torus.
+  // The same for strategy codes laid out row by row on a side x side torus
+  // (bytes while DimSize is at most 8, else 16-bit codes).
   RegionStats Measure(const std::vector<std::uint8_t>& codes, int side);
+  RegionStats Measure(const std::vector<std::uint16_t>& codes, int side);
 
  private:
   struct Run {
     std::int32_t begin;  // first column
     std::int32_t end;    // one past the last column
-    std::uint8_t code;
+    std::uint16_t code;
     std::int32_t label;  // -1 until given
   };
 
+  template <class Code>
+  RegionStats MeasureCodes(const Code* codes, int side);
   void SplitRow(const std::uint8_t* row, std::int32_t side, std::vector<Run>& runs);
+  void SplitRow(const std::uint16_t* row, std::int32_t side, std::vector<Run>& runs);
   // Joins the labels of runs of one code that share a column; a lower run
   // without a label takes the label of the first it touches.
   void JoinTouching(const std::vector<Run>& upper, std::vector<Run>& lower);
@@ -48,6 +53,7 @@ class RegionCounter {
   void Join(std::int32_t a, std::int32_t b);
 
   std::vector<std::uint8_t> codes_;
+  std::vector<std::uint16_t> wideCodes_;  // DimSize 9 and 10
   std::vector<Run> firstRow_;
   std::vector<Run> previous_;
   std::vector<Run> current_;

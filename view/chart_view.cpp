@@ -84,7 +84,7 @@ void ChartView::DrawProcess(std::int32_t Round) {
     Sp += before;
     const TPoint P3{xR, edge(Sc)};
     const TPoint P4{xL, edge(Sp)};
-    const TColor color = StrategyColor(static_cast<std::uint8_t>(s), model_.DimSize);
+    const TColor color = StrategyColor(s, model_.DimSize);
     canvas_.SetPenColor(color);
     canvas_.SetBrushColor(color);
     const std::array<TPoint, 4> band{P1, P2, P3, P4};

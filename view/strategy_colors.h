@@ -22,10 +22,17 @@ inline constexpr OneBased<TColor, 1, 16> LargePalette{{{
     clGreen, clNavy, clGray, clBlack,     // 1100 1101 1110 1111
 }}};
 
-// Colour of strategy number N (1..2^DimSize); DimSize is 1, 2 or 4.
-TColor StrategyColor(std::uint8_t N, std::uint8_t DimSize);
+// Every other DimSize (3, 5 to 10): colours generated from the strategy code
+// (number - 1). The hue steps by the golden angle from code to code and the
+// brightness and saturation cycle, so strategies one trait apart stand well
+// apart, no two strategies share a colour, and none is black like the cell
+// outlines. Integer arithmetic only: the same bytes everywhere.
+TColor GeneratedStrategyColor(int code);
+
+// Colour of strategy number N (1..2^DimSize); DimSize is 1 to 10.
+TColor StrategyColor(int N, int DimSize);
 
 // Colour of an agent's trait vector: StrategyColor of its strategy number.
-TColor CellColor(const TStrategy& Strategy, std::uint8_t DimSize);
+TColor CellColor(const TStrategy& Strategy, int DimSize);
 
 }  // namespace quillmere

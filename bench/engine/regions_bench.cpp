@@ -47,6 +47,7 @@ double RunSeconds(Model& model, RunObserver* observer) {
   NoDisplay display;
   DiscardLog log;
   Run run(model, settings, clock, display, log);
+  run.KeepScores(false);
   if (observer != nullptr) run.Observe(*observer);
   const double start = ThreadSeconds();
   run.Execute();

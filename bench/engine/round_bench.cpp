@@ -28,7 +28,9 @@ void BM_OneRound(benchmark::State& state) {
   std::uint64_t seed = 1;
   for (auto _ : state) {
     FixedClock clock(seed++);
-    Run(*model, settings, clock, display, log).Execute();
+    Run run(*model, settings, clock, display, log);
+    run.KeepScores(false);
+    run.Execute();
   }
   state.SetLabel(std::string("distance ") + std::string(kDistanceParItems[static_cast<std::size_t>(state.range(0))]));
 }

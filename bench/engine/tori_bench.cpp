@@ -39,8 +39,9 @@ class RoundClock final : public RunObserver {
   Clock::time_point third{};
 };
 
-Settings TorusSettings(int side, int radius) {
+Settings TorusSettings(int side, int radius, int dimSizeItem) {
   Settings s;
+  s.dimSizeItem = dimSizeItem;
   s.maxRounds = 3;
   s.side = side;
   s.radius = radius;
@@ -62,7 +63,8 @@ std::size_t BytesPerAgent(const Settings& s) {
 void BM_Tori(benchmark::State& state) {
   const auto side = static_cast<int>(state.range(0));
   const auto radius = static_cast<int>(state.range(1));
-  const Settings s = TorusSettings(side, radius);
+  const auto dimSizeItem = static_cast<int>(state.range(2));
+  const Settings s = TorusSettings(side, radius, dimSizeItem);
   double seconds = 0.0;
   for (auto _ : state) {
     auto model = std::make_unique<Model>();
@@ -72,6 +74,7 @@ void BM_Tori(benchmark::State& state) {
     DiscardLog log;
     RoundClock rounds;
     Run run(*model, settings, clock, display, log);
+    run.KeepScores(false);
     run.Observe(rounds);
     run.Execute();
     seconds = std::chrono::duration<double>(rounds.third - rounds.first).count();
@@ -79,13 +82,23 @@ void BM_Tori(benchmark::State& state) {
   }
   state.counters["ns_per_trial"] = 1e9 * seconds / (2.0 * side * side);
   state.counters["bytes_per_agent"] = static_cast<double>(BytesPerAgent(s));
-  state.SetLabel("L " + std::to_string(side) + ", R " + std::to_string(radius));
+  state.SetLabel("L " + std::to_string(side) + ", R " + std::to_string(radius) + ", DimSize " +
+                 std::to_string(kDimSizeValues[static_cast<std::size_t>(dimSizeItem)]));
 }
-BENCHMARK(BM_Tori)
-    ->ArgsProduct({{50, 100, 200, 500, 1000}, {1, 6, 24}})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+
+// Sides 50, 200 and 1,000; the radii that fit each side (499 would take
+// minutes a round at L = 1,000: an accepted change there updates half the
+// torus); DimSize 2 and 4.
+void ToriArguments(benchmark::internal::Benchmark* bench) {
+  for (int dimSizeItem : {1, 2}) {
+    for (int side : {50, 200, 1000}) {
+      for (int radius : {1, 6, 24, 63, 64, 99}) {
+        if (radius <= LargestRadius(side)) bench->Args({side, radius, dimSizeItem});
+      }
+    }
+  }
+}
+BENCHMARK(BM_Tori)->Apply(ToriArguments)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillmere::bench

@@ -29,11 +29,19 @@ void FastRun(benchmark::State& state, const Settings& settings) {
   NoDisplay display;
   DiscardLog log;
   std::int32_t rounds = 0;
+  DecisionCounts decisions;
   for (auto _ : state) {
     FixedClock clock(kSeed);
-    rounds = Run(*model, fixed, clock, display, log).Execute().rounds;
+    Run run(*model, fixed, clock, display, log);
+    run.KeepScores(false);  // as the front-ends run
+    rounds = run.Execute().rounds;
+    decisions = run.Decisions();
   }
   state.counters["rounds"] = rounds;
+  // The share of trials (with flips) whose decision needed the exact sums.
+  state.counters["exact_pct"] =
+      decisions.trials == 0 ? 0.0
+                            : 100.0 * static_cast<double>(decisions.exact) / static_cast<double>(decisions.trials);
 }
 
 void ReferenceRun(benchmark::State& state, const Settings& settings) {

@@ -143,5 +143,73 @@ TEST(InitialPopulation, ClearsScoresAndHistoryAfterARun) {
   }
 }
 
+// Populations drawn with given values, every agent's first two traits as a pair code 0..3.
+std::array<int, 4> PairCounts(const InitialDist& dist, std::uint64_t seed, Model& model) {
+  Settings s;
+  s.initialDist = dist;
+  s.dimSize = 10;
+  FixedClock clock(seed);
+  DefaultValues(model, FixedSettings(s), clock);
+  std::array<int, 4> counts{};
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) {
+      const TStrategy& traits = model.World(X, Y).Strategy;
+      ++counts[static_cast<std::size_t>(traits[1] * 2 + traits[2])];
+    }
+  }
+  return counts;
+}
+
+// The values the items stand for draw the items' populations bit for bit.
+TEST(InitialPopulation, ValuesOfTheItemsDrawTheItemsPopulations) {
+  for (int item = 0; item < 4; ++item) {
+    Model byItem;
+    Model byValue;
+    FixedClock clock(4242);
+    DefaultValues(byItem, FixedSettings(SettingsFor(item, 2)), clock);
+    Settings s = SettingsFor(0, 0);
+    InitialDist parsed;
+    ASSERT_FALSE(ParseInitialDist(kInitialDistItems[static_cast<std::size_t>(item)], parsed));
+    s.initialDist = parsed;
+    s.dimSize = 4;
+    DefaultValues(byValue, FixedSettings(s), clock);
+    EXPECT_EQ(byItem.World, byValue.World) << "item " << item;
+    EXPECT_EQ(byItem.Random.Next(), byValue.Random.Next()) << "item " << item;
+  }
+}
+
+// Thresholds 0 and 1 give all traits 0 and all traits 1; a share of 8 eighths
+// gives every agent that pair; equal shares give each pair about a quarter.
+TEST(InitialPopulation, ExtremeThresholdsAndSharesGiveTheirPairs) {
+  Model model;
+  EXPECT_EQ(PairCounts(InitialDist::Threshold(0.0), 1, model), (std::array<int, 4>{kAgentCount, 0, 0, 0}));
+  EXPECT_EQ(model.StrategyNo(1, 1), 1);
+  EXPECT_EQ(PairCounts(InitialDist::Threshold(1.0), 1, model), (std::array<int, 4>{0, 0, 0, kAgentCount}));
+  EXPECT_EQ(model.StrategyNo(1, 1), 1024);
+  EXPECT_EQ(model.StrategyCount, 1024);
+  EXPECT_EQ(PairCounts(InitialDist::PairShares(8, 0, 0, 0), 1, model), (std::array<int, 4>{0, 0, 0, kAgentCount}));
+  EXPECT_EQ(PairCounts(InitialDist::PairShares(0, 0, 0, 8), 1, model), (std::array<int, 4>{kAgentCount, 0, 0, 0}));
+  EXPECT_EQ(PairCounts(InitialDist::PairShares(0, 8, 0, 0), 1, model), (std::array<int, 4>{0, 0, kAgentCount, 0}));
+  const auto even = PairCounts(InitialDist::PairShares(2, 2, 2, 2), 1, model);
+  for (const int count : even) EXPECT_NEAR(count / double{kAgentCount}, 0.25, Tolerance(0.25) * 2);
+}
+
+TEST(InitialPopulation, AThresholdSetsEveryTraitWithItsProbability) {
+  Settings s;
+  s.initialDist = InitialDist::Threshold(0.3);
+  s.dimSize = 10;
+  double ones = 0.0;
+  Model model;
+  FixedClock clock(9);
+  DefaultValues(model, FixedSettings(s), clock);
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) {
+      for (int k = 1; k <= kTraitSlots; ++k) ones += model.World(X, Y).Strategy[k];
+    }
+  }
+  const double share = ones / (kAgentCount * kTraitSlots);
+  EXPECT_NEAR(share, 0.3, 5.0 * std::sqrt(0.3 * 0.7 / (kAgentCount * kTraitSlots)));
+}
+
 }  // namespace
 }  // namespace quillmere

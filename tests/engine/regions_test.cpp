@@ -63,7 +63,8 @@ TEST(Regions, MeasuresAModelByItsStrategyNumbers) {
 }
 
 // The regions a flood fill finds, one cell at a time.
-RegionStats FloodFill(const std::vector<std::uint8_t>& codes, int side) {
+template <class Code>
+RegionStats FloodFill(const std::vector<Code>& codes, int side) {
   std::vector<int> label(codes.size(), -1);
   RegionStats stats;
   for (std::size_t start = 0; start < codes.size(); ++start) {
@@ -106,6 +107,40 @@ TEST(Regions, AgreeWithAFloodFillOnRandomWorlds) {
       EXPECT_EQ(measured.largestRegion, filled.largestRegion) << "side " << side;
     }
   }
+}
+
+// Codes above 255 (DimSize 9 and 10): 300 and 44 share their low byte, so a
+// byte-wide count would merge their regions.
+TEST(Regions, SixteenBitCodesAgreeWithAFloodFill) {
+  std::mt19937 random(11);
+  RegionCounter counter;
+  const std::uint16_t kinds[] = {44, 300, 1023, 0};
+  for (const int side : {5, 9, 50}) {
+    std::vector<std::uint16_t> codes(static_cast<std::size_t>(side * side));
+    for (auto& c : codes) c = kinds[random() % 4];
+    const RegionStats measured = counter.Measure(codes, side);
+    const RegionStats filled = FloodFill(codes, side);
+    EXPECT_EQ(measured.regions, filled.regions) << "side " << side;
+    EXPECT_EQ(measured.largestRegion, filled.largestRegion) << "side " << side;
+    EXPECT_EQ(measured.strategiesPresent, 4) << "side " << side;
+  }
+}
+
+// A model of ten traits: every agent on its own strategy code, 1,024 of them in use.
+TEST(Regions, MeasuresAModelOfTenTraits) {
+  auto model = std::make_unique<Model>();
+  SetUpStrategySpaceOf(*model, 10);
+  for (int X = 1; X <= kGridSize; ++X) {
+    for (int Y = 1; Y <= kGridSize; ++Y) {
+      const int code = ((Y - 1) * kGridSize + (X - 1)) % 1024;
+      for (int i = 1; i <= 10; ++i) model->World(X, Y).Strategy[i] = static_cast<std::uint8_t>((code >> (10 - i)) & 1);
+    }
+  }
+  RegionCounter counter;
+  const RegionStats stats = counter.Measure(*model);
+  EXPECT_EQ(stats.strategiesPresent, 1024);
+  EXPECT_EQ(stats.regions, kAgentCount);
+  EXPECT_EQ(stats.boundary, 1.0);
 }
 
 }  // namespace

@@ -334,5 +334,22 @@ TEST(Run, NextRunContinuesFromAFreshPopulationAndHistory) {
   EXPECT_EQ(first.log, second.log);
 }
 
+// Settings given as values run exactly as the window's items they equal.
+TEST(Run, ValuesOfTheItemsRunAsTheItems) {
+  for (const int distanceParItem : {0, 2, 5}) {
+    Settings byItem = Quick(3, distanceParItem, 2);
+    byItem.initialDistItem = 2;
+    Settings byValue = Quick(3, 1, 0);
+    byValue.initialDistItem = 0;
+    byValue.dimSize = 4;
+    byValue.initialDist = InitialDist::PairShares(3, 1, 1, 3);
+    byValue.distancePar = DistanceParOfItem(distanceParItem);
+    auto a = std::make_unique<Model>();
+    auto b = std::make_unique<Model>();
+    EXPECT_EQ(RunOnce(*a, byItem, 31).log, RunOnce(*b, byValue, 31).log);
+    EXPECT_EQ(a->World, b->World);
+  }
+}
+
 }  // namespace
 }  // namespace quillmere

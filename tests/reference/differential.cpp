@@ -77,10 +77,11 @@ std::string FirstStateDifference(const Model& engine, const Model& reference) {
   std::string difference = FirstLogDifference(log.lines, expected.log);
   if (difference.empty()) difference = FirstStateDifference(*engineModel, *referenceModel);
   if (difference.empty()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "seed " << seed << ", Distance Par item " << settings.distanceParItem
-                                       << ", DimSize item " << settings.dimSizeItem << ", Initial Dist item "
-                                       << settings.initialDistItem << ", PMutation " << settings.pMutation << ", side "
-                                       << settings.side << ", radius " << settings.radius << ": " << difference;
+  return ::testing::AssertionFailure() << "seed " << seed << ", distance " << DistanceParText(fixed.Distance())
+                                       << ", DimSize " << fixed.DimSize() << ", initial dist "
+                                       << InitialDistText(fixed.InitialDistribution()) << ", PMutation "
+                                       << settings.pMutation << ", side " << settings.side << ", radius "
+                                       << settings.radius << ": " << difference;
 }
 
 Combination CombinationAt(int index) {

@@ -58,6 +58,19 @@ TEST_F(ExtendedArithmetic, QuotientMatchesLongDoubleDivision) {
   }
 }
 
+// Dividing an extended value by a double: the second step of every score term
+// once DimSize is not a power of two, with weights and divisors of any size.
+TEST_F(ExtendedArithmetic, DivisionByADoubleMatchesLongDoubleDivision) {
+  for (int i = 0; i < kSamples; ++i) {
+    const Extended a = Value(-80, 60);
+    double b = std::ldexp(static_cast<double>(random_() >> 11), static_cast<int>(random_() % 80) - 60);
+    if (i % 4 == 0) b = static_cast<double>(1 + random_() % 1000);  // whole weights d, d^2, ...
+    if (b == 0.0) continue;
+    ASSERT_EQ(ExtendedDivide(a, b), FromLongDouble(ToLongDouble(a) / static_cast<long double>(b)))
+        << std::hex << a.significand << std::dec << " * 2^" << a.exponent << " / " << b;
+  }
+}
+
 TEST_F(ExtendedArithmetic, ProductMatchesLongDoubleMultiplication) {
   for (int i = 0; i < kSamples; ++i) {
     const Extended a = Value(-100, 60);

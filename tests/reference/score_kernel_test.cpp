@@ -104,8 +104,7 @@ TEST_P(ScoreKernelAgainstReference, OneOffSimilarityIsBitIdentical) {
 INSTANTIATE_TEST_SUITE_P(DistanceParItems, ScoreKernelAgainstReference, ::testing::Range(0, 6));
 
 // Other tori and radii: small and odd sides, a radius of 1 and radii at the
-// largest a side allows, and a radius above 63, where the kernel walks the
-// rings instead of counting them.
+// largest a side allows, and a radius above 63 (once the counts' limit).
 TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
   if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
   const struct {
@@ -123,7 +122,7 @@ TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
         auto kernel = std::make_unique<ScoreKernel>();
         kernel->Load(*model, torus.radius);
         kernel->UseItem(item);
-        EXPECT_EQ(kernel->CountsRings(), torus.radius <= 63);
+        EXPECT_TRUE(kernel->CountsRings());  // every radius decides from the sums
         std::uniform_int_distribution<int> coordinate(1, torus.side);
         for (int sample = 0; sample < torus.samples; ++sample) {
           const int X = coordinate(random);

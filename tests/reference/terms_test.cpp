@@ -49,6 +49,36 @@ TEST_F(TermsAgainstLongDouble, ScoreTermsAreThoseOfTheLongDoubleArithmetic) {
   }
 }
 
+// Every exponent and DimSize the settings allow, over the window's radius and
+// the runner's largest (where d^e leaves the doubles' exact integers): the
+// terms are those of the transcription, which divides by the double weight.
+TEST_F(TermsAgainstLongDouble, TermsOfEveryExponentAndDimSizeAreThoseOfTheLongDoubleArithmetic) {
+  for (int e = 0; e <= kLargestExponent; ++e) {
+    EXPECT_EQ(SelfDivisor(e), reference::SelfDivisor(e)) << "e " << e;
+    for (int dimSize = 1; dimSize <= kLargestDimSize; ++dimSize) {
+      for (const int radius : {kMaxRingDistance, LargestRadius(kMaxSide)}) {
+        const ScoreTerms terms = MakeScoreTerms(DistancePar::Exponent(e), dimSize, radius);
+        const long double c = reference::SelfDivisor(e);
+        for (int s = 0; s <= dimSize; ++s) {
+          const auto expected = static_cast<double>(static_cast<long double>(s) / dimSize / c);
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(terms.self[s]), std::bit_cast<std::uint64_t>(expected));
+        }
+        for (int d = 1; d <= radius; d += d < 30 ? 1 : 37) {
+          double w = 1.0;
+          for (int i = 0; i < e; ++i) w *= d;
+          for (int m = 0; m <= dimSize; ++m) {
+            ASSERT_EQ(terms.cell[d][m], FromLongDouble(static_cast<long double>(m) / dimSize / w))
+                << "e " << e << " DimSize " << dimSize << " d " << d << " m " << m;
+          }
+        }
+      }
+    }
+  }
+  // 24^8 is still exact; 999^6 is not.
+  EXPECT_EQ(DistanceWeight(24, 8), 110075314176.0);
+  EXPECT_NE(DistanceWeight(999, 6), 994014980014994001.0L);
+}
+
 // The table pins one machine's extended logarithm so that every machine logs
 // the same entropy. The x87 logarithm is not correctly rounded, and its last
 // bit differs between processors, so the table's term must be p times this

@@ -1,0 +1,62 @@
+#pragma once
+// Deciding a trial without the exact sums. A trial keeps its change only if
+// S1 > S0, where both are totals of the exact arithmetic (extended terms, a
+// double running total, fixed order). Their real-valued difference depends
+// only on the flipped traits:
+//
+//   S1 - S0 = -|F| / (D c) + (1/D) sum over flipped traits t, rings d of (4d - 2 a_t(d)) / w_d
+//
+// with a_t(d) the cells of ring d agreeing with the agent's old trait t. So a
+// fixed-point sum per agent and trait, A_t = sum_d q_d ones_t(d) with
+// q_d ~ 2^K / w_d (TraitFields keeps them), gives an estimate in a few
+// operations. DecisionBound holds q_d and a threshold that bounds, for every
+// trial of the setting, how far the estimate can be from the difference of
+// the exact totals; beyond it the sign is certain, within it the exact sums
+// decide.
+
+#include <cstdint>
+#include <vector>
+
+#include "dynamics/score_terms.h"
+
+namespace quillmere {
+
+class DecisionBound {
+ public:
+  // For rings 1..radius of a setting that is not "nb".
+  DecisionBound(const ScoreTerms& terms, int radius);
+
+  // q_d (d = 0..radius, q_0 = 0): what a cell of ring d holding a 1 adds to A_t.
+  const std::vector<std::int64_t>& Weights() const { return q_; }
+
+  // The estimate of S1 - S0 for flips of `flipped` (a code mask) of an agent
+  // holding `code`, from its sums A_t (fields[b][position]: trait bit b).
+  template <class Fields>
+  double Estimate(unsigned code, unsigned flipped, const Fields& fieldOf) const {
+    std::int64_t sum = 0;
+    int count = 0;
+    for (unsigned rest = flipped; rest != 0; rest &= rest - 1) {
+      const int bit = __builtin_ctz(rest);
+      const std::int64_t ones = fieldOf(bit);
+      // Agreeing cells weigh `ones` when the old trait is 1, else full_ - ones.
+      sum += ((code >> bit) & 1u) != 0 ? full_ - 2 * ones : 2 * ones - full_;
+      ++count;
+    }
+    return static_cast<double>(sum) * scale_ - static_cast<double>(count) * selfUnit_;
+  }
+
+  // Estimates above this are certainly gains, below its negative certainly
+  // not; 0 where the estimate is the exact difference (ties then reject).
+  double Threshold() const { return threshold_; }
+  bool Exact() const { return exact_; }
+
+ private:
+  std::vector<std::int64_t> q_;
+  std::int64_t full_ = 0;  // sum_d 4d q_d: A_t when every ring cell holds a 1
+  double scale_ = 0.0;     // 2^-K / D
+  double selfUnit_ = 0.0;  // 1 / (D c)
+  double threshold_ = 0.0;
+  bool exact_ = false;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,52 @@
+#pragma once
+// For every agent and trait, the weighted count of the 1s around it:
+// A_t(x) = sum over the agents y within the radius of q_d(x, y) [trait t of y is 1].
+// A trial's decision reads D of these (DecisionBound); an accepted change
+// adds or removes its flipped traits' stencil q_d around the agent: for each
+// row of the diamond one contiguous run of the row, in a plane per trait, so
+// an update's memory is 2R + 1 short runs whatever the side.
+
+#include <cstdint>
+#include <vector>
+
+namespace quillmere {
+
+class TraitFields {
+ public:
+  // Memory the sums of this world take.
+  static std::uint64_t BytesFor(int side, int dimSize) {
+    return static_cast<std::uint64_t>(side) * static_cast<std::uint64_t>(side) * static_cast<std::uint64_t>(dimSize) *
+           sizeof(std::int64_t);
+  }
+
+  // paddedCodes: the strategy codes of the grid with `radius` repeated rows
+  // and columns on every side; q: the weights of rings 0..radius (q[0] = 0).
+  // Costs side^2 x radius x DimSize steps, not side^2 x radius^2.
+  void Build(int side, int radius, int dimSize, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes);
+
+  // The agent at `position` now holds a 1 (`one`) or a 0 in trait bit `bit`.
+  void Add(int bit, int position, bool one);
+
+  std::int64_t At(int bit, int position) const {
+    return planes_[static_cast<std::size_t>(bit) * cells_ + static_cast<std::size_t>(position)];
+  }
+
+  bool Built() const { return !planes_.empty(); }
+  void Clear() { planes_.clear(); }
+  std::size_t Bytes() const { return (planes_.capacity() + stencil_.capacity()) * sizeof(std::int64_t); }
+
+ private:
+  void Shape(int side, int radius, int dimSize, const std::vector<std::int64_t>& q);
+  void BuildPlane(int bit, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
+                  std::vector<std::int32_t>& sums);
+
+  int side_ = 0;
+  int radius_ = 0;
+  std::size_t cells_ = 0;
+  // Row |dy| of the diamond: q_(|dx| + |dy|) for dx = -(R - |dy|) .. R - |dy|, rows packed.
+  std::vector<std::int64_t> stencil_;
+  std::vector<std::size_t> stencilRow_;
+  std::vector<std::int64_t> planes_;  // [bit][position]
+};
+
+}  // namespace quillmere

@@ -1,0 +1,185 @@
+#include "model/setting_values.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+
+#include "model/settings.h"
+
+namespace quillmere {
+namespace {
+
+constexpr const char* kProbability = "a probability from 0 to 1, written as a decimal (such as 0.05)";
+constexpr const char* kDimSizes = "a whole number of traits from 1 to 10";
+constexpr const char* kInitialDists =
+    "a trait threshold from 0 to 1 (such as 0.4) or shares of the trait pairs 11:10:01:00 in eighths that sum to 8 "
+    "(such as 3:1:1:3)";
+constexpr const char* kDistances = "nb or a whole exponent from 0 to 8";
+
+SettingError Refuse(const char* setting, std::string_view text, const std::string& allowed) {
+  return {setting, "'" + std::string(text) + "' is not " + allowed};
+}
+
+// The whole text as a decimal, to its nearest double; "-0" reads as 0.
+std::optional<double> ReadDecimal(std::string_view text) {
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value == 0.0 ? 0.0 : value;
+}
+
+// The whole text as digits only, at most two of them.
+std::optional<int> ReadSmallWhole(std::string_view text) {
+  int value = 0;
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text[0] == '-') return std::nullopt;
+  return value;
+}
+
+bool IsProbability(double p) { return p >= 0.0 && p <= 1.0; }  // false for NaN
+
+std::optional<SettingError> ParsePairShares(std::string_view text, InitialDist& value) {
+  std::array<int, 4> shares{};
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < shares.size(); ++k) {
+    const std::size_t colon = k + 1 < shares.size() ? text.find(':', start) : text.size();
+    const std::optional<int> share =
+        colon == std::string_view::npos ? std::nullopt : ReadSmallWhole(text.substr(start, colon - start));
+    if (!share) return Refuse("initial-dist", text, kInitialDists);
+    shares[k] = *share;
+    start = colon + 1;
+  }
+  const InitialDist dist = InitialDist::PairShares(shares[0], shares[1], shares[2], shares[3]);
+  if (auto error = CheckInitialDist(dist))
+    return SettingError{error->setting, "'" + std::string(text) + "' " + error->complaint};
+  value = dist;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SettingError> CheckPMutation(double p) {
+  if (IsProbability(p)) return std::nullopt;
+  return SettingError{"pmutation", std::to_string(p) + " is not " + kProbability};
+}
+
+std::optional<SettingError> CheckDimSize(int dimSize) {
+  if (dimSize >= kMinDimSize && dimSize <= kLargestDimSize) return std::nullopt;
+  return SettingError{"dimsize", std::to_string(dimSize) + " is not " + kDimSizes};
+}
+
+std::optional<SettingError> CheckInitialDist(const InitialDist& dist) {
+  if (dist.kind == InitialDist::Kind::Threshold) {
+    if (IsProbability(dist.threshold)) return std::nullopt;
+    return SettingError{"initial-dist", "the threshold " + std::to_string(dist.threshold) + " is not from 0 to 1"};
+  }
+  int sum = 0;
+  for (const int share : dist.shares) {
+    if (share < 0 || share > 8) return SettingError{"initial-dist", "has a share outside 0 to 8 eighths"};
+    sum += share;
+  }
+  if (sum == 8) return std::nullopt;
+  return SettingError{"initial-dist", "has shares summing to " + std::to_string(sum) + " eighths, not 8"};
+}
+
+std::optional<SettingError> CheckDistancePar(const DistancePar& distance) {
+  if (distance.nb ? distance.exponent == 0 : distance.exponent >= 0 && distance.exponent <= kLargestExponent) {
+    return std::nullopt;
+  }
+  return SettingError{"distance", "the exponent " + std::to_string(distance.exponent) + " is not from 0 to 8"};
+}
+
+std::optional<SettingError> ParsePMutation(std::string_view text, double& value) {
+  const std::optional<double> p = ReadDecimal(text);
+  if (!p || !IsProbability(*p)) return Refuse("pmutation", text, kProbability);
+  value = *p;
+  return std::nullopt;
+}
+
+std::optional<SettingError> ParseDimSize(std::string_view text, int& value) {
+  const std::optional<int> dimSize = ReadSmallWhole(text);
+  if (!dimSize || CheckDimSize(*dimSize)) return Refuse("dimsize", text, kDimSizes);
+  value = *dimSize;
+  return std::nullopt;
+}
+
+std::optional<SettingError> ParseInitialDist(std::string_view text, InitialDist& value) {
+  if (text.find(':') != std::string_view::npos) return ParsePairShares(text, value);
+  const std::optional<double> t = ReadDecimal(text);
+  if (!t || !IsProbability(*t)) return Refuse("initial-dist", text, kInitialDists);
+  value = InitialDist::Threshold(*t);
+  return std::nullopt;
+}
+
+std::optional<SettingError> ParseDistancePar(std::string_view text, DistancePar& value) {
+  if (text == "nb") {
+    value = DistancePar::Nb();
+    return std::nullopt;
+  }
+  const std::optional<int> e = ReadSmallWhole(text);
+  if (e && !CheckDistancePar(DistancePar::Exponent(*e))) {
+    value = DistancePar::Exponent(*e);
+    return std::nullopt;
+  }
+  if (const std::optional<double> real = ReadDecimal(text); real && *real != std::floor(*real)) {
+    return Refuse("distance", text,
+                  std::string(kDistances) +
+                      " (real exponents are refused: d^e could not be formed to the same bits "
+                      "on every platform)");
+  }
+  return Refuse("distance", text, kDistances);
+}
+
+std::string InitialDistText(const InitialDist& dist) {
+  if (dist.kind == InitialDist::Kind::PairShares) {
+    const auto& s = dist.shares;
+    return std::to_string(s[0]) + ':' + std::to_string(s[1]) + ':' + std::to_string(s[2]) + ':' + std::to_string(s[3]);
+  }
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, dist.threshold);
+  return std::string(text, ec == std::errc() ? end : text);
+}
+
+std::string DistanceParText(const DistancePar& distance) {
+  return distance.nb ? "nb" : std::to_string(distance.exponent);
+}
+
+int DimSizeOfItem(int dimSizeItem) { return kDimSizeValues[static_cast<std::size_t>(dimSizeItem)]; }
+
+InitialDist InitialDistOfItem(int initialDistItem) {
+  switch (static_cast<InitialDistItem>(initialDistItem)) {
+    case InitialDistItem::Half: return InitialDist::Threshold(0.5);
+    case InitialDistItem::FourTenths: return InitialDist::Threshold(0.4);
+    case InitialDistItem::ThreeOneOneThree: return InitialDist::PairShares(3, 1, 1, 3);
+    default: return InitialDist::PairShares(1, 1, 3, 3);
+  }
+}
+
+DistancePar DistanceParOfItem(int distanceParItem) {
+  if (distanceParItem == static_cast<int>(DistanceParItem::Nb)) return DistancePar::Nb();
+  return DistancePar::Exponent(distanceParItem - 1);
+}
+
+std::optional<int> DimSizeItemOf(int dimSize) {
+  for (std::size_t item = 0; item < kDimSizeValues.size(); ++item) {
+    if (kDimSizeValues[item] == dimSize) return static_cast<int>(item);
+  }
+  return std::nullopt;
+}
+
+std::optional<int> InitialDistItemOf(const InitialDist& dist) {
+  for (int item = 0; item < static_cast<int>(kInitialDistItems.size()); ++item) {
+    if (InitialDistOfItem(item) == dist) return item;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> DistanceParItemOf(const DistancePar& distance) {
+  for (int item = 0; item < static_cast<int>(kDistanceParItems.size()); ++item) {
+    if (DistanceParOfItem(item) == distance) return item;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quillmere
