@@ -220,7 +220,11 @@ void TakePopulation(Fields& fields, std::string_view bytes, std::size_t at, RunC
   const auto agents = static_cast<std::size_t>(c.settings.side) * static_cast<std::size_t>(c.settings.side);
   TakeNumber(fields, "population-bits", bits, bits);
   const auto size = PackedBytes(agents, bits);
-  TakeNumber(fields, "population-bytes", size, size);
+  const std::string given = Take(fields, "population-bytes");
+  if (given != std::to_string(size)) {
+    Inconsistent("population-bytes=" + given + " is not the " + std::to_string(size) +
+                 " of side=" + std::to_string(c.settings.side) + " at " + std::to_string(bits) + " bits per agent");
+  }
   if (bytes.size() != at + size + 1 + kSumLine || bytes[at + size] != '\n') {
     Inconsistent("the population is not " + std::to_string(size) + " bytes");
   }
