@@ -1,6 +1,7 @@
 #include "dynamics/run.h"
 
 #include <bit>
+#include <stdexcept>
 
 #include "model/initial_population.h"
 #include "stats/census.h"
@@ -17,7 +18,7 @@ void Run::AgentPosition(std::int32_t agentNo, int& X, int& Y, int side) {
 RunResult Run::Execute() {
   SetParameters();
   InitRun();
-  do {
+  while (!StopFlag) {
     NewRound();
     for (Iteration = 1; Iteration <= agents_; ++Iteration) {
       AgentNo = Order[static_cast<std::size_t>(Iteration - 1)];
@@ -28,7 +29,9 @@ RunResult Run::Execute() {
     }
     TakeCensus();
     CheckStop();
-  } while (!StopFlag);
+    const SettledRound settled{Round, stopReasons_, *this};
+    for (RunObserver* observer : observers_) observer->RoundSettled(settled);
+  }
   ReportEnd();
   const RunResult result{Round, Entropy, stopReasons_};
   for (RunObserver* observer : observers_) observer->RunEnded(result);
@@ -40,11 +43,26 @@ void Run::SetParameters() {
   PMutation = settings_.PMutation();
 }
 
+void Run::ContinueFrom(const RunCheckpoint& checkpoint) {
+  if (auto problem = ContinuationProblem(checkpoint, settings_)) throw std::invalid_argument(*problem);
+  checkpoint_ = &checkpoint;
+}
+
+RunCheckpoint Run::Checkpoint() const {
+  Settings settings = SettingsFrom(settings_);
+  settings.maxRounds = MaxRounds;
+  settings.pMutation = PMutation;
+  return CaptureCheckpoint(model_, settings, seed_, Round, Entropy);
+}
+
 void Run::InitRun() {
+  if (checkpoint_ != nullptr) return ResumeRun();
+  seed_ = clock_.Read();  // kept for checkpoints; the seeding reads it once all the same
+  FixedClock seed(seed_);
   if (startingWorld_ != nullptr) {
-    SeedFromWorld(model_, *startingWorld_, settings_, clock_);
+    SeedFromWorld(model_, *startingWorld_, settings_, seed);
   } else {
-    DefaultValues(model_, settings_, clock_);
+    DefaultValues(model_, settings_, seed);
   }
   side_ = model_.World.Side();
   agents_ = model_.World.AgentCount();
@@ -57,7 +75,27 @@ void Run::InitRun() {
   ComputeEntropy(model_, Entropy);
   log_.Append(StartLine(Round, Entropy, decimalSeparator_));
   CountStrategies(model_);
-  const RunStart start{RoundRecord{Round, 0, Entropy, model_}, MaxRounds, PMutation, settings_};
+  const RunStart start{RoundRecord{Round, 0, Entropy, model_}, MaxRounds, PMutation, settings_, false};
+  for (RunObserver* observer : observers_) observer->RunStarted(start);
+}
+
+// As InitRun, from the checkpoint: no log line (its round's line is written),
+// and the stop rules as they stand for this run's limit.
+void Run::ResumeRun() {
+  RestoreCheckpoint(*checkpoint_, model_);
+  seed_ = checkpoint_->seed;
+  side_ = model_.World.Side();
+  agents_ = model_.World.AgentCount();
+  scores_->Load(model_, settings_.Radius());
+  display_.StrategyMap();
+  display_.DrawMap();
+  display_.ProcessFrame();
+  Round = checkpoint_->round;
+  Entropy = checkpoint_->entropy;
+  stopReasons_ = StopRules();
+  StopFlag = stopReasons_ != 0;
+  const RunStart start{RoundRecord{Round, model_.ImproveHistory[1], Entropy, model_}, MaxRounds, PMutation, settings_,
+                       true};
   for (RunObserver* observer : observers_) observer->RunStarted(start);
 }
 
@@ -128,8 +166,6 @@ void Run::TakeCensus() {
 }
 
 void Run::CheckStop() {
-  stopReasons_ = 0;
-  if (Round >= MaxRounds) stopReasons_ |= kStopRoundLimit;
   ComputeEntropy(model_, Entropy);
   log_.Append(RoundLine(Round, Improved, Entropy, decimalSeparator_));
   const RoundRecord record{Round, Improved, Entropy, model_};
@@ -137,11 +173,20 @@ void Run::CheckStop() {
   auto& history = model_.ImproveHistory;
   for (int k = 5; k >= 2; --k) history[k] = history[k - 1];
   history[1] = Improved;
-  if (history[1] + history[2] + history[3] == 0) stopReasons_ |= kStopNoChange;
-  for (int s = 1; s <= model_.StrategyCount; ++s) {  // the census leaves the entries above at 0
-    if (model_.Freq[s] == agents_) stopReasons_ |= kStopUniform;
-  }
+  stopReasons_ = StopRules();
   StopFlag = stopReasons_ != 0;
+}
+
+// The rules read only the round, the history and the census, all set by now.
+unsigned Run::StopRules() const {
+  unsigned reasons = 0;
+  if (Round >= MaxRounds) reasons |= kStopRoundLimit;
+  const auto& history = model_.ImproveHistory;
+  if (history[1] + history[2] + history[3] == 0) reasons |= kStopNoChange;
+  for (int s = 1; s <= model_.StrategyCount; ++s) {  // the census leaves the entries above at 0
+    if (model_.Freq[s] == agents_) reasons |= kStopUniform;
+  }
+  return reasons;
 }
 
 void Run::ReportEnd() { log_.Append(kClosingLine); }

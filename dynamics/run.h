@@ -11,6 +11,7 @@
 #include "dynamics/run_observer.h"
 #include "dynamics/score_kernel.h"
 #include "model/model_state.h"
+#include "model/run_checkpoint.h"
 #include "model/settings.h"
 #include "stats/run_log.h"
 
@@ -29,6 +30,15 @@ class Run {
 
   // Start from this population instead of a random one (it must outlive Execute).
   void StartFrom(const TWorld& world) { startingWorld_ = &world; }
+
+  // Go on from a checkpoint instead of seeding (it must outlive Execute): the
+  // rounds after it come out exactly as in the run that wrote it. The settings
+  // must be the checkpoint's (see ContinuationSettings), only the round limit
+  // may differ; otherwise throws std::invalid_argument with ContinuationProblem.
+  void ContinueFrom(const RunCheckpoint& checkpoint);
+
+  // The run's exact state; valid between rounds (in RoundSettled) and after Execute.
+  RunCheckpoint Checkpoint() const;
 
   // Adds an observer (it must outlive Execute); observers hear in the order added.
   void Observe(RunObserver& observer) {
@@ -62,6 +72,8 @@ class Run {
   void TakeCensus();
   void CheckStop();
   void ReportEnd();
+  void ResumeRun();
+  unsigned StopRules() const;
 
   Model& model_;
   const SettingsSource& settings_;
@@ -88,6 +100,8 @@ class Run {
   unsigned stopReasons_ = 0;
   const TWorld* startingWorld_ = nullptr;
   bool keepScores_ = true;
+  const RunCheckpoint* checkpoint_ = nullptr;  // the one to go on from
+  std::uint64_t seed_ = 0;
   std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run
 };
 

@@ -13,6 +13,8 @@
 
 namespace quillmere {
 
+class Run;
+
 // Which stop rules held after the last round (several may).
 enum StopReason : unsigned {
   kStopRoundLimit = 1u << 0,
@@ -40,6 +42,17 @@ struct RunStart {
   std::int32_t MaxRounds;
   double PMutation;
   const SettingsSource& settings;  // the other settings, read where the run reads them
+  // Going on from a checkpoint: round0 is then the checkpoint's round, which
+  // the run that wrote it has already reported.
+  bool continued;
+};
+
+// A round whose stop rules have been applied: the run stands between rounds,
+// and `run.Checkpoint()` gives its exact state to those that keep it.
+struct SettledRound {
+  std::int32_t Round;
+  unsigned stopReasons;  // none: another round follows
+  const Run& run;
 };
 
 struct RunResult {
@@ -53,6 +66,7 @@ class RunObserver {
   virtual ~RunObserver() = default;
   virtual void RunStarted(const RunStart& /*start*/) {}
   virtual void RoundEnded(const RoundRecord& /*record*/) {}
+  virtual void RoundSettled(const SettledRound& /*settled*/) {}
   // A round has 2,500 trials: only observers that say so when they are added
   // hear them, so that the others cost the trials nothing.
   virtual bool WantsTrials() const { return false; }

@@ -25,6 +25,18 @@ class Pcg32 {
     return (x >> rot) | (x << ((32u - rot) & 31u));
   }
 
+  // The whole state, to put a generator back exactly where it was.
+  struct State {
+    std::uint64_t state;
+    std::uint64_t inc;
+    friend bool operator==(const State&, const State&) = default;
+  };
+  State Save() const { return {state_, inc_}; }
+  void Restore(const State& saved) {
+    state_ = saved.state;
+    inc_ = saved.inc;
+  }
+
   // Uniform in [0, 1), always a whole multiple of 2^-32.
   double Real() { return static_cast<double>(Next()) * (1.0 / 4294967296.0); }
 

@@ -1,0 +1,106 @@
+#include "model/run_checkpoint.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "model/initial_population.h"
+
+namespace quillmere {
+namespace {
+
+std::string Trimmed(std::string_view item) {
+  while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+  return std::string(item);
+}
+
+// Shortest text that reads back to the same double.
+std::string ShortestText(double value) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return std::string(text.data(), end);
+}
+
+}  // namespace
+
+Settings SettingsFrom(const SettingsSource& source) {
+  Settings s;
+  s.maxRounds = source.MaxRounds();
+  s.pMutation = source.PMutation();
+  s.dimSizeItem = source.DimSizeItem();
+  s.initialDistItem = source.InitialDistItem();
+  s.distanceParItem = source.DistanceParItem();
+  s.side = source.Side();
+  s.radius = source.Radius();
+  return s;
+}
+
+int DimSizeOf(const Settings& settings) { return kDimSizeValues[static_cast<std::size_t>(settings.dimSizeItem)]; }
+
+RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, std::uint64_t seed, std::int32_t round,
+                                double entropy) {
+  RunCheckpoint checkpoint{settings, seed, round, entropy, model.Random.Save(), model.ImproveHistory, {}, {}, {}};
+  for (int s = 1; s <= model.StrategyCount; ++s) {
+    checkpoint.freq.push_back(model.Freq[s]);
+    checkpoint.prevFreq.push_back(model.PrevFreq[s]);
+  }
+  const int side = model.World.Side();
+  checkpoint.codes.reserve(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+  for (int Y = 1; Y <= side; ++Y) {
+    for (int X = 1; X <= side; ++X) checkpoint.codes.push_back(static_cast<std::uint16_t>(model.StrategyNo(X, Y) - 1));
+  }
+  return checkpoint;
+}
+
+void RestoreCheckpoint(const RunCheckpoint& checkpoint, Model& model) {
+  const int side = checkpoint.settings.side;
+  const int dimSize = DimSizeOf(checkpoint.settings);
+  model.World = TWorld(side);
+  auto code = checkpoint.codes.begin();
+  for (int Y = 1; Y <= side; ++Y) {
+    for (int X = 1; X <= side; ++X, ++code) {
+      TStrategy& strategy = model.World(X, Y).Strategy;
+      for (int i = 1; i <= dimSize; ++i) strategy[i] = static_cast<std::uint8_t>((*code >> (dimSize - i)) & 1u);
+    }
+  }
+  SetUpStrategySpace(model, checkpoint.settings.dimSizeItem);
+  model.ImproveHistory = checkpoint.improveHistory;
+  model.Freq.Fill(0);
+  for (int s = 1; s <= model.StrategyCount; ++s) {
+    model.Freq[s] = checkpoint.freq[static_cast<std::size_t>(s - 1)];
+    model.PrevFreq[s] = checkpoint.prevFreq[static_cast<std::size_t>(s - 1)];
+  }
+  model.Random.Restore(checkpoint.random);
+}
+
+std::vector<std::pair<std::string, std::string>> SettingSpellings(const Settings& s) {
+  const auto item = [](const auto& items, int index) { return Trimmed(items[static_cast<std::size_t>(index)]); };
+  return {{"side", std::to_string(s.side)},
+          {"radius", std::to_string(s.radius)},
+          {"dimsize", item(kDimSizeItems, s.dimSizeItem)},
+          {"initial-dist", item(kInitialDistItems, s.initialDistItem)},
+          {"distance", item(kDistanceParItems, s.distanceParItem)},
+          {"pmutation", ShortestText(s.pMutation)},
+          {"max-rounds", std::to_string(s.maxRounds)}};
+}
+
+Settings ContinuationSettings(const RunCheckpoint& checkpoint, std::optional<std::int32_t> maxRounds) {
+  Settings s = checkpoint.settings;
+  if (maxRounds) s.maxRounds = *maxRounds;
+  return s;
+}
+
+std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, const SettingsSource& settings) {
+  const auto made = SettingSpellings(checkpoint.settings);
+  const auto asked = SettingSpellings(SettingsFrom(settings));
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    if (made[i].first == "max-rounds" || made[i].second == asked[i].second) continue;
+    return "the checkpoint's run has " + made[i].first + "=" + made[i].second + ", not " + asked[i].second;
+  }
+  if (settings.MaxRounds() < checkpoint.round) {
+    return "the checkpoint is at round " + std::to_string(checkpoint.round) + ", past a round limit of " +
+           std::to_string(settings.MaxRounds());
+  }
+  return std::nullopt;
+}
+
+}  // namespace quillmere
