@@ -308,7 +308,8 @@ TEST(RegionSizes, AgreeWithAFloodFillOnRandomWorlds) {
           regions += s.count;
           agents += s.count * s.size;
           // Each (strategy, size) once, with as many regions as the flood fill found.
-          EXPECT_EQ(std::count(filled.begin(), filled.end(), s), s.count) << "side " << side;
+          const auto alike = [&s](const RegionSizeCount& f) { return f.strategy == s.strategy && f.size == s.size; };
+          EXPECT_EQ(std::count_if(filled.begin(), filled.end(), alike), s.count) << "side " << side;
         }
         EXPECT_EQ(regions, static_cast<std::int32_t>(filled.size())) << "side " << side;
         EXPECT_EQ(agents, side * side);
