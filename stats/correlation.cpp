@@ -8,43 +8,77 @@ namespace quillmere {
 
 namespace {
 
+struct Differing {
+  std::int64_t strategies = 0;
+  std::int64_t traits = 0;
+};
+
+// Adds the pairs of words a[i], b[i] (i < count) that differ in strategy and
+// in each trait; trait k's words lie `plane` further on. kDimSize 0: dimSize.
+// With one or two traits fewer popcounts do: a pair differing in strategy
+// differs in one trait, or in two where both XORs are set.
+template <int kDimSize>
+[[gnu::always_inline]] inline void CountWords(const std::uint64_t* a, const std::uint64_t* b, std::size_t count,
+                                              std::size_t plane, int dimSize, Differing& differing) {
+  const auto at = [plane](int k, std::size_t i) { return static_cast<std::size_t>(k) * plane + i; };
+  for (std::size_t i = 0; i < count; ++i) {
+    if constexpr (kDimSize == 1) {
+      const int differ = std::popcount(a[i] ^ b[i]);
+      differing.strategies += differ;
+      differing.traits += differ;
+    } else if constexpr (kDimSize == 2) {
+      const std::uint64_t first = a[i] ^ b[i];
+      const std::uint64_t second = a[at(1, i)] ^ b[at(1, i)];
+      const int differ = std::popcount(first | second);
+      differing.strategies += differ;
+      differing.traits += differ + std::popcount(first & second);
+    } else {
+      const int traits = kDimSize > 0 ? kDimSize : dimSize;
+      std::uint64_t differ = 0;
+      for (int k = 0; k < traits; ++k) {
+        const std::uint64_t d = a[at(k, i)] ^ b[at(k, i)];
+        differ |= d;
+        differing.traits += std::popcount(d);
+      }
+      differing.strategies += std::popcount(differ);
+    }
+  }
+}
+
+// The same with the window's DimSizes written out. Inlined, like
+// CountWords, so that they take the instructions of their caller.
+[[gnu::always_inline]] inline void CountRange(const std::uint64_t* a, const std::uint64_t* b, std::size_t count,
+                                              std::size_t plane, int dimSize, Differing& differing) {
+  switch (dimSize) {
+    case 1: CountWords<1>(a, b, count, plane, dimSize, differing); break;
+    case 2: CountWords<2>(a, b, count, plane, dimSize, differing); break;
+    case 4: CountWords<4>(a, b, count, plane, dimSize, differing); break;
+    default: CountWords<0>(a, b, count, plane, dimSize, differing); break;
+  }
+}
+
 // Where the processor has a popcount instruction, the counting loop is also
 // built to use it and chosen at load time; the portable build's popcount is
-// a library call, several times slower in this loop.
+// a library call, several times slower here.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__POPCNT__)
 #define QUILLMERE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define QUILLMERE_POPCOUNT_CLONES
 #endif
 
-struct Differing {
-  std::int64_t strategies = 0;
-  std::int64_t traits = 0;
-};
-
-// Adds the pairs (x, y), (x + dx, y + dy) that differ in strategy and in each
-// trait, over every row y: `rotated` holds the planes already rotated by dx.
+// Adds the pairs (x, y), (x + dx, y + dy) over every row y: `rotated` holds
+// the planes already rotated by dx. Rows are consecutive within a plane, so
+// the rows that do not wrap and those that do are two straight runs of words.
 QUILLMERE_POPCOUNT_CLONES
 Differing CountOffset(const std::uint64_t* planes, const std::uint64_t* rotated, int side, int words, int dimSize,
                       int dy) {
-  const std::size_t plane = static_cast<std::size_t>(side) * static_cast<std::size_t>(words);
-  std::int64_t strategies = 0;
-  std::int64_t traits = 0;
-  for (int y = 0; y < side; ++y) {
-    const int below = (y + dy + side) % side;
-    const std::uint64_t* a = planes + static_cast<std::size_t>(y) * static_cast<std::size_t>(words);
-    const std::uint64_t* b = rotated + static_cast<std::size_t>(below) * static_cast<std::size_t>(words);
-    for (int w = 0; w < words; ++w) {
-      std::uint64_t differ = 0;
-      for (int k = 0; k < dimSize; ++k) {
-        const std::uint64_t d = a[k * plane + static_cast<std::size_t>(w)] ^ b[k * plane + static_cast<std::size_t>(w)];
-        differ |= d;
-        traits += std::popcount(d);
-      }
-      strategies += std::popcount(differ);
-    }
-  }
-  return {strategies, traits};
+  const auto rowWords = static_cast<std::size_t>(words);
+  const std::size_t plane = static_cast<std::size_t>(side) * rowWords;
+  const std::size_t shift = static_cast<std::size_t>((dy + side) % side) * rowWords;  // row y pairs row y + dy
+  Differing differing;
+  CountRange(planes, rotated + shift, plane - shift, plane, dimSize, differing);
+  CountRange(planes + (plane - shift), rotated, shift, plane, dimSize, differing);
+  return differing;
 }
 
 int WordsPerRow(int side) { return (side + 63) / 64; }
