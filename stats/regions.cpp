@@ -89,6 +89,7 @@ RegionStats RegionCounter::MeasureCodes(const Code* code, int side) {
   if (parent_.size() < cells) {
     parent_.resize(cells);
     size_.resize(cells);
+    labelCode_.resize(cells);
   }
   labels_ = 0;
   std::int64_t unlike = 0;
@@ -101,7 +102,7 @@ RegionStats RegionCounter::MeasureCodes(const Code* code, int side) {
     unlike += DifferingBytes(here, code + (row == 0 ? side - 1 : row - 1) * side, side);
     if (row > 0) JoinTouching(previous_, current_);
     for (Run& run : current_) {
-      if (run.label < 0) run.label = NewLabel();
+      if (run.label < 0) run.label = NewLabel(run.code);
       size_[static_cast<std::size_t>(run.label)] += run.end - run.begin;
       present.set(run.code);
     }
@@ -183,11 +184,21 @@ void RegionCounter::JoinTouching(const std::vector<Run>& upper, std::vector<Run>
   }
 }
 
-std::int32_t RegionCounter::NewLabel() {
+std::int32_t RegionCounter::NewLabel(std::uint16_t code) {
   const std::int32_t label = labels_++;
   parent_[static_cast<std::size_t>(label)] = label;
   size_[static_cast<std::size_t>(label)] = 0;
+  labelCode_[static_cast<std::size_t>(label)] = code;
   return label;
+}
+
+void RegionCounter::RegionsMeasured(std::vector<Region>& regions) const {
+  regions.clear();
+  // Measure left every region's agents on its root, the one label that is its own parent.
+  for (std::int32_t l = 0; l < labels_; ++l) {
+    const auto at = static_cast<std::size_t>(l);
+    if (parent_[at] == l) regions.push_back(Region{labelCode_[at], size_[at]});
+  }
 }
 
 std::int32_t RegionCounter::Root(std::int32_t label) {

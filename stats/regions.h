@@ -33,6 +33,14 @@ class RegionCounter {
   RegionStats Measure(const std::vector<std::uint8_t>& codes, int side);
   RegionStats Measure(const std::vector<std::uint16_t>& codes, int side);
 
+  // One region of the latest measurement: its strategy code (number - 1) and its agents.
+  struct Region {
+    std::uint16_t code;
+    std::int32_t size;
+  };
+  // Every region of the latest measurement, in the order their first rows were met.
+  void RegionsMeasured(std::vector<Region>& regions) const;
+
  private:
   struct Run {
     std::int32_t begin;  // first column
@@ -48,7 +56,7 @@ class RegionCounter {
   // Joins the labels of runs of one code that share a column; a lower run
   // without a label takes the label of the first it touches.
   void JoinTouching(const std::vector<Run>& upper, std::vector<Run>& lower);
-  std::int32_t NewLabel();
+  std::int32_t NewLabel(std::uint16_t code);
   std::int32_t Root(std::int32_t label);
   void Join(std::int32_t a, std::int32_t b);
 
@@ -57,9 +65,10 @@ class RegionCounter {
   std::vector<Run> firstRow_;
   std::vector<Run> previous_;
   std::vector<Run> current_;
-  std::vector<std::int32_t> parent_;  // label -> parent label; a root is its own parent
-  std::vector<std::int32_t> size_;    // cells given each label directly
-  std::int32_t labels_ = 0;           // labels given in this measurement
+  std::vector<std::int32_t> parent_;      // label -> parent label; a root is its own parent
+  std::vector<std::int32_t> size_;        // cells given each label directly
+  std::vector<std::uint16_t> labelCode_;  // label -> the strategy code of its runs
+  std::int32_t labels_ = 0;               // labels given in this measurement
 };
 
 }  // namespace quillmere
