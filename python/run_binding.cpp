@@ -84,9 +84,16 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
   }
   CheckRadii(lists);
   cli::PlannedRun planned;
-  planned.settings =
-      Settings{lists.maxRounds[0],        lists.pMutations[0], lists.dimSizeItems[0], lists.initialDistItems[0],
-               lists.distanceParItems[0], lists.sides[0],      lists.radii[0]};
+  planned.settings = Settings{lists.maxRounds[0],
+                              lists.pMutations[0],
+                              lists.dimSizeItems[0],
+                              lists.initialDistItems[0],
+                              lists.distanceParItems[0],
+                              lists.sides[0],
+                              lists.radii[0],
+                              {},
+                              {},
+                              {}};
   planned.seed = ReadSeed(seedValue).value_or(TimeOfDayClock().Read());
 
   RunRequest request{planned, start.get(), true, keepWorlds, false};

@@ -36,4 +36,24 @@ void BM_OneRound(benchmark::State& state) {
 }
 BENCHMARK(BM_OneRound)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
+// One round with values beyond the window's items beside the window's
+// DimSize 4 and exponent 4: every one is served by the same score kernel.
+void BM_OneRoundOfValues(benchmark::State& state) {
+  Settings s;
+  s.maxRounds = 1;
+  s.dimSize = static_cast<int>(state.range(0));
+  s.distancePar = DistancePar::Exponent(static_cast<int>(state.range(1)));
+  FixedSettings settings(s);
+  auto model = std::make_unique<Model>();
+  NoDisplay display;
+  DiscardLog log;
+  std::uint64_t seed = 1;
+  for (auto _ : state) {
+    FixedClock clock(seed++);
+    Run(*model, settings, clock, display, log).Execute();
+  }
+  state.SetLabel("dimsize " + std::to_string(state.range(0)) + ", exponent " + std::to_string(state.range(1)));
+}
+BENCHMARK(BM_OneRoundOfValues)->Args({4, 4})->Args({3, 4})->Args({10, 4})->Args({4, 8})->Unit(benchmark::kMillisecond);
+
 }  // namespace
