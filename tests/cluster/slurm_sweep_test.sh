@@ -28,9 +28,10 @@ trap 'slurm_stop "$work/cluster"; rm -rf "$work"' EXIT
 slurm_start "$work/cluster"
 cd "$work"
 
-# Long enough per shard that a task is still running when it is requeued.
+# Long enough per shard that a task is still running, one run finished and
+# one under way, when it is requeued.
 if [ "$mode" = requeue ]; then
-  plan=(--seed 11 --replicates 6 --distance 4 --rounds 60 --pmutation 0.1)
+  plan=(--seed 11 --replicates 8 --distance 4 --rounds 50 --pmutation 0.1 --size 150 --radius 24)
 else
   plan=(--seed 7 --replicates 3 --distance nb,4 --rounds 20)
 fi
@@ -42,10 +43,12 @@ merge=$(sed -n 's/.*merge as job \([0-9]*\).*/\1/p' <<<"$submitted")
 [ -n "$array" ] && [ -n "$merge" ] || { echo "could not read the job ids"; exit 1; }
 
 if [ "$mode" = requeue ]; then
-  # Wait for shard 2 to be running with rows written, then requeue it.
-  slurm_wait_for "[ \"\$(squeue -h -j ${array}_2 -o %t)\" = R ] && [ -s grid/shard-2/rounds.csv ]" 120 || {
-    echo "shard 2 never ran"; exit 1; }
+  # Once shard 2 has finished its first run, requeue it while it makes the
+  # second; Slurm delays a requeued job's start, which the test need not wait for.
+  slurm_wait_for "[ \"\$(squeue -h -j ${array}_2 -o %t)\" = R ] && [ \$(wc -l <grid/shard-2/runs.csv) -ge 2 ]" 300 || {
+    echo "shard 2 never finished a run"; exit 1; }
   scontrol requeue "${array}_2"
+  scontrol update jobid="${array}_2" StartTime=now
   echo "requeued ${array}_2"
 fi
 
