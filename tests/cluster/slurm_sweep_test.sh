@@ -48,7 +48,7 @@ if [ "$mode" = requeue ]; then
   slurm_wait_for "[ \"\$(squeue -h -j ${array}_2 -o %t)\" = R ] && [ \$(wc -l <grid/shard-2/runs.csv) -ge 2 ]" 300 || {
     echo "shard 2 never finished a run"; exit 1; }
   scontrol requeue "${array}_2"
-  scontrol update jobid="${array}_2" StartTime=now
+  slurm_wait_for "scontrol update jobid=${array}_2 StartTime=now" 30 || { echo "could not release the requeued shard"; exit 1; }
   echo "requeued ${array}_2"
 fi
 
