@@ -13,6 +13,7 @@
 #include "cli/ordered_pool.h"
 #include "cli/progress.h"
 #include "cli/run_images.h"
+#include "cli/slurm_script.h"
 #include "cli/sorted_tables.h"
 #include "cli/sweep_folder.h"
 #include "cli/sweep_run.h"
@@ -130,6 +131,43 @@ std::optional<int> SortTables(const SweepOptions& options, const PlanRecord& rec
   return kExitIoError;
 }
 
+// The sweep as a Slurm array job of --shards tasks and their merge; nothing runs.
+int WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.shard.empty() || options.resume) {
+    err << ErrorLine("--slurm-script writes every shard's command itself; leave out --shard and --resume");
+    return kExitUsage;
+  }
+  SlurmScriptRequest request;
+  request.plan.lists = options.lists;
+  request.plan.replicates = options.replicates;
+  request.plan.images = options.images;
+  if (options.seed) {
+    request.plan.seed = *options.seed;
+  } else {
+    request.plan.seed = TimeOfDayClock().Read();
+    err << "seed: " << request.plan.seed << '\n';
+  }
+  request.worldPath = options.worldPath;
+  request.shards = options.shards;
+  request.threadsPerTask = options.threads != 0 ? options.threads : 8;
+  request.timeLimit = options.slurmTime;
+  request.outDir = options.outDir;
+  if (options.movies) {
+    request.movieArguments =
+        "--movies --movie-format " + options.movieFormat + " --fps " + std::to_string(options.movie.fps);
+    if (options.movie.every != 0) request.movieArguments += " --movie-every " + std::to_string(options.movie.every);
+  }
+  std::string failure;
+  if (!WriteWholeFile(options.slurmScript, SlurmArrayScript(request), false, failure)) {
+    err << ErrorLine(failure);
+    return kExitIoError;
+  }
+  out << "wrote " << options.slurmScript << ": " << options.shards << " shards into " << options.outDir
+      << "/shard-K, merged into " << options.outDir << "/all; submit it with: bash " << ShellWord(options.slurmScript)
+      << '\n';
+  return kExitOk;
+}
+
 }  // namespace
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options) {
@@ -168,6 +206,20 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
   sweep->add_option("--progress", options.progress, "Progress on stderr: auto (on a terminal), always, never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
+  CLI::Option* script =
+      sweep
+          ->add_option("--slurm-script", options.slurmScript,
+                       "Write the sweep as a Slurm array job (and its merge) into FILE instead of running it")
+          ->type_name("FILE")
+          ->check(NonEmptyNameValidator());
+  sweep->add_option("--shards", options.shards, "With --slurm-script: the number of array tasks")
+      ->check(WholeNumberValidator(1, 100000, "a whole number from 1 to 100000"))
+      ->needs(script);
+  sweep->add_option("--slurm-time", options.slurmTime, "With --slurm-script: each task's time limit (default 04:00:00)")
+      ->type_name("TIME")
+      ->check(NonEmptyNameValidator())
+      ->needs(script);
+  script->needs(sweep->get_option("--shards"));
   sweep->parse_complete_callback([sweep, &options] {
     for (const char* name : kPlanOptions) options.planGiven = options.planGiven || sweep->count(name) > 0;
     options.sizeGiven = sweep->count("--size") > 0;
@@ -175,6 +227,7 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
 }
 
 int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.slurmScript.empty()) return WriteSlurmScript(options, out, err);
   // Before the folder is touched; a resume may also take --images from the folder's plan.
   std::string noPictures;
   if (options.images && !RunImages::Available(noPictures)) {

@@ -33,6 +33,9 @@ struct SweepOptions {
   std::string progress = "auto";    // auto|always|never
   bool planGiven = false;           // any option of the plan given (else --resume takes the folder's)
   bool sizeGiven = false;           // else a --world file gives the side
+  std::string slurmScript;          // write the sweep as a Slurm array job here instead of running it
+  std::uint64_t shards = 0;         // with slurmScript: its array tasks
+  std::string slurmTime = "04:00:00";
 };
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options);

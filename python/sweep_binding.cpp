@@ -66,8 +66,28 @@ bool Report(const py::object& onRun, std::uint64_t done, std::uint64_t total, st
   }
 }
 
+// The plan's runs whose index modulo n is k - 1 (a shard, as the runner's
+// --shard K/N), or all of them.
+struct ShardRuns {
+  std::uint64_t k = 1;
+  std::uint64_t n = 1;
+  std::uint64_t Count(std::uint64_t total) const { return total >= k ? (total - k) / n + 1 : 0; }
+  std::uint64_t Index(std::uint64_t i) const { return i * n + (k - 1); }
+};
+
+ShardRuns ReadShard(const py::object& value) {
+  ShardRuns shard;
+  if (value.is_none()) return shard;
+  const auto pair = value.cast<std::pair<py::object, py::object>>();
+  shard.n = ReadWholeNumber("shard", pair.second, 1, cli::kMaxRuns);
+  shard.k = ReadWholeNumber("shard", pair.first, 1, shard.n);
+  return shard;
+}
+
 py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::object& seed,
-                const py::object& threadsValue, const py::object& worldValue, const py::object& onRun) {
+                const py::object& threadsValue, const py::object& worldValue, const py::object& onRun,
+                const py::object& shardValue) {
+  const ShardRuns shard = ReadShard(shardValue);
   cli::SettingsLists lists = ReadSettings(values, true);
   const SweepStarts starts = ReadStarts(worldValue, values, lists);
   const cli::SweepPlan plan = ReadPlan(std::move(lists), replicates, seed);
@@ -76,7 +96,7 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
                                                    : ReadWholeNumber("threads", threadsValue, 1, kMaxThreads));
   RunColumns runs;
   RoundColumns rounds(true);
-  const std::uint64_t total = plan.RunCount();
+  const std::uint64_t total = shard.Count(plan.RunCount());
   std::uint64_t done = 0;
   std::exception_ptr stop;
   onRun(done, total);
@@ -86,7 +106,7 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
         total, threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
         [&](std::size_t index) {
           RunRequest request;
-          request.planned = plan.At(index);
+          request.planned = plan.At(shard.Index(index));
           request.start = starts.starts[static_cast<std::size_t>(request.planned.settings.dimSizeItem)];
           return ExecuteRecorded(request);
         },
@@ -103,7 +123,9 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
 }  // namespace
 
 void BindSweep(py::module_& module) {
-  module.def("sweep", &Sweep, "settings"_a, "replicates"_a, "seed"_a, "threads"_a, "world"_a, "on_run"_a);
+  module.def("sweep", &Sweep, "settings"_a, "replicates"_a, "seed"_a, "threads"_a, "world"_a, "on_run"_a,
+             "shard"_a = py::none());
+  module.def("clock_seed", [] { return TimeOfDayClock().Read(); });
 }
 
 }  // namespace quillmere::python

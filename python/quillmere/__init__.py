@@ -52,7 +52,7 @@ def run(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
 
 def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
           replicates=1, seed=None, threads=None, progress=True, world=None,
-          size=None, radius="max"):
+          size=None, radius="max", client=None, chunks=None):
     """Every combination of the listed settings, `replicates` times each.
 
     Returns the tables (runs, rounds) with the rows and numbers that
@@ -62,13 +62,22 @@ def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
     time of day (runs.attrs["seed"] with pandas). threads: runs at a time,
     by default one per hardware thread; the runs go on without the
     interpreter lock. progress: a progress bar (with tqdm). world: every
-    run's starting population.
+    run's starting population. client: a Dask distributed Client; the runs
+    then go to its cluster's workers in `chunks` parts (default four per
+    worker), each part run again should its worker be lost, and the tables
+    are exactly those of a local sweep with the same options and seed
+    (threads is then each worker's business).
     """
     settings = _settings(rounds, pmutation, dimsize, initial_dist, distance,
                          size, radius)
     with ProgressBar(enabled=bool(progress)) as bar:
-        runs_columns, rounds_columns, base_seed = _quillmere.sweep(
-            settings, replicates, seed, threads, world, bar.update)
+        if client is not None:
+            from quillmere._cluster import sweep_on
+            runs_columns, rounds_columns, base_seed = sweep_on(
+                client, settings, replicates, seed, world, bar, chunks)
+        else:
+            runs_columns, rounds_columns, base_seed = _quillmere.sweep(
+                settings, replicates, seed, threads, world, bar.update)
     runs = table(runs_columns)
     if hasattr(runs, "attrs"):
         runs.attrs["seed"] = base_seed
