@@ -6,6 +6,8 @@
 
 namespace quillmere::cli {
 
+using namespace experiments;
+
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
                                     std::ostream& err) {
   CLI::App app("Quillmere headless runner: the simulation without the window", "quillmere-cli");

@@ -10,12 +10,14 @@
 
 #include "cli/choice_options.h"
 #include "cli/cli_main.h"
-#include "cli/file_output.h"
-#include "cli/folder_lock.h"
-#include "cli/sorted_tables.h"
-#include "cli/sweep_folder.h"
+#include "experiments/file_output.h"
+#include "experiments/folder_lock.h"
+#include "experiments/sorted_tables.h"
+#include "experiments/sweep_folder.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 namespace fs = std::filesystem;

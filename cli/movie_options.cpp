@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/choice_options.h"
-#include "cli/run_movie.h"
+#include "experiments/run_movie.h"
 #include "model/world.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 
 void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option* movie) {
   command.add_option("--fps", options.fps, "Frames per second of the movie (default 10)")

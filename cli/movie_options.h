@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/picture_module.h"
+#include "experiments/picture_module.h"
 
 namespace CLI {
 class App;
@@ -28,9 +28,10 @@ void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option
 // The movie of options.path, checked before any run: the path's extension
 // must name a format that this build and installation can encode. Otherwise
 // false, with one line on err naming `option`.
-bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieRequest& request, std::ostream& err);
+bool CheckMovieFile(const std::string& option, const MovieOptions& options, experiments::MovieRequest& request,
+                    std::ostream& err);
 
 // Whether this build and installation can encode the format; if not, one line on err naming `option`.
-bool CheckMovieFormat(const std::string& option, MovieFormat format, std::ostream& err);
+bool CheckMovieFormat(const std::string& option, experiments::MovieFormat format, std::ostream& err);
 
 }  // namespace quillmere::cli

@@ -6,20 +6,22 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/append_file.h"
-#include "cli/checked_stream.h"
 #include "cli/choice_options.h"
 #include "cli/cli_main.h"
-#include "cli/csv_writer.h"
-#include "cli/file_output.h"
-#include "cli/round_recorder.h"
-#include "cli/run_movie.h"
-#include "cli/run_progress.h"
-#include "cli/world_file.h"
 #include "dynamics/run.h"
+#include "experiments/append_file.h"
+#include "experiments/checked_stream.h"
+#include "experiments/file_output.h"
+#include "experiments/round_recorder.h"
+#include "experiments/run_movie.h"
+#include "experiments/run_progress.h"
+#include "experiments/table_schema.h"
+#include "experiments/world_file.h"
 #include "model/world_text.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 class StreamLog final : public RunLog {
@@ -170,10 +172,10 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   StreamLog streamLog(standardOutput);
   NoLog noLog;
   RunLog& log = options.csvPath == "-" ? static_cast<RunLog&>(noLog) : streamLog;
-  if (!options.csvPath.empty()) table.Write(RoundsHeader());
+  if (!options.csvPath.empty()) table.Write(HeaderLine(RoundsTable()));
   RoundRecorder recorder([&table](const RoundRow& row) {
     std::string text;
-    AppendRoundRow(text, row);
+    AppendRow(text, RoundsTable(), row);
     table.Write(text);
   });
   Run run(*model, settings, clock, display, log);

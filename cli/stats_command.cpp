@@ -12,22 +12,16 @@
 
 #include "cli/choice_options.h"
 #include "cli/cli_main.h"
-#include "cli/csv_writer.h"
+#include "experiments/table_schema.h"
 #include "model/initial_population.h"
 #include "model/world_text.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
 
 namespace quillmere::cli {
-namespace {
 
-// A file name as one CSV field: quoted where it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
-}
+using namespace experiments;
+namespace {
 
 // The whole of a file, or of standard input for "-"; read once, so a pipe works.
 bool ReadAll(const std::string& path, std::istream& in, std::string& text, std::ostream& err) {
@@ -89,7 +83,7 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
 }
 
 int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
-  std::string table = "file,entropy,entropy4" + CensusHeader() + RegionsHeader() + "\n";
+  std::string table = HeaderLine(StatsTable());
   auto model = std::make_unique<Model>();
   RegionCounter regions;
   for (const std::string& path : options.files) {
@@ -100,10 +94,7 @@ int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& ou
     CountStrategies(*model);
     double entropy = 0.0;
     ComputeEntropy(*model, entropy);
-    table += CsvField(path) + ',' + ShortestText(entropy) + ',' + FixedPoint4(entropy);
-    AppendCensus(table, CensusOf(*model));
-    AppendRegions(table, regions.Measure(*model));
-    table += '\n';
+    AppendRow(table, StatsTable(), PopulationRow{path, entropy, CensusOf(*model), regions.Measure(*model)});
   }
   out << table << std::flush;
   return out ? kExitOk : kExitIoError;

@@ -7,19 +7,21 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/append_file.h"
 #include "cli/cli_main.h"
-#include "cli/file_output.h"
-#include "cli/ordered_pool.h"
-#include "cli/progress.h"
-#include "cli/run_images.h"
-#include "cli/sorted_tables.h"
-#include "cli/sweep_folder.h"
-#include "cli/sweep_run.h"
 #include "cli/sweep_setup.h"
-#include "cli/todo_runs.h"
+#include "experiments/append_file.h"
+#include "experiments/file_output.h"
+#include "experiments/ordered_pool.h"
+#include "experiments/progress.h"
+#include "experiments/run_images.h"
+#include "experiments/sorted_tables.h"
+#include "experiments/sweep_folder.h"
+#include "experiments/sweep_run.h"
+#include "experiments/todo_runs.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,10 +1,12 @@
 #include "cli/sweep_setup.h"
 
 #include "cli/cli_main.h"
-#include "cli/sorted_tables.h"
-#include "cli/sweep_folder.h"
+#include "experiments/sorted_tables.h"
+#include "experiments/sweep_folder.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 namespace fs = std::filesystem;

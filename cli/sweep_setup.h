@@ -9,20 +9,20 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/folder_lock.h"
-#include "cli/kept_runs.h"
-#include "cli/plan_file.h"
 #include "cli/sweep_command.h"
-#include "cli/world_file.h"
+#include "experiments/folder_lock.h"
+#include "experiments/kept_runs.h"
+#include "experiments/plan_file.h"
+#include "experiments/world_file.h"
 
 namespace quillmere::cli {
 
 struct SweepSetup {
-  FolderLock lock;  // held until the sweep's end
-  PlanRecord record;
-  StartingWorlds worlds;
-  FolderTables tables;  // as tidied: every runs row a finished run
-  KeptRuns kept;
+  experiments::FolderLock lock;  // held until the sweep's end
+  experiments::PlanRecord record;
+  experiments::StartingWorlds worlds;
+  experiments::FolderTables tables;  // as tidied: every runs row a finished run
+  experiments::KeptRuns kept;
 };
 
 // Returns the exit code when the sweep cannot go on, its reason said on err.

@@ -1,7 +1,7 @@
 #include "python/recorded_run.h"
 
-#include "cli/round_recorder.h"
 #include "dynamics/run.h"
+#include "experiments/round_recorder.h"
 #include "python/world_array.h"
 
 namespace quillmere::python {
@@ -34,11 +34,12 @@ class WorldKeeper final : public RunObserver {
 RecordedRun ExecuteRecorded(const RunRequest& request) {
   RecordedRun recorded;
   recorded.model = std::make_unique<Model>();
-  cli::RoundRecorder recorder([&recorded](const cli::RoundRow& row) { recorded.rounds.push_back(row); });
+  experiments::RoundRecorder recorder(
+      [&recorded](const experiments::RoundRow& row) { recorded.rounds.push_back(row); });
   WorldKeeper keeper(recorded.worlds);
   if (request.pictures) {
     std::string why;
-    recorded.pictures.reset(cli::LoadPictureModule(why)->makePictures(*recorded.model));
+    recorded.pictures.reset(experiments::LoadPictureModule(why)->makePictures(*recorded.model));
   }
   FixedSettings settings(request.planned.settings);
   FixedClock clock(request.planned.seed);
@@ -50,7 +51,8 @@ RecordedRun ExecuteRecorded(const RunRequest& request) {
   if (recorded.pictures) run.Observe(*recorded.pictures);
   if (request.start != nullptr) run.StartFrom(*request.start);
   const RunResult result = run.Execute();
-  recorded.row = cli::RunRow{request.planned, result, cli::CensusOf(*recorded.model), recorder.LatestRegions()};
+  recorded.row =
+      experiments::RunRow{request.planned, result, experiments::CensusOf(*recorded.model), recorder.LatestRegions()};
   AppendStrategyNumbers(*recorded.model, recorded.finalWorld);
   return recorded;
 }

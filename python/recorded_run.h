@@ -10,28 +10,28 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv_writer.h"
-#include "cli/picture_module.h"
-#include "cli/sweep_plan.h"
+#include "experiments/picture_module.h"
+#include "experiments/run_rows.h"
+#include "experiments/sweep_plan.h"
 
 namespace quillmere::python {
 
 struct RunRequest {
-  cli::PlannedRun planned;
+  experiments::PlannedRun planned;
   const TWorld* start = nullptr;  // null: the random seeding
   bool log = false;
   bool worlds = false;
-  bool pictures = false;  // only where cli::LoadPictureModule succeeds
+  bool pictures = false;  // only where experiments::LoadPictureModule succeeds
 };
 
 struct RecordedRun {
-  std::vector<cli::RoundRow> rounds;  // round 0 first
-  cli::RunRow row;
+  std::vector<experiments::RoundRow> rounds;  // round 0 first
+  experiments::RunRow row;
   std::vector<std::string> log;
   std::vector<std::uint8_t> worlds;      // strategy numbers, round 0 first, each row by row from the top
   std::vector<std::uint8_t> finalWorld;  // the same for the final population
   std::unique_ptr<Model> model;          // as the run left it; the pictures read it
-  std::unique_ptr<cli::RunPictures> pictures;
+  std::unique_ptr<experiments::RunPictures> pictures;
 };
 
 RecordedRun ExecuteRecorded(const RunRequest& request);

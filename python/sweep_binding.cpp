@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/ordered_pool.h"
+#include "experiments/ordered_pool.h"
 #include "python/bindings.h"
 #include "python/recorded_run.h"
 #include "python/setting_values.h"
@@ -33,7 +33,7 @@ struct SweepStarts {
 };
 
 // The world array, read for each listed DimSize, gives the side.
-SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, cli::SettingsLists& lists) {
+SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, experiments::SettingsLists& lists) {
   SweepStarts read;
   if (worldValue.is_none()) return read;
   for (const int item : lists.dimSizeItems) {
@@ -44,11 +44,13 @@ SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, cli
   return read;
 }
 
-cli::SweepPlan ReadPlan(cli::SettingsLists lists, const py::object& replicates, const py::object& seed) {
+experiments::SweepPlan ReadPlan(experiments::SettingsLists lists, const py::object& replicates,
+                                const py::object& seed) {
   CheckRadii(lists);
-  cli::SweepPlan plan(std::move(lists), ReadWholeNumber("replicates", replicates, 1, cli::kMaxReplicates),
-                      ReadSeed(seed).value_or(TimeOfDayClock().Read()));
-  if (plan.RunCount() > cli::kMaxRuns) throw py::value_error("the sweep has more than 2^40 runs");
+  experiments::SweepPlan plan(std::move(lists),
+                              ReadWholeNumber("replicates", replicates, 1, experiments::kMaxReplicates),
+                              ReadSeed(seed).value_or(TimeOfDayClock().Read()));
+  if (plan.RunCount() > experiments::kMaxRuns) throw py::value_error("the sweep has more than 2^40 runs");
   return plan;
 }
 
@@ -68,21 +70,21 @@ bool Report(const py::object& onRun, std::uint64_t done, std::uint64_t total, st
 
 py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::object& seed,
                 const py::object& threadsValue, const py::object& worldValue, const py::object& onRun) {
-  cli::SettingsLists lists = ReadSettings(values, true);
+  experiments::SettingsLists lists = ReadSettings(values, true);
   const SweepStarts starts = ReadStarts(worldValue, values, lists);
-  const cli::SweepPlan plan = ReadPlan(std::move(lists), replicates, seed);
+  const experiments::SweepPlan plan = ReadPlan(std::move(lists), replicates, seed);
   const auto threads =
       static_cast<unsigned>(threadsValue.is_none() ? std::max(1u, std::thread::hardware_concurrency())
                                                    : ReadWholeNumber("threads", threadsValue, 1, kMaxThreads));
-  RunColumns runs;
-  RoundColumns rounds(true);
+  TableColumns runs(experiments::RunsTable());
+  TableColumns rounds(experiments::SweepRoundsTable());
   const std::uint64_t total = plan.RunCount();
   std::uint64_t done = 0;
   std::exception_ptr stop;
   onRun(done, total);
   {
     py::gil_scoped_release release;
-    cli::RunInOrder<RecordedRun>(
+    experiments::RunInOrder<RecordedRun>(
         total, threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
         [&](std::size_t index) {
           RunRequest request;
@@ -91,7 +93,7 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
           return ExecuteRecorded(request);
         },
         [&](RecordedRun&& run) {
-          for (const cli::RoundRow& row : run.rounds) rounds.Add(run.row.run.index, row);
+          for (const experiments::RoundRow& row : run.rounds) rounds.Add({run.row.run.index, row});
           runs.Add(run.row);
           return Report(onRun, ++done, total, stop);
         });

@@ -1,0 +1,29 @@
+#pragma once
+// Turns a run's rounds into table rows as they end, round 0 (the starting
+// population) first.
+
+#include <functional>
+
+#include "dynamics/run.h"
+#include "experiments/run_rows.h"
+
+namespace quillmere::experiments {
+
+class RoundRecorder final : public RunObserver {
+ public:
+  explicit RoundRecorder(std::function<void(const RoundRow&)> sink) : sink_(std::move(sink)) {}
+  void RunStarted(const RunStart& start) override;
+  void RoundEnded(const RoundRecord& record) override;
+
+  // The region statistics of the latest row: the final population's once the run has ended.
+  const RegionStats& LatestRegions() const { return latest_; }
+
+ private:
+  void Record(const RoundRecord& record, std::optional<std::int32_t> improved);
+
+  std::function<void(const RoundRow&)> sink_;
+  RegionCounter regions_;
+  RegionStats latest_;
+};
+
+}  // namespace quillmere::experiments
