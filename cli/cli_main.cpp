@@ -28,8 +28,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     // must not drown in the help text.
     const std::string command =
         app.get_subcommands().empty() ? "quillmere-cli" : "quillmere-cli " + app.get_subcommands().front()->get_name();
-    err << "quillmere-cli: error: " << e.what() << '\n' << "Run '" << command << " --help' for the options.\n";
-    return kExitUsage;
+    const int exitCode = Report(err, experiments::UsageFailure(e.what()));
+    err << "Run '" << command << " --help' for the options.\n";
+    return exitCode;
   }
   line.command = app.get_subcommands().front()->get_name();
   return std::nullopt;

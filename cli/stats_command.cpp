@@ -11,7 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/choice_options.h"
-#include "cli/cli_main.h"
+#include "cli/exit_codes.h"
 #include "experiments/table_schema.h"
 #include "model/initial_population.h"
 #include "model/world_text.h"
@@ -24,18 +24,15 @@ using namespace experiments;
 namespace {
 
 // The whole of a file, or of standard input for "-"; read once, so a pipe works.
-bool ReadAll(const std::string& path, std::istream& in, std::string& text, std::ostream& err) {
+Status ReadAll(const std::string& path, std::istream& in, std::string& text) {
   if (path == "-") {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return {};
   }
   std::ifstream file(path, std::ios::binary);
   if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
-    err << "quillmere-cli: error: cannot read world file '" << path << "'\n";
-    return false;
-  }
-  return true;
+  if (!file.is_open() || file.bad()) return UsageFailure("cannot read world file '" + path + "'");
+  return {};
 }
 
 // The DimSize item whose strategies hold every digit of a population read as
@@ -49,8 +46,7 @@ int SmallestDimSizeItem(const TWorld& world) {
 
 // Reads one population into `model`, its DimSize given or else the smallest
 // whose strategies hold every digit.
-bool LoadPopulation(const std::string& path, const std::string& text, std::optional<int> dimSizeItem, Model& model,
-                    std::ostream& err) {
+Status LoadPopulation(const std::string& path, const std::string& text, std::optional<int> dimSizeItem, Model& model) {
   const auto read = [&](int item) {
     std::istringstream in(text);
     return ReadWorldText(in, kDimSizeValues[static_cast<std::size_t>(item)], model.World);
@@ -62,12 +58,11 @@ bool LoadPopulation(const std::string& path, const std::string& text, std::optio
     error = read(*dimSizeItem);
   }
   if (error) {
-    err << "quillmere-cli: error: " << path << ':' << error->line << ':' << error->column << ": " << error->message
-        << '\n';
-    return false;
+    return UsageFailure(path + ':' + std::to_string(error->line) + ':' + std::to_string(error->column) + ": " +
+                        error->message);
   }
   SetUpStrategySpace(model, *dimSizeItem);
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -88,9 +83,9 @@ int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& ou
   RegionCounter regions;
   for (const std::string& path : options.files) {
     std::string text;
-    if (!ReadAll(path, in, text, err) || !LoadPopulation(path, text, options.dimSizeItem, *model, err)) {
-      return kExitUsage;
-    }
+    Status read = ReadAll(path, in, text);
+    if (read.Ok()) read = LoadPopulation(path, text, options.dimSizeItem, *model);
+    if (!read.Ok()) return Report(err, read.Why());
     CountStrategies(*model);
     double entropy = 0.0;
     ComputeEntropy(*model, entropy);

@@ -6,7 +6,6 @@
 // than the command's; then it checks every row against the plan (its run,
 // settings and seed) and cuts the tables down to their finished runs.
 
-#include <optional>
 #include <ostream>
 
 #include "cli/sweep_command.h"
@@ -25,7 +24,7 @@ struct SweepSetup {
   experiments::KeptRuns kept;
 };
 
-// Returns the exit code when the sweep cannot go on, its reason said on err.
-std::optional<int> SetUpSweep(const SweepOptions& options, SweepSetup& setup, std::ostream& err);
+// Fails when the sweep cannot go on; a seed drawn from the clock is said on err.
+experiments::Status SetUpSweep(const SweepOptions& options, SweepSetup& setup, std::ostream& err);
 
 }  // namespace quillmere::cli

@@ -25,6 +25,7 @@ RunResult Run::Execute() {
       TryMutation();
       display_.DrawAgent(AgentX, AgentY);
       if (!trialObservers_.empty()) ReportTrial();
+      if (stop_->load(std::memory_order_relaxed)) return Interrupted();
     }
     TakeCensus();
     CheckStop();
@@ -149,5 +150,13 @@ void Run::CheckStop() {
 }
 
 void Run::ReportEnd() { log_.Append(kClosingLine); }
+
+// The round under way is abandoned: the run's outcome is its last whole
+// round's, and no stop rule was checked after it.
+RunResult Run::Interrupted() {
+  const RunResult result{Round - 1, Entropy, kStopInterrupted};
+  for (RunObserver* observer : observers_) observer->RunEnded(result);
+  return result;
+}
 
 }  // namespace quillmere

@@ -3,6 +3,7 @@
 // mutation trials, a census, an entropy and a log line after each round, until
 // a stop rule holds. The run's variables live in this object and end with it.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,13 +31,18 @@ class Run {
   // Start from this population instead of a random one (it must outlive Execute).
   void StartFrom(const TWorld& world) { startingWorld_ = &world; }
 
+  // Stop between two trials once `stop` is true (it must outlive Execute):
+  // the run then ends after its last whole round, with kStopInterrupted and
+  // without the log's closing line. Another thread or a signal handler may set it.
+  void StopWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
+
   // Adds an observer (it must outlive Execute); observers hear in the order added.
   void Observe(RunObserver& observer) {
     observers_.push_back(&observer);
     if (observer.WantsTrials()) trialObservers_.push_back(&observer);
   }
 
-  // The whole run; returns when a stop rule has held.
+  // The whole run; returns when a stop rule has held, or when asked to stop.
   RunResult Execute();
 
   // Agent number n (1..side^2) lies at column ((n-1) mod side)+1, row (n-1) div side + 1.
@@ -53,6 +59,7 @@ class Run {
   void TakeCensus();
   void CheckStop();
   void ReportEnd();
+  RunResult Interrupted();
 
   Model& model_;
   const SettingsSource& settings_;
@@ -78,6 +85,8 @@ class Run {
   std::int32_t agents_ = kAgentCount;
   unsigned stopReasons_ = 0;
   const TWorld* startingWorld_ = nullptr;
+  const std::atomic<bool>* stop_ = &kNeverStop;  // polled once a trial, relaxed: it only has to be seen soon
+  static constexpr std::atomic<bool> kNeverStop{false};
   std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run
 };
 

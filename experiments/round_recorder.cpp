@@ -7,8 +7,8 @@ void RoundRecorder::RunStarted(const RunStart& start) { Record(start.round0, std
 void RoundRecorder::RoundEnded(const RoundRecord& record) { Record(record, record.Improved); }
 
 void RoundRecorder::Record(const RoundRecord& record, std::optional<std::int32_t> improved) {
-  latest_ = regions_.Measure(record.model);
-  sink_(RoundRow{record.Round, improved, record.Entropy, CensusOf(record.model), latest_});
+  latest_ = RoundRow{record.Round, improved, record.Entropy, CensusOf(record.model), regions_.Measure(record.model)};
+  sink_(latest_);
 }
 
 }  // namespace quillmere::experiments

@@ -6,6 +6,7 @@
 
 #include "dynamics/run.h"
 #include "experiments/run_rows.h"
+#include "experiments/sweep_plan.h"
 
 namespace quillmere::experiments {
 
@@ -15,15 +16,15 @@ class RoundRecorder final : public RunObserver {
   void RunStarted(const RunStart& start) override;
   void RoundEnded(const RoundRecord& record) override;
 
-  // The region statistics of the latest row: the final population's once the run has ended.
-  const RegionStats& LatestRegions() const { return latest_; }
+  // The runs table's row of a run that has ended.
+  RunRow RowOf(const PlannedRun& run, const RunResult& result) const { return {run, result, latest_}; }
 
  private:
   void Record(const RoundRecord& record, std::optional<std::int32_t> improved);
 
   std::function<void(const RoundRow&)> sink_;
   RegionCounter regions_;
-  RegionStats latest_;
+  RoundRow latest_;
 };
 
 }  // namespace quillmere::experiments

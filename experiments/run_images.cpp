@@ -7,33 +7,33 @@ namespace {
 
 // Encoded in memory and written through WriteWholeFile: the picture appears
 // under its name only once complete, and a failure says why.
-bool SaveImage(RunPictures& pictures, Picture which, const std::string& path, std::ostream& err) {
-  if (path.empty()) return true;
-  const char* what = which == Picture::kMap ? "map" : "chart";
+Status SaveImage(RunPictures& pictures, Picture which, const std::string& path) {
+  if (path.empty()) return {};
+  const std::string what = which == Picture::kMap ? "map" : "chart";
   std::string png;
   if (!pictures.Png(which, png)) {
-    err << "quillmere-cli: cannot write " << what << " image to '" << path << "': the PNG encoder failed\n";
-    return false;
+    return OutputFailure("cannot write " + what + " image to '" + path + "': the PNG encoder failed");
   }
   const int errnum = WriteWholeFile(path, png, false);
-  if (errnum == 0) return true;
-  err << "quillmere-cli: cannot write " << what << " image to '" << path << "': " << SystemReason(errnum) << '\n';
-  return false;
+  if (errnum == 0) return {};
+  return OutputFailure("cannot write " + what + " image to '" + path + "': " + SystemReason(errnum));
 }
 
 }  // namespace
 
 bool RunImages::Available(std::string& why) { return LoadPictureModule(why) != nullptr; }
 
-RunImages::RunImages(const Model& model) {
+RunImages::RunImages(const Model& model, ImagePaths paths) : paths_(std::move(paths)) {
   std::string why;
   pictures_.reset(LoadPictureModule(why)->makePictures(model));
 }
 
-bool RunImages::Save(const ImagePaths& paths, std::ostream& err) {
-  const bool mapSaved = SaveImage(*pictures_, Picture::kMap, paths.map, err);
-  const bool chartSaved = SaveImage(*pictures_, Picture::kChart, paths.chart, err);
-  return mapSaved && chartSaved;
+void RunImages::Finish(const RunResult& result, std::vector<Failure>& failures) {
+  if (result.stopReasons & kStopInterrupted) return;
+  for (const Picture which : {Picture::kMap, Picture::kChart}) {
+    const Status saved = SaveImage(*pictures_, which, which == Picture::kMap ? paths_.map : paths_.chart);
+    if (!saved.Ok()) failures.push_back(saved.Why());
+  }
 }
 
 }  // namespace quillmere::experiments

@@ -12,11 +12,8 @@ RunMovieFile::RunMovieFile(const Model& model, const MovieRequest& request) {
   movie_.reset(LoadPictureModule(why)->makeMovie(model, request));
 }
 
-bool RunMovieFile::Finish(std::ostream& err) {
-  std::string complaint;
-  if (movie_->Finish(complaint)) return true;
-  err << "quillmere-cli: " << complaint << '\n';
-  return false;
+void RunMovieFile::Finish(const RunResult& /*result*/, std::vector<Failure>& failures) {
+  if (std::string complaint; !movie_->Finish(complaint)) failures.push_back(OutputFailure(complaint));
 }
 
 }  // namespace quillmere::experiments

@@ -38,8 +38,7 @@ struct SweepRoundRow {
 struct RunRow {
   PlannedRun run;
   RunResult result;
-  Census finalFreq{};
-  RegionStats finalRegions;
+  RoundRow last;  // of its last round: the final population
 };
 
 // A saved population's row (`stats`).

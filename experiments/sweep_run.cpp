@@ -1,24 +1,14 @@
 #include "experiments/sweep_run.h"
 
 #include <cstdio>
-#include <memory>
-#include <sstream>
 
-#include "dynamics/run.h"
 #include "experiments/round_recorder.h"
+#include "experiments/run_assembly.h"
 #include "experiments/run_images.h"
 #include "experiments/run_movie.h"
 #include "experiments/table_schema.h"
 
 namespace quillmere::experiments {
-namespace {
-
-class NoLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
-
-}  // namespace
 
 std::string ImagePath(const std::string& imageDir, std::uint64_t index, const char* what) {
   char name[64];
@@ -44,36 +34,26 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
     }
   });
 
-  auto model = std::make_unique<Model>();
-  FixedSettings settings(planned.settings);
-  FixedClock clock(planned.seed);
-  NoDisplay display;
-  std::unique_ptr<RunImages> images;
-  if (!inputs.imageDir.empty()) images = std::make_unique<RunImages>(*model);
-  std::unique_ptr<RunMovieFile> movie;
+  AssembledRun run(planned.settings, planned.seed);
+  run.Observe(recorder);
+  if (!inputs.imageDir.empty()) {
+    run.Output(
+        std::make_unique<RunImages>(run.Population(), ImagePaths{ImagePath(inputs.imageDir, planned.index, "map"),
+                                                                 ImagePath(inputs.imageDir, planned.index, "chart")}));
+  }
   if (!inputs.movieDir.empty()) {
     MovieRequest request = inputs.movie;
     request.path = MoviePath(inputs.movieDir, planned.index, request.format);
-    movie = std::make_unique<RunMovieFile>(*model, request);
+    run.Output(std::make_unique<RunMovieFile>(run.Population(), request));
   }
-  NoLog log;
-  Run run(*model, settings, clock, display, log);
-  run.Observe(recorder);
-  if (images) run.Observe(images->Observer());
-  if (movie) run.Observe(movie->Observer());
-  if (const TWorld* start = inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)]) {
-    run.StartFrom(*start);
-  }
+  run.StartFrom(inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)]);
+  run.StopWhen(inputs.stop);
   const RunResult result = run.Execute();
-
-  AppendRow(finished.runsRow, RunsTable(), RunRow{planned, result, CensusOf(*model), recorder.LatestRegions()});
-  if (images) {
-    std::ostringstream complaint;
-    const ImagePaths paths{ImagePath(inputs.imageDir, planned.index, "map"),
-                           ImagePath(inputs.imageDir, planned.index, "chart")};
-    if (!images->Save(paths, complaint)) finished.failure = complaint.str();
+  finished.interrupted = (result.stopReasons & kStopInterrupted) != 0;
+  finished.failures = run.Finish(result);
+  if (!finished.interrupted) {
+    AppendRow(finished.runsRow, RunsTable(), recorder.RowOf(planned, result));
   }
-  if (std::ostringstream complaint; movie && !movie->Finish(complaint)) finished.failure += complaint.str();
   return finished;
 }
 

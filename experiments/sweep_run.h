@@ -1,12 +1,16 @@
 #pragma once
 // One run of a sweep, on the calling thread with its own Model: its rows of
-// both tables and, when asked for, its final map and chart as PNG files.
+// both tables and, when asked for, its final map and chart as PNG files and
+// its movie. A run stopped from outside has no runs row, so it is never taken
+// for a finished run: a resumed sweep makes it again.
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "experiments/failure.h"
 #include "experiments/picture_module.h"
 #include "experiments/sweep_plan.h"
 #include "model/world.h"
@@ -15,9 +19,10 @@ namespace quillmere::experiments {
 
 struct FinishedRun {
   std::uint64_t index = 0;
-  std::string runsRow;
+  std::string runsRow;  // empty for an interrupted run
   std::string roundsRows;
-  std::string failure;  // why the images could not be written; empty when fine
+  bool interrupted = false;
+  std::vector<Failure> failures;  // of its pictures and movie
 };
 
 struct SweepRunInputs {
@@ -28,6 +33,7 @@ struct SweepRunInputs {
   MovieRequest movie;                                     // with movieDir: each movie's format and timing
   std::atomic<std::uint64_t>* roundsDone = nullptr;       // counts rounds as they end
   std::atomic<std::uint64_t>* agentRoundsDone = nullptr;  // and their trials
+  const std::atomic<bool>* stop = nullptr;                // set: the runs under way stop; null: never
 };
 
 FinishedRun ExecuteSweepRun(const PlannedRun& run, const SweepRunInputs& inputs);

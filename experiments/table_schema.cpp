@@ -86,7 +86,7 @@ Table<RunRow> MakeRunsTable() {
       {"stop_reason", ColumnKind::kText, [](const RunRow& r) { return Cell(StopReasonText(r.result.stopReasons)); }},
   };
   AddPopulationColumns(table, [](const RunRow& r) {
-    return Population{r.result.finalEntropy, r.finalFreq, r.finalRegions};
+    return Population{r.result.finalEntropy, r.last.freq, r.last.regions};
   });
   return table;
 }

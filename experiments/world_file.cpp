@@ -15,7 +15,7 @@ namespace {
 // longer file (or an endless pipe) is judged by its start.
 constexpr std::size_t kLongestWorldText = (kMaxSide + 2) * (kMaxSide + 2) + 64;
 
-bool ReadWorldBytes(const std::string& path, std::string& text, std::ostream& err) {
+Status ReadWorldBytes(const std::string& path, std::string& text) {
   std::error_code ec;
   std::ifstream in;
   if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
@@ -23,29 +23,27 @@ bool ReadWorldBytes(const std::string& path, std::string& text, std::ostream& er
     text.resize(kLongestWorldText);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (!in.bad()) return true;
+    if (!in.bad()) return {};
   }
-  err << "quillmere-cli: error: cannot read world file '" << path << "'\n";
-  return false;
+  return UsageFailure("cannot read world file '" + path + "'");
 }
 
-bool ParseWorld(const std::string& path, const std::string& text, int dimSizeItem, TWorld& world, std::ostream& err,
-                int side) {
+Status ParseWorld(const std::string& path, const std::string& text, int dimSizeItem, TWorld& world, int side) {
   std::istringstream in(text);
   const int dimSize = kDimSizeValues[static_cast<std::size_t>(dimSizeItem)];
   if (const auto error = ReadWorldText(in, dimSize, world, side)) {
-    err << "quillmere-cli: error: " << path << ':' << error->line << ':' << error->column << ": " << error->message
-        << '\n';
-    return false;
+    return UsageFailure(path + ':' + std::to_string(error->line) + ':' + std::to_string(error->column) + ": " +
+                        error->message);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, std::ostream& err, int side) {
+Status LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, int side) {
   std::string text;
-  return ReadWorldBytes(path, text, err) && ParseWorld(path, text, dimSizeItem, world, err, side);
+  if (Status read = ReadWorldBytes(path, text); !read.Ok()) return read;
+  return ParseWorld(path, text, dimSizeItem, world, side);
 }
 
 std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem) {
@@ -60,17 +58,17 @@ std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem) {
   return hash;
 }
 
-bool StartingWorlds::Load(const std::string& path, const std::vector<int>& dimSizeItems, std::ostream& err, int side) {
+Status StartingWorlds::Load(const std::string& path, const std::vector<int>& dimSizeItems, int side) {
   std::string text;
-  if (!ReadWorldBytes(path, text, err)) return false;
+  if (Status read = ReadWorldBytes(path, text); !read.Ok()) return read;
   for (const int item : dimSizeItems) {
     auto world = std::make_unique<TWorld>();
-    if (!ParseWorld(path, text, item, *world, err, side)) return false;
+    if (Status parsed = ParseWorld(path, text, item, *world, side); !parsed.Ok()) return parsed;
     digest_ = WorldDigest(*world, item);
     starts_[static_cast<std::size_t>(item)] = world.get();
     worlds_.push_back(std::move(world));
   }
-  return true;
+  return {};
 }
 
 }  // namespace quillmere::experiments

@@ -7,18 +7,18 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "experiments/failure.h"
 #include "model/world.h"
 
 namespace quillmere::experiments {
 
 // Reads `path` for the DimSize item `dimSizeItem`, on a torus of `side` (0:
-// the side the file's first line gives). On failure names the file, line and
-// column on err ("FILE:LINE:COLUMN: what") and returns false.
-bool LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, std::ostream& err, int side = 0);
+// the side the file's first line gives). The failure names the file, line and
+// column ("FILE:LINE:COLUMN: what").
+Status LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, int side = 0);
 
 // A fingerprint of the population's strategy numbers (FNV-1a, rows from the
 // top), so a sweep can tell whether it is resumed from the same population.
@@ -27,9 +27,9 @@ std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem);
 // A sweep's starting populations: one file, checked against each listed DimSize.
 class StartingWorlds {
  public:
-  // False, with the complaint on err, when the file cannot be read or does
-  // not fit one of the DimSizes or the side (0: the file's).
-  bool Load(const std::string& path, const std::vector<int>& dimSizeItems, std::ostream& err, int side = 0);
+  // Fails when the file cannot be read or does not fit one of the DimSizes
+  // or the side (0: the file's).
+  Status Load(const std::string& path, const std::vector<int>& dimSizeItems, int side = 0);
 
   // The population's side; 0 without a file.
   int Side() const { return worlds_.empty() ? 0 : worlds_.front()->Side(); }

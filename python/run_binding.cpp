@@ -3,7 +3,6 @@
 // the same run) with the image support observing, so that runs never shown
 // load no Qt and draw nothing.
 
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 
 #include "experiments/picture_module.h"
 #include "python/bindings.h"
+#include "python/interruptible.h"
 #include "python/numpy_arrays.h"
 #include "python/recorded_run.h"
 #include "python/setting_values.h"
@@ -78,12 +78,12 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
                lists.distanceParItems[0], lists.sides[0],      lists.radii[0]};
   planned.seed = ReadSeed(seedValue).value_or(TimeOfDayClock().Read());
 
-  RunRequest request{planned, start.get(), true, keepWorlds, false};
+  RunRequest request{planned, start.get(), true, keepWorlds, false, nullptr};
   RecordedRun recorded;
-  {
-    py::gil_scoped_release release;
+  RunInterruptibly([&](const std::atomic<bool>& stop) {
+    request.stop = &stop;
     recorded = ExecuteRecorded(request);
-  }
+  });
   TableColumns rounds(experiments::RoundsTable());
   for (const experiments::RoundRow& row : recorded.rounds) rounds.Add(row);
   const auto roundCount = static_cast<py::ssize_t>(recorded.rounds.size());

@@ -127,11 +127,6 @@ class FrameMoments final : public RunObserver {
   int every_;
 };
 
-class NoLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
-
 TEST_F(MovieFrames, FramesWithinARoundShowTheMapAfterTheirTrial) {
   Settings settings;
   settings.maxRounds = 2;
