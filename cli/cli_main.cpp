@@ -6,6 +6,8 @@
 
 namespace quillmere::cli {
 
+using namespace experiments;
+
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
                                     std::ostream& err) {
   CLI::App app("Quillmere headless runner: the simulation without the window", "quillmere-cli");
@@ -26,8 +28,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     // must not drown in the help text.
     const std::string command =
         app.get_subcommands().empty() ? "quillmere-cli" : "quillmere-cli " + app.get_subcommands().front()->get_name();
-    err << "quillmere-cli: error: " << e.what() << '\n' << "Run '" << command << " --help' for the options.\n";
-    return kExitUsage;
+    const int exitCode = Report(err, experiments::UsageFailure(e.what()));
+    err << "Run '" << command << " --help' for the options.\n";
+    return exitCode;
   }
   line.command = app.get_subcommands().front()->get_name();
   return std::nullopt;

@@ -9,18 +9,18 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/choice_options.h"
-#include "cli/cli_main.h"
-#include "cli/file_output.h"
-#include "cli/folder_lock.h"
-#include "cli/sorted_tables.h"
-#include "cli/sweep_folder.h"
+#include "cli/exit_codes.h"
+#include "experiments/file_output.h"
+#include "experiments/folder_lock.h"
+#include "experiments/sorted_tables.h"
+#include "experiments/sweep_folder.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 namespace fs = std::filesystem;
-
-void Complain(std::ostream& err, const std::string& what) { err << "quillmere-cli: error: " << what << '\n'; }
 
 // All input folders are read at once, each with its lock and its two tables
 // open: allow as many open files as the system lets this process have.
@@ -37,62 +37,57 @@ std::string Merging(const fs::path& dir, const char* name) {
 }
 
 // The folder merged into: locked, and free of any sweep but a stopped merge's leftovers.
-std::optional<int> TakeOutput(const std::string& outDir, FolderLock& lock, std::ostream& err) {
+Status TakeOutput(const std::string& outDir, FolderLock& lock) {
   std::string complaint;
   const LockOutcome outcome = lock.LockForWriting(outDir, complaint);
   if (outcome != LockOutcome::kLocked) {
-    Complain(err, complaint);
-    return outcome == LockOutcome::kBusy ? kExitBusy : kExitIoError;
+    return Failure{outcome == LockOutcome::kBusy ? FailureKind::kBusy : FailureKind::kWrite, complaint};
   }
   std::error_code ec;
   if (fs::exists(fs::path(outDir) / kPlanFileName, ec) || (HoldsSweep(outDir) && !HoldsStoppedMerge(outDir))) {
-    Complain(err, "'" + outDir + "' already holds a sweep");
-    return kExitUsage;
+    return UsageFailure("'" + outDir + "' already holds a sweep");
   }
-  return std::nullopt;
+  return {};
 }
 
 // Before anything is written: every input a folder.
-std::optional<int> CheckInputsExist(const std::vector<std::string>& inputs, std::ostream& err) {
+Status CheckInputsExist(const std::vector<std::string>& inputs) {
   for (const std::string& input : inputs) {
     std::error_code ec;
     if (!fs::is_directory(input, ec)) {
-      Complain(err, "'" + input + "' " + (fs::exists(input, ec) ? "is not a folder" : "does not exist"));
-      return kExitUsage;
+      return UsageFailure("'" + input + "' " + (fs::exists(input, ec) ? "is not a folder" : "does not exist"));
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // One input folder: its plan read and compared with the first folder's, then
 // locked for reading and its tables checked against its plan.
-std::optional<int> ReadInput(const std::string& input, PlanRecord& first, std::vector<FolderLock>& locks,
-                             std::vector<FolderTables>& folders, std::ostream& err) {
+Status ReadInput(const std::string& input, PlanRecord& first, std::vector<FolderLock>& locks,
+                 std::vector<FolderTables>& folders) {
   std::string complaint;
   PlanRecord record;
   std::string text;
   switch (ReadPlanFile(input, record, text, complaint)) {
-    case PlanFile::kMissing: Complain(err, "'" + input + "' holds no " + kPlanFileName); return kExitUsage;
-    case PlanFile::kBad: Complain(err, complaint); return kExitUsage;
+    case PlanFile::kMissing: return UsageFailure("'" + input + "' holds no " + kPlanFileName);
+    case PlanFile::kBad: return UsageFailure(complaint);
     case PlanFile::kRead: break;
   }
   if (folders.empty()) {
     first = record;
   } else if (const std::string key = FirstDifference(first, record, false); !key.empty()) {
-    Complain(err, "'" + input + "' holds runs of another sweep (its " + kPlanFileName + " has " +
-                      PlanLine(record, key) + ", that of '" + folders.front().dir + "' " + PlanLine(first, key) + ")");
-    return kExitUsage;
+    return UsageFailure("'" + input + "' holds runs of another sweep (its " + kPlanFileName + " has " +
+                        PlanLine(record, key) + ", that of '" + folders.front().dir + "' " + PlanLine(first, key) +
+                        ")");
   }
   FolderLock& lock = locks.emplace_back();
   if (const LockOutcome outcome = lock.LockForReading(input, complaint); outcome != LockOutcome::kLocked) {
-    Complain(err, complaint);
-    return outcome == LockOutcome::kBusy ? kExitBusy : kExitIoError;
+    return Failure{outcome == LockOutcome::kBusy ? FailureKind::kBusy : FailureKind::kWrite, complaint};
   }
   if (!ScanSweepFolder(input, input, record, folders.emplace_back(), complaint)) {
-    Complain(err, complaint);
-    return kExitUsage;
+    return UsageFailure(complaint);
   }
-  return std::nullopt;
+  return {};
 }
 
 // Writes the merged folder under temporary names (the plan's first, as the
@@ -116,6 +111,38 @@ Sorted WriteMerged(const fs::path& dir, const PlanRecord& whole, const std::vect
   return Sorted::kFailed;
 }
 
+// The merge after its options were read; a failure says why it stopped.
+Status Merge(const MergeOptions& options) {
+  if (Status exist = CheckInputsExist(options.inputs); !exist.Ok()) return exist;
+  AllowAllOpenFiles();
+  FolderLock outLock;
+  if (Status taken = TakeOutput(options.outDir, outLock); !taken.Ok()) return taken;
+  PlanRecord whole;
+  std::vector<FolderLock> locks;
+  locks.reserve(options.inputs.size());
+  std::vector<FolderTables> folders;
+  folders.reserve(options.inputs.size());
+  for (const std::string& input : options.inputs) {
+    if (Status read = ReadInput(input, whole, locks, folders); !read.Ok()) return read;
+  }
+  whole.shard = Shard{};
+  std::uint64_t written = 0;
+  std::string complaint;
+  if (const Sorted merged = WriteMerged(options.outDir, whole, folders, written, complaint);
+      merged != Sorted::kWritten) {
+    return merged == Sorted::kRefused ? UsageFailure(complaint) : WriteFailure(complaint);
+  }
+  const std::uint64_t runCount = whole.Plan().RunCount();
+  if (written < runCount) {
+    return Failure{FailureKind::kIncomplete,
+                   "merge: " + std::to_string(runCount - written) + " of " + std::to_string(runCount) +
+                       " runs are missing; `sweep --resume --out " + options.outDir +
+                       "` with the sweep's settings adds them",
+                   false};
+  }
+  return {};
+}
+
 }  // namespace
 
 void AddMergeCommand(CLI::App& app, MergeOptions& options) {
@@ -131,32 +158,7 @@ void AddMergeCommand(CLI::App& app, MergeOptions& options) {
 }
 
 int ExecuteMerge(const MergeOptions& options, std::ostream& /*out*/, std::ostream& err) {
-  if (const auto failed = CheckInputsExist(options.inputs, err)) return *failed;
-  AllowAllOpenFiles();
-  FolderLock outLock;
-  if (const auto failed = TakeOutput(options.outDir, outLock, err)) return *failed;
-  PlanRecord whole;
-  std::vector<FolderLock> locks;
-  locks.reserve(options.inputs.size());
-  std::vector<FolderTables> folders;
-  folders.reserve(options.inputs.size());
-  for (const std::string& input : options.inputs) {
-    if (const auto failed = ReadInput(input, whole, locks, folders, err)) return *failed;
-  }
-  whole.shard = Shard{};
-  std::uint64_t written = 0;
-  std::string complaint;
-  if (const Sorted merged = WriteMerged(options.outDir, whole, folders, written, complaint);
-      merged != Sorted::kWritten) {
-    Complain(err, complaint);
-    return merged == Sorted::kRefused ? kExitUsage : kExitIoError;
-  }
-  const std::uint64_t runCount = whole.Plan().RunCount();
-  if (written < runCount) {
-    err << "quillmere-cli: merge: " << runCount - written << " of " << runCount
-        << " runs are missing; `sweep --resume --out " << options.outDir << "` with the sweep's settings adds them\n";
-    return kExitIncomplete;
-  }
+  if (const Status merged = Merge(options); !merged.Ok()) return Report(err, merged.Why());
   return kExitOk;
 }
 

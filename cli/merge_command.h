@@ -13,9 +13,6 @@ class App;
 
 namespace quillmere::cli {
 
-// Exit code of a merge that lacks some runs of the sweep (the files are still written).
-inline constexpr int kExitIncomplete = 3;
-
 struct MergeOptions {
   std::vector<std::string> inputs;
   std::string outDir;

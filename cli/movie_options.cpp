@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/choice_options.h"
-#include "cli/run_movie.h"
+#include "experiments/run_movie.h"
 #include "model/world.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 
 void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option* movie) {
   command.add_option("--fps", options.fps, "Frames per second of the movie (default 10)")
@@ -22,25 +24,21 @@ void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option
       ->needs(movie);
 }
 
-bool CheckMovieFormat(const std::string& option, MovieFormat format, std::ostream& err) {
+Status CheckMovieFormat(const std::string& option, MovieFormat format) {
   MovieRequest request;
   request.format = format;
-  if (std::string why; !RunMovieFile::Available(request, why)) {
-    err << "quillmere-cli: error: " << option << ": " << why << '\n';
-    return false;
-  }
-  return true;
+  if (std::string why; !RunMovieFile::Available(request, why)) return UsageFailure(option + ": " + why);
+  return {};
 }
 
-bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieRequest& request, std::ostream& err) {
+Status CheckMovieFile(const std::string& option, const MovieOptions& options, MovieRequest& request) {
   const auto format = MovieFormatOfPath(options.path);
   if (!format) {
-    err << "quillmere-cli: error: " << option << ": '" << options.path
-        << "' names no movie format by its extension (.mp4, .webm, .gif or .mkv)\n";
-    return false;
+    return UsageFailure(option + ": '" + options.path +
+                        "' names no movie format by its extension (.mp4, .webm, .gif or .mkv)");
   }
   request = MovieRequest{options.path, *format, options.fps, options.every, 0};
-  return CheckMovieFormat(option, *format, err);
+  return CheckMovieFormat(option, *format);
 }
 
 }  // namespace quillmere::cli

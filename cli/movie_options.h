@@ -1,10 +1,10 @@
 #pragma once
 // The movie options of `run` and `sweep`, and their check before any run.
 
-#include <ostream>
 #include <string>
 
-#include "cli/picture_module.h"
+#include "experiments/failure.h"
+#include "experiments/picture_module.h"
 
 namespace CLI {
 class App;
@@ -26,11 +26,12 @@ struct MovieOptions {
 void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option* movie);
 
 // The movie of options.path, checked before any run: the path's extension
-// must name a format that this build and installation can encode. Otherwise
-// false, with one line on err naming `option`.
-bool CheckMovieFile(const std::string& option, const MovieOptions& options, MovieRequest& request, std::ostream& err);
+// must name a format that this build and installation can encode; the
+// failure names `option`.
+experiments::Status CheckMovieFile(const std::string& option, const MovieOptions& options,
+                                   experiments::MovieRequest& request);
 
-// Whether this build and installation can encode the format; if not, one line on err naming `option`.
-bool CheckMovieFormat(const std::string& option, MovieFormat format, std::ostream& err);
+// Whether this build and installation can encode the format; the failure names `option`.
+experiments::Status CheckMovieFormat(const std::string& option, experiments::MovieFormat format);
 
 }  // namespace quillmere::cli

@@ -2,87 +2,22 @@
 
 #include <limits>
 #include <memory>
-#include <sstream>
 
 #include <CLI/CLI.hpp>
 
-#include "cli/append_file.h"
-#include "cli/checked_stream.h"
 #include "cli/choice_options.h"
-#include "cli/cli_main.h"
-#include "cli/csv_writer.h"
-#include "cli/file_output.h"
-#include "cli/round_recorder.h"
-#include "cli/run_movie.h"
-#include "cli/run_progress.h"
-#include "cli/world_file.h"
-#include "dynamics/run.h"
-#include "model/world_text.h"
+#include "cli/exit_codes.h"
+#include "cli/stop_signals.h"
+#include "dynamics/score_kernel.h"
+#include "experiments/run_assembly.h"
+#include "experiments/run_movie.h"
+#include "experiments/run_outputs.h"
+#include "experiments/run_progress.h"
+#include "experiments/world_file.h"
 
 namespace quillmere::cli {
-namespace {
 
-class StreamLog final : public RunLog {
- public:
-  explicit StreamLog(CheckedStream& out) : out_(out) {}
-  void Append(std::string_view line) override {
-    std::string text(line);
-    text += '\n';
-    out_.Write(text);
-  }
-
- private:
-  CheckedStream& out_;
-};
-
-class NoLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
-
-// The table of rounds, on standard output or in a file; every row checked.
-class TableSink {
- public:
-  TableSink(std::string path, CheckedStream& out) : path_(std::move(path)), out_(out) {}
-  bool Open() { return path_ == "-" || file_.OpenEmpty(path_); }
-  void Write(std::string_view text) {
-    if (path_ == "-") {
-      out_.Write(text);
-    } else if (!failed_) {
-      failed_ = !file_.Append(text);
-    }
-  }
-  // False when the file could not be written (standard output is checked with the log).
-  bool Finish() {
-    if (path_ != "-" && !failed_) failed_ = !file_.Close();
-    return !failed_;
-  }
-  std::string Failure() const {
-    return "cannot write the table of rounds to '" + path_ + "': " + SystemReason(file_.ErrorNumber());
-  }
-
- private:
-  std::string path_;
-  CheckedStream& out_;
-  AppendFile file_;
-  bool failed_ = false;
-};
-
-bool WriteWorldFile(const Model& model, const std::string& path, CheckedStream& out, std::ostream& err) {
-  std::ostringstream text;
-  WriteWorldText(model, text);
-  if (path == "-") {
-    out.Write(text.str());
-    return true;
-  }
-  if (const int errnum = WriteWholeFile(path, text.str(), false); errnum != 0) {
-    err << "quillmere-cli: cannot write world to '" << path << "': " << SystemReason(errnum) << '\n';
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
+using namespace experiments;
 
 void AddRunCommand(CLI::App& app, RunOptions& options) {
   CLI::App* run = app.add_subcommand("run", "One run; prints its log");
@@ -123,34 +58,35 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
 
 int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (options.csvPath == "-" && options.dumpWorldPath == "-") {
-    err << "quillmere-cli: error: --csv and --dump-world cannot both write to stdout\n";
-    return kExitUsage;
+    return Report(err, UsageFailure("--csv and --dump-world cannot both write to stdout"));
   }
   if (std::string why; options.images.Any() && !RunImages::Available(why)) {
-    err << "quillmere-cli: error: " << (options.images.map.empty() ? "--chart-png" : "--map-png") << ": " << why
-        << '\n';
-    return kExitUsage;
+    return Report(err,
+                  UsageFailure(std::string(options.images.map.empty() ? "--chart-png" : "--map-png") + ": " + why));
   }
   MovieRequest movieRequest;
-  if (!options.movie.path.empty() && !CheckMovieFile("--movie", options.movie, movieRequest, err)) return kExitUsage;
+  if (!options.movie.path.empty()) {
+    if (const Status checked = CheckMovieFile("--movie", options.movie, movieRequest); !checked.Ok()) {
+      return Report(err, checked.Why());
+    }
+  }
   Settings resolved = options.settings;
   auto start = std::make_unique<TWorld>();
   if (!options.worldPath.empty()) {
     // The file gives the side, unless --size does, which it must then match.
-    if (!LoadWorldFile(options.worldPath, resolved.dimSizeItem, *start, err, options.sizeGiven ? resolved.side : 0)) {
-      return kExitUsage;
+    const int side = options.sizeGiven ? resolved.side : 0;
+    if (const Status loaded = LoadWorldFile(options.worldPath, resolved.dimSizeItem, *start, side); !loaded.Ok()) {
+      return Report(err, loaded.Why());
     }
     resolved.side = start->Side();
   }
   if (const std::string complaint = CheckRadiiFitSides({resolved.radius}, {resolved.side}); !complaint.empty()) {
-    err << "quillmere-cli: error: " << complaint << '\n';
-    return kExitUsage;
+    return Report(err, UsageFailure(complaint));
   }
   CheckedStream standardOutput(out, "standard output");
-  TableSink table(options.csvPath, standardOutput);
-  if (!options.csvPath.empty() && !table.Open()) {
-    err << "quillmere-cli: " << table.Failure() << '\n';
-    return kExitIoError;
+  auto table = std::make_unique<RoundsTableFile>(options.csvPath, standardOutput);
+  if (!options.csvPath.empty()) {
+    if (const Status opened = table->Open(); !opened.Ok()) return Report(err, opened.Why());
   }
   std::uint64_t seed = 0;
   if (options.seed) {
@@ -159,49 +95,35 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     seed = TimeOfDayClock().Read();
     err << "seed: " << seed << '\n';
   }
-  FixedClock clock(seed);
-  FixedSettings settings(resolved);
-  auto model = std::make_unique<Model>();
-  NoDisplay display;
-  std::unique_ptr<RunImages> images;
-  if (options.images.Any()) images = std::make_unique<RunImages>(*model);
-  std::unique_ptr<RunMovieFile> movie;
-  if (!options.movie.path.empty()) movie = std::make_unique<RunMovieFile>(*model, movieRequest);
-  StreamLog streamLog(standardOutput);
-  NoLog noLog;
-  RunLog& log = options.csvPath == "-" ? static_cast<RunLog&>(noLog) : streamLog;
-  if (!options.csvPath.empty()) table.Write(RoundsHeader());
-  RoundRecorder recorder([&table](const RoundRow& row) {
-    std::string text;
-    AppendRoundRow(text, row);
-    table.Write(text);
-  });
-  Run run(*model, settings, clock, display, log);
-  run.KeepScores(false);
-  if (const std::uint64_t bytes = ScoreKernel::FieldBytesFor(settings.Side(), settings.DimSize());
+  AssembledRun run(resolved, seed);
+  if (const std::uint64_t bytes = ScoreKernel::FieldBytesFor(resolved.side, FixedSettings(resolved).DimSize());
       bytes > ScoreKernel::kFieldsBudget) {
-    err << "quillmere-cli: note: every trial walks its rings (slow): their sums would need " << (bytes >> 20)
+    err << kProgramName << ": note: every trial walks its rings (slow): their sums would need " << (bytes >> 20)
         << " MiB\n";
   }
-  if (!options.csvPath.empty()) run.Observe(recorder);
-  if (images) run.Observe(images->Observer());
+  const Model& model = run.Population();
   RunProgress progress(err, RunProgressMode(options.progress, std::int64_t{resolved.side} * resolved.side, err));
+  // The order of the outputs is the order of their complaints.
+  if (!options.dumpWorldPath.empty()) {
+    run.Output(std::make_unique<WorldDump>(model, options.dumpWorldPath, standardOutput));
+  }
+  if (!options.csvPath.empty()) run.Output(std::move(table));
+  if (options.images.Any()) run.Output(std::make_unique<RunImages>(model, options.images));
+  auto& log = static_cast<StreamLog&>(run.Output(std::make_unique<StreamLog>(standardOutput)));
+  if (options.csvPath != "-") run.Log(log);
   run.Observe(progress);
-  if (movie) run.Observe(movie->Observer());
-  if (!options.worldPath.empty()) run.StartFrom(*start);
-  run.Execute();
-  bool written = options.dumpWorldPath.empty() || WriteWorldFile(*model, options.dumpWorldPath, standardOutput, err);
-  if (!options.csvPath.empty() && !table.Finish()) {
-    err << "quillmere-cli: " << table.Failure() << '\n';
-    written = false;
+  if (!options.movie.path.empty()) run.Output(std::make_unique<RunMovieFile>(model, movieRequest));
+  if (!options.worldPath.empty()) run.StartFrom(start.get());
+  StopSignals signals;
+  run.StopWhen(&signals.Flag());
+  const RunResult result = run.Execute();
+  const std::vector<Failure> failures = run.Finish(result);
+  for (const Failure& failure : failures) Report(err, failure);
+  if (result.stopReasons & kStopInterrupted) {
+    err << kProgramName << ": interrupted after round " << result.rounds << '\n';
+    return ExitCodeOfSignal(signals.Caught());
   }
-  if (images && !images->Save(options.images, err)) written = false;
-  if (standardOutput.Failed()) {
-    err << "quillmere-cli: " << standardOutput.Failure() << '\n';
-    written = false;
-  }
-  if (movie && !movie->Finish(err)) written = false;
-  return written ? kExitOk : kExitIoError;
+  return failures.empty() ? kExitOk : kExitIoError;
 }
 
 }  // namespace quillmere::cli

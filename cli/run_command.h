@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/movie_options.h"
-#include "cli/run_images.h"
+#include "experiments/run_images.h"
 #include "model/settings.h"
 
 namespace CLI {
@@ -21,7 +21,7 @@ struct RunOptions {
   Settings settings;
   std::optional<std::uint64_t> seed;  // absent: the time of day in milliseconds
   std::string dumpWorldPath;          // "-" for stdout after the log
-  ImagePaths images;                  // PNG files of the final map and chart
+  experiments::ImagePaths images;     // PNG files of the final map and chart
   std::string worldPath;              // starting population; empty: random
   std::string csvPath;                // table of rounds; "-": stdout instead of the log
   bool sizeGiven = false;             // else a --world file gives the side

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/plan_file.h"
+#include "experiments/plan_file.h"
 
 namespace quillmere::cli {
 
 struct SlurmScriptRequest {
-  PlanRecord plan;              // the seed must be the one every shard uses
+  experiments::PlanRecord plan;              // the seed must be the one every shard uses
   std::string worldPath;        // empty: random starting populations
   std::uint64_t shards = 1;     // array tasks
   unsigned threadsPerTask = 1;  // runs at a time in each task (its --cpus-per-task)

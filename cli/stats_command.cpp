@@ -11,37 +11,28 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/choice_options.h"
-#include "cli/cli_main.h"
-#include "cli/csv_writer.h"
+#include "cli/exit_codes.h"
+#include "experiments/table_schema.h"
 #include "model/initial_population.h"
 #include "model/world_text.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
-// A file name as one CSV field: quoted where it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
-}
-
 // The whole of a file, or of standard input for "-"; read once, so a pipe works.
-bool ReadAll(const std::string& path, std::istream& in, std::string& text, std::ostream& err) {
+Status ReadAll(const std::string& path, std::istream& in, std::string& text) {
   if (path == "-") {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return {};
   }
   std::ifstream file(path, std::ios::binary);
   if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
-    err << "quillmere-cli: error: cannot read world file '" << path << "'\n";
-    return false;
-  }
-  return true;
+  if (!file.is_open() || file.bad()) return UsageFailure("cannot read world file '" + path + "'");
+  return {};
 }
 
 // The DimSize item whose strategies hold every digit of a population read as
@@ -55,8 +46,7 @@ int SmallestDimSizeItem(const TWorld& world) {
 
 // Reads one population into `model`, its DimSize given or else the smallest
 // whose strategies hold every digit.
-bool LoadPopulation(const std::string& path, const std::string& text, std::optional<int> dimSizeItem, Model& model,
-                    std::ostream& err) {
+Status LoadPopulation(const std::string& path, const std::string& text, std::optional<int> dimSizeItem, Model& model) {
   const auto read = [&](int item) {
     std::istringstream in(text);
     return ReadWorldText(in, kDimSizeValues[static_cast<std::size_t>(item)], model.World);
@@ -68,12 +58,11 @@ bool LoadPopulation(const std::string& path, const std::string& text, std::optio
     error = read(*dimSizeItem);
   }
   if (error) {
-    err << "quillmere-cli: error: " << path << ':' << error->line << ':' << error->column << ": " << error->message
-        << '\n';
-    return false;
+    return UsageFailure(path + ':' + std::to_string(error->line) + ':' + std::to_string(error->column) + ": " +
+                        error->message);
   }
   SetUpStrategySpace(model, *dimSizeItem);
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -89,21 +78,18 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
 }
 
 int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
-  std::string table = "file,entropy,entropy4" + CensusHeader() + RegionsHeader() + "\n";
+  std::string table = HeaderLine(StatsTable());
   auto model = std::make_unique<Model>();
   RegionCounter regions;
   for (const std::string& path : options.files) {
     std::string text;
-    if (!ReadAll(path, in, text, err) || !LoadPopulation(path, text, options.dimSizeItem, *model, err)) {
-      return kExitUsage;
-    }
+    Status read = ReadAll(path, in, text);
+    if (read.Ok()) read = LoadPopulation(path, text, options.dimSizeItem, *model);
+    if (!read.Ok()) return Report(err, read.Why());
     CountStrategies(*model);
     double entropy = 0.0;
     ComputeEntropy(*model, entropy);
-    table += CsvField(path) + ',' + ShortestText(entropy) + ',' + FixedPoint4(entropy);
-    AppendCensus(table, CensusOf(*model));
-    AppendRegions(table, regions.Measure(*model));
-    table += '\n';
+    AppendRow(table, StatsTable(), PopulationRow{path, entropy, CensusOf(*model), regions.Measure(*model)});
   }
   out << table << std::flush;
   return out ? kExitOk : kExitIoError;

@@ -7,20 +7,24 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/append_file.h"
-#include "cli/cli_main.h"
-#include "cli/file_output.h"
-#include "cli/ordered_pool.h"
-#include "cli/progress.h"
-#include "cli/run_images.h"
+#include "cli/exit_codes.h"
+#include "cli/movie_options.h"
 #include "cli/slurm_script.h"
-#include "cli/sorted_tables.h"
-#include "cli/sweep_folder.h"
-#include "cli/sweep_run.h"
 #include "cli/sweep_setup.h"
-#include "cli/todo_runs.h"
+#include "experiments/append_file.h"
+#include "experiments/file_output.h"
+#include "experiments/ordered_pool.h"
+#include "experiments/progress.h"
+#include "experiments/run_images.h"
+#include "experiments/run_rows.h"
+#include "experiments/sorted_tables.h"
+#include "experiments/sweep_folder.h"
+#include "experiments/sweep_run.h"
+#include "experiments/todo_runs.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,64 +35,63 @@ constexpr unsigned kMaxThreads = 1024;
 constexpr const char* kPlanOptions[] = {"--rounds",     "--pmutation", "--dimsize", "--initial-dist", "--distance",
                                         "--replicates", "--seed",      "--shard",   "--world",        "--images"};
 
-std::string ErrorLine(const std::string& what) { return "quillmere-cli: error: " + what + '\n'; }
-
 ProgressMode ChooseProgress(const std::string& when, const std::ostream& err) {
   if (when == "never") return ProgressMode::kOff;
   if (IsTerminal(err)) return ProgressMode::kTerminal;
   return when == "always" ? ProgressMode::kLines : ProgressMode::kOff;
 }
 
-// The folder for the pictures, and the GUI machinery started here, once, before the workers draw.
-bool PrepareImages(const fs::path& dir, SweepRunInputs& inputs, Model& keeperModel,
-                   std::unique_ptr<RunImages>& guiKeeper, std::string& failure) {
-  inputs.imageDir = (dir / "images").string();
+// A folder for the runs' pictures or movies.
+Status MakeFolder(const std::string& dir) {
   std::error_code ec;
-  fs::create_directories(inputs.imageDir, ec);
-  if (ec) {
-    failure = ErrorLine(CannotWrite(inputs.imageDir, ec.value()));
-    return false;
+  fs::create_directories(dir, ec);
+  if (ec) return WriteFailure(CannotWrite(dir, ec.value()));
+  return {};
+}
+
+// The folders for the pictures and movies, and the GUI machinery started
+// here, once, before the workers draw.
+Status PreparePictures(const SweepOptions& options, const SweepSetup& setup, SweepRunInputs& inputs, Model& keeperModel,
+                       std::unique_ptr<RunImages>& guiKeeper) {
+  const fs::path dir(options.outDir);
+  if (setup.record.images.value_or(false)) {
+    inputs.imageDir = (dir / "images").string();
+    if (Status made = MakeFolder(inputs.imageDir); !made.Ok()) return made;
   }
-  guiKeeper = std::make_unique<RunImages>(keeperModel);
-  return true;
+  if (options.movies) {
+    inputs.movieDir = (dir / "movies").string();
+    if (Status made = MakeFolder(inputs.movieDir); !made.Ok()) return made;
+    // Runs go on in parallel already: one encoder thread each.
+    inputs.movie = MovieRequest{{}, *MovieFormatNamed(options.movieFormat), options.movie.fps, options.movie.every, 1};
+  }
+  if (!inputs.imageDir.empty() || !inputs.movieDir.empty())
+    guiKeeper = std::make_unique<RunImages>(keeperModel, ImagePaths{});
+  return {};
 }
 
 // Makes the runs the tables lack and appends each finished run's rows, in
 // run-index order: its pictures first, then its rounds rows, then its runs
 // row, so a run counts as finished only once all of it is written.
 // `addedBelow`: a run was added below the highest kept one.
-std::optional<int> RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedBelow, std::ostream& err) {
+Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedBelow, std::ostream& err) {
   const fs::path dir(options.outDir);
   const SweepPlan plan = setup.record.Plan();
   TodoRuns todo(setup.record.shard, plan.RunCount(), setup.tables.runs);
   AppendFile runsFile;
   AppendFile roundsFile;
-  std::string failure;
-  if (!todo.Open(failure) || !roundsFile.Open(dir / kRoundsFileName) || !runsFile.Open(dir / kRunsFileName)) {
-    err << ErrorLine(failure.empty() ? roundsFile.Failure() + runsFile.Failure() : failure);
-    return kExitIoError;
+  std::string complaint;
+  if (!todo.Open(complaint) || !roundsFile.Open(dir / kRoundsFileName) || !runsFile.Open(dir / kRunsFileName)) {
+    return WriteFailure(complaint.empty() ? roundsFile.Failure() + runsFile.Failure() : complaint);
   }
   SweepRunInputs inputs;
   inputs.starts = setup.worlds.Starts();
   Model keeperModel;
   std::unique_ptr<RunImages> guiKeeper;
-  if (setup.record.images.value_or(false) && !PrepareImages(dir, inputs, keeperModel, guiKeeper, failure)) {
-    err << failure;
-    return kExitIoError;
-  }
-  if (options.movies) {
-    inputs.movieDir = (dir / "movies").string();
-    std::error_code ec;
-    fs::create_directories(inputs.movieDir, ec);
-    if (ec) {
-      err << ErrorLine(CannotWrite(inputs.movieDir, ec.value()));
-      return kExitIoError;
-    }
-    // Runs go on in parallel already: one encoder thread each.
-    inputs.movie = MovieRequest{{}, *MovieFormatNamed(options.movieFormat), options.movie.fps, options.movie.every, 1};
-    if (!guiKeeper) guiKeeper = std::make_unique<RunImages>(keeperModel);
+  if (Status prepared = PreparePictures(options, setup, inputs, keeperModel, guiKeeper); !prepared.Ok()) {
+    return prepared;
   }
   const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  std::vector<Failure> failures;
   std::string todoFailure;
   {
     Progress progress(err, ChooseProgress(options.progress, err), setup.record.shard.RunsOf(plan.RunCount()),
@@ -99,43 +102,63 @@ std::optional<int> RunAll(const SweepOptions& options, const SweepSetup& setup, 
         [&] { return todo.Next(todoFailure); }, threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
         [&](const std::uint64_t& index) { return ExecuteSweepRun(plan.At(index), inputs); },
         [&](FinishedRun&& run) {
-          failure = run.failure;
-          if (failure.empty() && !(roundsFile.Append(run.roundsRows) && runsFile.Append(run.runsRow))) {
-            failure = ErrorLine(roundsFile.Failure() + runsFile.Failure());
+          failures = std::move(run.failures);
+          if (failures.empty() && !(roundsFile.Append(run.roundsRows) && runsFile.Append(run.runsRow))) {
+            failures.push_back(WriteFailure(roundsFile.Failure() + runsFile.Failure()));
           }
-          if (!failure.empty()) return false;
+          if (!failures.empty()) return false;
           addedBelow = addedBelow || (setup.kept.highest && run.index < *setup.kept.highest);
           progress.RunFinished();
           return true;
         });
   }
-  if (failure.empty() && !todoFailure.empty()) failure = ErrorLine(todoFailure);
-  if (failure.empty() && !(roundsFile.Close() && runsFile.Close())) {
-    failure = ErrorLine(roundsFile.Failure() + runsFile.Failure());
+  if (failures.empty() && !todoFailure.empty()) failures.push_back(WriteFailure(todoFailure));
+  if (failures.empty() && !(roundsFile.Close() && runsFile.Close())) {
+    failures.push_back(WriteFailure(roundsFile.Failure() + runsFile.Failure()));
   }
-  if (failure.empty()) return std::nullopt;
-  err << failure;
-  return kExitIoError;
+  if (failures.empty()) return {};
+  // All but the last said here; the last is the sweep's.
+  for (std::size_t f = 0; f + 1 < failures.size(); ++f) Report(err, failures[f]);
+  return failures.back();
 }
 
 // Runs added between finished ones (a folder of a merge that lacked some)
 // were appended at the end: put the tables back into run-index order.
-std::optional<int> SortTables(const SweepOptions& options, const PlanRecord& record, std::ostream& err) {
+Status SortTables(const SweepOptions& options, const PlanRecord& record) {
   FolderTables tables;
   std::string complaint;
   if (ScanSweepFolder(options.outDir, options.outDir, record, tables, complaint) &&
       SortFolderTables(tables, complaint) == Sorted::kWritten) {
-    return std::nullopt;
+    return {};
   }
-  err << ErrorLine(complaint);
-  return kExitIoError;
+  return WriteFailure(complaint);
+}
+
+// The sweep after its options were read; a failure says why it stopped.
+Status Sweep(const SweepOptions& options, std::ostream& err) {
+  // Before the folder is touched; a resume may also take --images from the folder's plan.
+  std::string noPictures;
+  if (options.images && !RunImages::Available(noPictures)) return UsageFailure("--images: " + noPictures);
+  if (options.movies) {
+    if (Status checked = CheckMovieFormat("--movies", *MovieFormatNamed(options.movieFormat)); !checked.Ok()) {
+      return checked;
+    }
+  }
+  SweepSetup setup;
+  if (Status set = SetUpSweep(options, setup, err); !set.Ok()) return set;
+  if (setup.record.images.value_or(false) && !RunImages::Available(noPictures)) {
+    return UsageFailure("the sweep in '" + options.outDir + "' makes images: " + noPictures);
+  }
+  bool addedBelow = false;
+  if (Status ran = RunAll(options, setup, addedBelow, err); !ran.Ok()) return ran;
+  if (addedBelow || !setup.kept.sorted) return SortTables(options, setup.record);
+  return {};
 }
 
 // The sweep as a Slurm array job of --shards tasks and their merge; nothing runs.
-int WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.shard.empty() || options.resume) {
-    err << ErrorLine("--slurm-script writes every shard's command itself; leave out --shard and --resume");
-    return kExitUsage;
+    return UsageFailure("--slurm-script writes every shard's command itself; leave out --shard and --resume");
   }
   SlurmScriptRequest request;
   request.plan.lists = options.lists;
@@ -158,14 +181,11 @@ int WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ostrea
     if (options.movie.every != 0) request.movieArguments += " --movie-every " + std::to_string(options.movie.every);
   }
   std::string failure;
-  if (!WriteWholeFile(options.slurmScript, SlurmArrayScript(request), false, failure)) {
-    err << ErrorLine(failure);
-    return kExitIoError;
-  }
+  if (!WriteWholeFile(options.slurmScript, SlurmArrayScript(request), false, failure)) return WriteFailure(failure);
   out << "wrote " << options.slurmScript << ": " << options.shards << " shards into " << options.outDir
       << "/shard-K, merged into " << options.outDir << "/all; submit it with: bash " << ShellWord(options.slurmScript)
       << '\n';
-  return kExitOk;
+  return {};
 }
 
 }  // namespace
@@ -227,27 +247,11 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
 }
 
 int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
-  if (!options.slurmScript.empty()) return WriteSlurmScript(options, out, err);
-  // Before the folder is touched; a resume may also take --images from the folder's plan.
-  std::string noPictures;
-  if (options.images && !RunImages::Available(noPictures)) {
-    err << ErrorLine("--images: " + noPictures);
-    return kExitUsage;
+  if (!options.slurmScript.empty()) {
+    if (const Status written = WriteSlurmScript(options, out, err); !written.Ok()) return Report(err, written.Why());
+    return kExitOk;
   }
-  if (options.movies && !CheckMovieFormat("--movies", *MovieFormatNamed(options.movieFormat), err)) {
-    return kExitUsage;
-  }
-  SweepSetup setup;
-  if (const auto failed = SetUpSweep(options, setup, err)) return *failed;
-  if (setup.record.images.value_or(false) && !RunImages::Available(noPictures)) {
-    err << ErrorLine("the sweep in '" + options.outDir + "' makes images: " + noPictures);
-    return kExitUsage;
-  }
-  bool addedBelow = false;
-  if (const auto failed = RunAll(options, setup, addedBelow, err)) return *failed;
-  if (addedBelow || !setup.kept.sorted) {
-    if (const auto failed = SortTables(options, setup.record, err)) return *failed;
-  }
+  if (const Status swept = Sweep(options, err); !swept.Ok()) return Report(err, swept.Why());
   out.flush();
   return kExitOk;
 }

@@ -18,7 +18,7 @@ class App;
 namespace quillmere::cli {
 
 struct SweepOptions {
-  SettingsLists lists;
+  experiments::SettingsLists lists;
   std::uint64_t replicates = 1;
   std::optional<std::uint64_t> seed;  // absent: the folder's seed on resume, else the time of day
   unsigned threads = 0;               // 0: one per hardware thread

@@ -1,15 +1,14 @@
 #include "cli/sweep_setup.h"
 
-#include "cli/cli_main.h"
-#include "cli/sorted_tables.h"
-#include "cli/sweep_folder.h"
+#include "experiments/sorted_tables.h"
+#include "experiments/sweep_folder.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 namespace fs = std::filesystem;
-
-void Complain(std::ostream& err, const std::string& what) { err << "quillmere-cli: error: " << what << '\n'; }
 
 PlanRecord CommandRecord(const SweepOptions& options, const StartingWorlds& worlds) {
   PlanRecord record;
@@ -22,18 +21,17 @@ PlanRecord CommandRecord(const SweepOptions& options, const StartingWorlds& worl
   return record;
 }
 
-std::optional<int> Locked(const SweepOptions& options, SweepSetup& setup, std::ostream& err) {
+Status Locked(const SweepOptions& options, SweepSetup& setup) {
   std::string complaint;
   switch (setup.lock.LockForWriting(options.outDir, complaint)) {
-    case LockOutcome::kLocked: return std::nullopt;
-    case LockOutcome::kBusy: Complain(err, complaint); return kExitBusy;
+    case LockOutcome::kLocked: return {};
+    case LockOutcome::kBusy: return Failure{FailureKind::kBusy, complaint};
     case LockOutcome::kFailed: break;
   }
-  Complain(err, complaint);
-  return kExitIoError;
+  return WriteFailure(complaint);
 }
 
-std::optional<int> StartNew(const SweepOptions& options, SweepSetup& setup, std::ostream& err) {
+Status StartNew(const SweepOptions& options, SweepSetup& setup, std::ostream& err) {
   setup.record = CommandRecord(options, setup.worlds);
   if (options.seed) {
     setup.record.seed = *options.seed;
@@ -44,125 +42,116 @@ std::optional<int> StartNew(const SweepOptions& options, SweepSetup& setup, std:
   std::string complaint;
   if (StartSweepFolder(options.outDir, setup.record, complaint) &&
       ScanSweepFolder(options.outDir, options.outDir, setup.record, setup.tables, complaint)) {
-    return std::nullopt;
+    return {};
   }
-  Complain(err, complaint);
-  return kExitIoError;
+  return WriteFailure(complaint);
 }
 
 // Without settings on the command line: the folder's plan, its population read anew.
-std::optional<int> Adopt(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup, std::ostream& err) {
+Status Adopt(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup) {
   setup.record = folder;
-  if (!folder.worldDigest) return std::nullopt;
-  if (!setup.worlds.Load(folder.worldFile, folder.lists.dimSizeItems, err)) return kExitUsage;
-  if (setup.worlds.Digest() == folder.worldDigest) return std::nullopt;
-  Complain(err, "'" + folder.worldFile + "', the world file of the sweep in '" + options.outDir +
-                    "', holds another population now");
-  return kExitUsage;
+  if (!folder.worldDigest) return {};
+  if (Status loaded = setup.worlds.Load(folder.worldFile, folder.lists.dimSizeItems); !loaded.Ok()) return loaded;
+  if (setup.worlds.Digest() == folder.worldDigest) return {};
+  return UsageFailure("'" + folder.worldFile + "', the world file of the sweep in '" + options.outDir +
+                      "', holds another population now");
 }
 
-std::optional<int> Match(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup, std::ostream& err) {
+Status Match(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup) {
   setup.record = CommandRecord(options, setup.worlds);
   setup.record.seed = options.seed.value_or(folder.seed);
   if (const std::string key = FirstDifference(folder, setup.record, true); !key.empty()) {
-    Complain(err, "the settings differ from those of the sweep in '" + options.outDir + "': its " + kPlanFileName +
-                      " has " + PlanLine(folder, key) + ", the command " + PlanLine(setup.record, key));
-    return kExitUsage;
+    return UsageFailure("the settings differ from those of the sweep in '" + options.outDir + "': its " +
+                        kPlanFileName + " has " + PlanLine(folder, key) + ", the command " +
+                        PlanLine(setup.record, key));
   }
   setup.record.images = folder.images;  // an older folder's plan stays without images=
-  return std::nullopt;
+  return {};
 }
 
 // The plan of the folder, checked against the command or adopted.
-std::optional<int> ResumePlan(const SweepOptions& options, SweepSetup& setup, std::ostream& err) {
+Status ResumePlan(const SweepOptions& options, SweepSetup& setup) {
   const fs::path dir(options.outDir);
   if (HoldsStoppedMerge(dir)) {
-    Complain(err, "a merge into '" + options.outDir + "' was stopped before its end; run that merge again");
-    return kExitUsage;
+    return UsageFailure("a merge into '" + options.outDir + "' was stopped before its end; run that merge again");
   }
   PlanRecord folder;
   std::string text;
   std::string complaint;
   switch (ReadPlanFile(dir, folder, text, complaint)) {
     case PlanFile::kMissing:
-      Complain(err, "'" + options.outDir + "' holds tables but no " + kPlanFileName +
-                        ", so nothing tells which sweep their rows belong to");
-      return kExitUsage;
-    case PlanFile::kBad: Complain(err, complaint); return kExitUsage;
+      return UsageFailure("'" + options.outDir + "' holds tables but no " + kPlanFileName +
+                          ", so nothing tells which sweep their rows belong to");
+    case PlanFile::kBad: return UsageFailure(complaint);
     case PlanFile::kRead: break;
   }
-  const auto failed = options.planGiven ? Match(options, folder, setup, err) : Adopt(options, folder, setup, err);
-  if (failed) return failed;
+  if (Status taken = options.planGiven ? Match(options, folder, setup) : Adopt(options, folder, setup); !taken.Ok()) {
+    return taken;
+  }
   // The world file may have been given under another name: record the latest.
   if (PlanText(setup.record) != text && !WritePlanFile(dir, setup.record, complaint)) {
-    Complain(err, complaint);
-    return kExitIoError;
+    return WriteFailure(complaint);
   }
-  return std::nullopt;
+  return {};
 }
 
 // Cuts the tables to their finished runs: in place, or (rows to drop between
 // kept ones, which only damage leaves) by writing them anew.
-std::optional<int> TidyTables(const SweepOptions& options, SweepSetup& setup, std::ostream& err) {
+Status TidyTables(const SweepOptions& options, SweepSetup& setup) {
   std::string complaint;
   if (!ScanSweepFolder(options.outDir, options.outDir, setup.record, setup.tables, complaint) ||
       !FindKeptRuns(setup.tables, setup.kept, complaint)) {
-    Complain(err, complaint);
-    return kExitUsage;
+    return UsageFailure(complaint);
   }
   if (!setup.kept.inPlace) {
     if (const Sorted sorted = SortFolderTables(setup.tables, complaint); sorted != Sorted::kWritten) {
-      Complain(err, complaint);
-      return sorted == Sorted::kRefused ? kExitUsage : kExitIoError;
+      return sorted == Sorted::kRefused ? UsageFailure(complaint) : WriteFailure(complaint);
     }
-    return TidyTables(options, setup, err);
+    return TidyTables(options, setup);
   }
   if (!CutToKeptRuns(setup.tables, setup.kept, complaint) ||
       !ScanSweepFolder(options.outDir, options.outDir, setup.record, setup.tables, complaint)) {
-    Complain(err, complaint);
-    return kExitIoError;
+    return WriteFailure(complaint);
   }
-  return std::nullopt;
+  return {};
 }
 
 // A --world file gives the side, unless --size does, which must then match it;
 // every radius must fit every side.
-std::optional<int> LoadWorldAndSides(SweepOptions& options, SweepSetup& setup, std::ostream& err) {
+Status LoadWorldAndSides(SweepOptions& options, SweepSetup& setup) {
   if (!options.worldPath.empty()) {
     if (options.sizeGiven && options.lists.sides.size() != 1) {
-      Complain(err, "--size: a sweep from --world has the one side of its population");
-      return kExitUsage;
+      return UsageFailure("--size: a sweep from --world has the one side of its population");
     }
     const int side = options.sizeGiven ? options.lists.sides.front() : 0;
-    if (!setup.worlds.Load(options.worldPath, options.lists.dimSizeItems, err, side)) return kExitUsage;
+    if (Status loaded = setup.worlds.Load(options.worldPath, options.lists.dimSizeItems, side); !loaded.Ok()) {
+      return loaded;
+    }
     options.lists.sides = {setup.worlds.Side()};
   }
   if (const std::string complaint = CheckRadiiFitSides(options.lists.radii, options.lists.sides); !complaint.empty()) {
-    Complain(err, complaint);
-    return kExitUsage;
+    return UsageFailure(complaint);
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-std::optional<int> SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::ostream& err) {
+Status SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::ostream& err) {
   SweepOptions options = given;
-  if (const auto failed = LoadWorldAndSides(options, setup, err)) return failed;
+  if (Status status = LoadWorldAndSides(options, setup); !status.Ok()) return status;
   const std::uint64_t runCount = SweepPlan(options.lists, options.replicates, 0).RunCount();
   if (runCount > kMaxRuns) {
-    Complain(err, "the sweep has " + (runCount == UINT64_MAX ? "2^64 or more" : std::to_string(runCount)) +
-                      " runs, more than 2^40");
-    return kExitUsage;
+    return UsageFailure("the sweep has " + (runCount == UINT64_MAX ? "2^64 or more" : std::to_string(runCount)) +
+                        " runs, more than 2^40");
   }
-  if (const auto failed = Locked(options, setup, err)) return failed;
+  if (Status status = Locked(options, setup); !status.Ok()) return status;
   if (!HoldsSweep(options.outDir)) return StartNew(options, setup, err);
   if (!options.resume) {
-    Complain(err, "'" + options.outDir + "' already holds a sweep; add --resume to continue it");
-    return kExitUsage;
+    return UsageFailure("'" + options.outDir + "' already holds a sweep; add --resume to continue it");
   }
-  if (const auto failed = ResumePlan(options, setup, err)) return failed;
-  return TidyTables(options, setup, err);
+  if (Status status = ResumePlan(options, setup); !status.Ok()) return status;
+  return TidyTables(options, setup);
 }
 
 }  // namespace quillmere::cli

@@ -6,26 +6,25 @@
 // than the command's; then it checks every row against the plan (its run,
 // settings and seed) and cuts the tables down to their finished runs.
 
-#include <optional>
 #include <ostream>
 
-#include "cli/folder_lock.h"
-#include "cli/kept_runs.h"
-#include "cli/plan_file.h"
 #include "cli/sweep_command.h"
-#include "cli/world_file.h"
+#include "experiments/folder_lock.h"
+#include "experiments/kept_runs.h"
+#include "experiments/plan_file.h"
+#include "experiments/world_file.h"
 
 namespace quillmere::cli {
 
 struct SweepSetup {
-  FolderLock lock;  // held until the sweep's end
-  PlanRecord record;
-  StartingWorlds worlds;
-  FolderTables tables;  // as tidied: every runs row a finished run
-  KeptRuns kept;
+  experiments::FolderLock lock;  // held until the sweep's end
+  experiments::PlanRecord record;
+  experiments::StartingWorlds worlds;
+  experiments::FolderTables tables;  // as tidied: every runs row a finished run
+  experiments::KeptRuns kept;
 };
 
-// Returns the exit code when the sweep cannot go on, its reason said on err.
-std::optional<int> SetUpSweep(const SweepOptions& options, SweepSetup& setup, std::ostream& err);
+// Fails when the sweep cannot go on; a seed drawn from the clock is said on err.
+experiments::Status SetUpSweep(const SweepOptions& options, SweepSetup& setup, std::ostream& err);
 
 }  // namespace quillmere::cli

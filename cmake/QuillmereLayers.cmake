@@ -1,5 +1,6 @@
-# The tree is built in layers, lowest first: numeric, model, stats, dynamics,
-# view, then cli and app. Each folder is a library that declares the layers it
+# The tree is built in layers, lowest first: numeric, model, stats, dynamics;
+# beside each other over them view and experiments; pictures over both; then
+# the front-ends cli, python (each over experiments) and app (over view). Each folder is a library that declares the layers it
 # builds on, and its headers are reachable as "folder/name.h" only from
 # targets that link it: every folder gets an include root of its own in the
 # build tree holding just a link to itself. The project's root is on no
@@ -28,7 +29,13 @@ function(quillmere_layer_refusal target header)
   set(source "${PROJECT_BINARY_DIR}/layer_refusals/${name}.cpp")
   file(WRITE "${source}" "#include \"${header}\"\n")
   add_library(${name} OBJECT EXCLUDE_FROM_ALL "${source}")
-  target_link_libraries(${name} PRIVATE ${target})
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "MODULE_LIBRARY")
+    # A module cannot be linked to: the file sees what the module's own sources see.
+    target_include_directories(${name} PRIVATE "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  else()
+    target_link_libraries(${name} PRIVATE ${target})
+  endif()
   add_test(NAME "layers.${target}.cannot_include.${header}"
     COMMAND "${CMAKE_COMMAND}" -DBUILD_DIR=${PROJECT_BINARY_DIR} -DTARGET=${name} -DHEADER=${header}
             -P "${PROJECT_SOURCE_DIR}/cmake/expect_include_refused.cmake")

@@ -26,6 +26,7 @@ RunResult Run::Execute() {
       TryMutation();
       display_.DrawAgent(AgentX, AgentY);
       if (!trialObservers_.empty()) ReportTrial();
+      if (stop_->load(std::memory_order_relaxed)) return Interrupted();
     }
     TakeCensus();
     CheckStop();
@@ -190,5 +191,13 @@ unsigned Run::StopRules() const {
 }
 
 void Run::ReportEnd() { log_.Append(kClosingLine); }
+
+// The round under way is abandoned: the run's outcome is its last whole
+// round's, and no stop rule was checked after it.
+RunResult Run::Interrupted() {
+  const RunResult result{Round - 1, Entropy, kStopInterrupted};
+  for (RunObserver* observer : observers_) observer->RunEnded(result);
+  return result;
+}
 
 }  // namespace quillmere

@@ -3,6 +3,7 @@
 // mutation trials, a census, an entropy and a log line after each round, until
 // a stop rule holds. The run's variables live in this object and end with it.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,11 @@ class Run {
   // The run's exact state; valid between rounds (in RoundSettled) and after Execute.
   RunCheckpoint Checkpoint() const;
 
+  // Stop between two trials once `stop` is true (it must outlive Execute):
+  // the run then ends after its last whole round, with kStopInterrupted and
+  // without the log's closing line. Another thread or a signal handler may set it.
+  void StopWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
+
   // Adds an observer (it must outlive Execute); observers hear in the order added.
   void Observe(RunObserver& observer) {
     observers_.push_back(&observer);
@@ -55,7 +61,7 @@ class Run {
   // How this run's trials were decided (those with flips), and how many needed the exact sums.
   const DecisionCounts& Decisions() const { return scores_->Decisions(); }
 
-  // The whole run; returns when a stop rule has held.
+  // The whole run; returns when a stop rule has held, or when asked to stop.
   RunResult Execute();
 
   // Agent number n (1..side^2) lies at column ((n-1) mod side)+1, row (n-1) div side + 1.
@@ -74,6 +80,8 @@ class Run {
   void ReportEnd();
   void ResumeRun();
   unsigned StopRules() const;
+
+  RunResult Interrupted();
 
   Model& model_;
   const SettingsSource& settings_;
@@ -102,6 +110,9 @@ class Run {
   bool keepScores_ = true;
   const RunCheckpoint* checkpoint_ = nullptr;  // the one to go on from
   std::uint64_t seed_ = 0;
+
+  const std::atomic<bool>* stop_ = &kNeverStop;  // polled once a trial, relaxed: it only has to be seen soon
+  static constexpr std::atomic<bool> kNeverStop{false};
   std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run
 };
 

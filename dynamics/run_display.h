@@ -4,6 +4,9 @@
 // draw into images or do nothing, and the run's numbers never depend on it.
 
 #include <cstdint>
+#include <string_view>
+
+#include "stats/run_log.h"
 
 namespace quillmere {
 
@@ -21,5 +24,11 @@ class RunDisplay {
 
 // Shows nothing: for benchmarks and runs whose only output is the log.
 class NoDisplay final : public RunDisplay {};
+
+// Keeps nothing: for runs whose outputs are their observers'.
+class NoLog final : public RunLog {
+ public:
+  void Append(std::string_view /*line*/) override {}
+};
 
 }  // namespace quillmere

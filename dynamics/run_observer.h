@@ -15,11 +15,13 @@ namespace quillmere {
 
 class Run;
 
-// Which stop rules held after the last round (several may).
+// Which stop rules held after the last round (several may), or that the
+// run was asked to stop between two trials (alone: no rule was checked).
 enum StopReason : unsigned {
   kStopRoundLimit = 1u << 0,
   kStopNoChange = 1u << 1,
   kStopUniform = 1u << 2,
+  kStopInterrupted = 1u << 3,
 };
 
 // The population and census as a round left them (round 0: as seeded).

@@ -5,7 +5,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "cli/picture_module.h"
+#include "experiments/picture_module.h"
 #include "python/bindings.h"
 
 PYBIND11_MODULE(_quillmere, module) {
@@ -14,7 +14,7 @@ PYBIND11_MODULE(_quillmere, module) {
   module.attr("__version__") = QUILLMERE_VERSION;
   module.def("pictures_available", [] {
     std::string why;
-    const bool available = quillmere::cli::LoadPictureModule(why) != nullptr;
+    const bool available = quillmere::experiments::LoadPictureModule(why) != nullptr;
     return py::make_tuple(available, why);
   });
   quillmere::python::BindRun(module);

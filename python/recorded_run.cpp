@@ -1,7 +1,7 @@
 #include "python/recorded_run.h"
 
-#include "cli/round_recorder.h"
-#include "dynamics/run.h"
+#include "experiments/round_recorder.h"
+#include "experiments/run_assembly.h"
 #include "python/world_array.h"
 
 namespace quillmere::python {
@@ -9,13 +9,11 @@ namespace {
 
 class LineLog final : public RunLog {
  public:
-  explicit LineLog(std::vector<std::string>* lines) : lines_(lines) {}
-  void Append(std::string_view line) override {
-    if (lines_ != nullptr) lines_->emplace_back(line);
-  }
+  explicit LineLog(std::vector<std::string>& lines) : lines_(lines) {}
+  void Append(std::string_view line) override { lines_.emplace_back(line); }
 
  private:
-  std::vector<std::string>* lines_;
+  std::vector<std::string>& lines_;
 };
 
 // Keeps every round's population, round 0 first.
@@ -33,26 +31,26 @@ class WorldKeeper final : public RunObserver {
 
 RecordedRun ExecuteRecorded(const RunRequest& request) {
   RecordedRun recorded;
-  recorded.model = std::make_unique<Model>();
-  cli::RoundRecorder recorder([&recorded](const cli::RoundRow& row) { recorded.rounds.push_back(row); });
+  experiments::RoundRecorder recorder(
+      [&recorded](const experiments::RoundRow& row) { recorded.rounds.push_back(row); });
   WorldKeeper keeper(recorded.worlds);
+  LineLog log(recorded.log);
+  recorded.run = std::make_unique<experiments::AssembledRun>(request.planned.settings, request.planned.seed);
+  experiments::AssembledRun& run = *recorded.run;
+  const Model& model = run.Population();
   if (request.pictures) {
     std::string why;
-    recorded.pictures.reset(cli::LoadPictureModule(why)->makePictures(*recorded.model));
+    recorded.pictures.reset(experiments::LoadPictureModule(why)->makePictures(model));
   }
-  FixedSettings settings(request.planned.settings);
-  FixedClock clock(request.planned.seed);
-  NoDisplay display;
-  LineLog log(request.log ? &recorded.log : nullptr);
-  Run run(*recorded.model, settings, clock, display, log);
-  run.KeepScores(false);
   run.Observe(recorder);
   if (request.worlds) run.Observe(keeper);
   if (recorded.pictures) run.Observe(*recorded.pictures);
-  if (request.start != nullptr) run.StartFrom(*request.start);
+  if (request.log) run.Log(log);
+  run.StartFrom(request.start);
+  run.StopWhen(request.stop);
   const RunResult result = run.Execute();
-  recorded.row = cli::RunRow{request.planned, result, cli::CensusOf(*recorded.model), recorder.LatestRegions()};
-  AppendStrategyNumbers(*recorded.model, recorded.finalWorld);
+  recorded.row = recorder.RowOf(request.planned, result);
+  AppendStrategyNumbers(model, recorded.finalWorld);
   return recorded;
 }
 

@@ -5,33 +5,36 @@
 // table rows through the runner's recorder) and, when asked, with its log
 // lines, every round's population and its pictures. Needs no interpreter lock.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/csv_writer.h"
-#include "cli/picture_module.h"
-#include "cli/sweep_plan.h"
+#include "experiments/picture_module.h"
+#include "experiments/run_assembly.h"
+#include "experiments/run_rows.h"
+#include "experiments/sweep_plan.h"
 
 namespace quillmere::python {
 
 struct RunRequest {
-  cli::PlannedRun planned;
+  experiments::PlannedRun planned;
   const TWorld* start = nullptr;  // null: the random seeding
   bool log = false;
   bool worlds = false;
-  bool pictures = false;  // only where cli::LoadPictureModule succeeds
+  bool pictures = false;                    // only where experiments::LoadPictureModule succeeds
+  const std::atomic<bool>* stop = nullptr;  // set: the run stops between two trials; null: never
 };
 
 struct RecordedRun {
-  std::vector<cli::RoundRow> rounds;  // round 0 first
-  cli::RunRow row;
+  std::vector<experiments::RoundRow> rounds;  // round 0 first
+  experiments::RunRow row;
   std::vector<std::string> log;
-  std::vector<std::uint8_t> worlds;      // strategy numbers, round 0 first, each row by row from the top
-  std::vector<std::uint8_t> finalWorld;  // the same for the final population
-  std::unique_ptr<Model> model;          // as the run left it; the pictures read it
-  std::unique_ptr<cli::RunPictures> pictures;
+  std::vector<std::uint8_t> worlds;                // strategy numbers, round 0 first, each row by row from the top
+  std::vector<std::uint8_t> finalWorld;            // the same for the final population
+  std::unique_ptr<experiments::AssembledRun> run;  // as it ended; the pictures read its model
+  std::unique_ptr<experiments::RunPictures> pictures;
 };
 
 RecordedRun ExecuteRecorded(const RunRequest& request);

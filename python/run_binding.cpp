@@ -3,7 +3,6 @@
 // the same run) with the image support observing, so that runs never shown
 // load no Qt and draw nothing.
 
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -12,8 +11,9 @@
 
 #include <pybind11/stl.h>
 
-#include "cli/picture_module.h"
+#include "experiments/picture_module.h"
 #include "python/bindings.h"
+#include "python/interruptible.h"
 #include "python/numpy_arrays.h"
 #include "python/recorded_run.h"
 #include "python/setting_values.h"
@@ -28,7 +28,7 @@ using namespace pybind11::literals;
 // What a run needs to happen again, and its pictures once drawn.
 class RunReplay {
  public:
-  RunReplay(const cli::PlannedRun& planned, std::unique_ptr<TWorld> start) : start_(std::move(start)) {
+  RunReplay(const experiments::PlannedRun& planned, std::unique_ptr<TWorld> start) : start_(std::move(start)) {
     request_.planned = planned;
     request_.start = start_.get();
     request_.pictures = true;
@@ -42,7 +42,7 @@ class RunReplay {
     {
       py::gil_scoped_release release;
       std::lock_guard lock(mutex_);
-      const cli::Picture picture = which == "map" ? cli::Picture::kMap : cli::Picture::kChart;
+      const experiments::Picture picture = which == "map" ? experiments::Picture::kMap : experiments::Picture::kChart;
       if (Drawn(failure) && !replayed_.pictures->Png(picture, png)) failure = "the PNG encoder failed";
     }
     if (!failure.empty()) throw std::runtime_error(failure);
@@ -53,7 +53,7 @@ class RunReplay {
   // False, saying why, where this build or installation cannot draw.
   bool Drawn(std::string& why) {
     if (replayed_.pictures) return true;
-    if (cli::LoadPictureModule(why) == nullptr) return false;
+    if (experiments::LoadPictureModule(why) == nullptr) return false;
     replayed_ = ExecuteRecorded(request_);
     return true;
   }
@@ -64,26 +64,15 @@ class RunReplay {
   RecordedRun replayed_;
 };
 
-std::vector<std::string> StopReasons(unsigned stopReasons) {
-  std::vector<std::string> names;
-  const std::string text = cli::StopReasonText(stopReasons);
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t plus = std::min(text.find('+', start), text.size());
-    names.push_back(text.substr(start, plus - start));
-    start = plus + 1;
-  }
-  return names;
-}
-
 py::dict Run(const py::dict& values, const py::object& seedValue, const py::object& worldValue, bool keepWorlds) {
-  cli::SettingsLists lists = ReadSettings(values, false);
+  experiments::SettingsLists lists = ReadSettings(values, false);
   std::unique_ptr<TWorld> start;
   if (!worldValue.is_none()) {
     start = WorldFromArray(worldValue, lists.dimSizeItems[0]);
     UseWorldSide(lists, values, start->Side());
   }
   CheckRadii(lists);
-  cli::PlannedRun planned;
+  experiments::PlannedRun planned;
   planned.settings = Settings{lists.maxRounds[0],
                               lists.pMutations[0],
                               lists.dimSizeItems[0],
@@ -96,21 +85,21 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
                               {}};
   planned.seed = ReadSeed(seedValue).value_or(TimeOfDayClock().Read());
 
-  RunRequest request{planned, start.get(), true, keepWorlds, false};
+  RunRequest request{planned, start.get(), true, keepWorlds, false, nullptr};
   RecordedRun recorded;
-  {
-    py::gil_scoped_release release;
+  RunInterruptibly([&](const std::atomic<bool>& stop) {
+    request.stop = &stop;
     recorded = ExecuteRecorded(request);
-  }
-  RoundColumns rounds(false);
-  for (const cli::RoundRow& row : recorded.rounds) rounds.Add(0, row);
+  });
+  TableColumns rounds(experiments::RoundsTable());
+  for (const experiments::RoundRow& row : recorded.rounds) rounds.Add(row);
   const auto roundCount = static_cast<py::ssize_t>(recorded.rounds.size());
   py::object worlds = py::none();
   const py::ssize_t side = planned.settings.side;
   if (keepWorlds) worlds = ArrayOf(std::move(recorded.worlds), {roundCount, side, side});
   return py::dict("seed"_a = planned.seed, "log"_a = recorded.log, "rounds"_a = rounds.Take(),
                   "world"_a = ArrayOf(std::move(recorded.finalWorld), {side, side}), "worlds"_a = worlds,
-                  "stop_reasons"_a = StopReasons(recorded.row.result.stopReasons),
+                  "stop_reasons"_a = experiments::StopReasonNames(recorded.row.result.stopReasons),
                   "replay"_a = py::cast(std::make_unique<RunReplay>(planned, std::move(start))));
 }
 

@@ -67,34 +67,39 @@ void ReadSetting(const py::dict& values, const std::string& name, bool lists,
 void ReadItems(const py::dict& values, const std::string& name, bool lists, const std::vector<std::string>& names,
                std::vector<int>& items) {
   ReadSetting<int>(
-      values, name, lists, [&names](const std::string& value) { return cli::CheckItem(names, value); },
-      [&names](const std::string& list, std::vector<int>& read) { return cli::ReadItemList(list, names, read); },
+      values, name, lists, [&names](const std::string& value) { return experiments::CheckItem(names, value); },
+      [&names](const std::string& list, std::vector<int>& read) {
+        return experiments::ReadItemList(list, names, read);
+      },
       items);
 }
 
 }  // namespace
 
-cli::SettingsLists ReadSettings(const py::dict& values, bool lists) {
-  cli::SettingsLists settings;
-  ReadSetting<std::int32_t>(values, "rounds", lists, cli::CheckRounds, cli::ReadRoundsList, settings.maxRounds);
-  ReadSetting<double>(values, "pmutation", lists, cli::CheckPMutation, cli::ReadPMutationList, settings.pMutations);
-  ReadItems(values, "dimsize", lists, cli::DimSizeNames(), settings.dimSizeItems);
-  ReadItems(values, "initial_dist", lists, cli::InitialDistNames(), settings.initialDistItems);
-  ReadItems(values, "distance", lists, cli::DistanceNames(), settings.distanceParItems);
-  ReadSetting<int>(values, "size", lists, cli::CheckSize, cli::ReadSizeList, settings.sides);
-  ReadSetting<int>(values, "radius", lists, cli::CheckRadius, cli::ReadRadiusList, settings.radii);
+experiments::SettingsLists ReadSettings(const py::dict& values, bool lists) {
+  experiments::SettingsLists settings;
+  ReadSetting<std::int32_t>(values, "rounds", lists, experiments::CheckRounds, experiments::ReadRoundsList,
+                            settings.maxRounds);
+  ReadSetting<double>(values, "pmutation", lists, experiments::CheckPMutation, experiments::ReadPMutationList,
+                      settings.pMutations);
+  ReadItems(values, "dimsize", lists, experiments::DimSizeNames(), settings.dimSizeItems);
+  ReadItems(values, "initial_dist", lists, experiments::InitialDistNames(), settings.initialDistItems);
+  ReadItems(values, "distance", lists, experiments::DistanceNames(), settings.distanceParItems);
+  ReadSetting<int>(values, "size", lists, experiments::CheckSize, experiments::ReadSizeList, settings.sides);
+  ReadSetting<int>(values, "radius", lists, experiments::CheckRadius, experiments::ReadRadiusList, settings.radii);
   return settings;
 }
 
-void UseWorldSide(cli::SettingsLists& settings, const py::dict& values, int side) {
+void UseWorldSide(experiments::SettingsLists& settings, const py::dict& values, int side) {
   if (values.contains("size") && settings.sides != std::vector<int>{side}) {
     throw Refused("size", "the world array is " + std::to_string(side) + " x " + std::to_string(side));
   }
   settings.sides = {side};
 }
 
-void CheckRadii(const cli::SettingsLists& settings) {
-  if (const std::string complaint = cli::CheckRadiiFitSides(settings.radii, settings.sides); !complaint.empty()) {
+void CheckRadii(const experiments::SettingsLists& settings) {
+  if (const std::string complaint = experiments::CheckRadiiFitSides(settings.radii, settings.sides);
+      !complaint.empty()) {
     throw py::value_error(complaint.substr(2));  // "radius: ...", as the other settings' complaints
   }
 }

@@ -10,7 +10,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "cli/choice_options.h"
+#include "experiments/setting_spellings.h"
 
 namespace quillmere::python {
 
@@ -19,13 +19,13 @@ namespace py = pybind11;
 // Reads the settings from `values` (keyed rounds, pmutation, dimsize,
 // initial_dist, distance, and where given size and radius). With `lists`,
 // each may be one value or a sequence of them; without, each must be one value.
-cli::SettingsLists ReadSettings(const py::dict& values, bool lists);
+experiments::SettingsLists ReadSettings(const py::dict& values, bool lists);
 
 // A world array gives the side; a size given beside it must be that side.
-void UseWorldSide(cli::SettingsLists& settings, const py::dict& values, int side);
+void UseWorldSide(experiments::SettingsLists& settings, const py::dict& values, int side);
 
 // Raises ValueError unless every radius fits every side.
-void CheckRadii(const cli::SettingsLists& settings);
+void CheckRadii(const experiments::SettingsLists& settings);
 
 // A whole number from `low` to `high` (a Python int or NumPy integer, not a
 // bool); raises ValueError naming `name` otherwise.

@@ -1,18 +1,20 @@
 // quillmere.sweep: the runs of the runner's plan (its numbering and seed
 // rule) on several threads without the interpreter lock, their rows handed
-// on in run order as the runner writes them. Each finished run is reported
-// with the lock held, which is also where an interrupt (Ctrl-C) or an error
-// of the report stops the sweep once the runs under way have ended.
+// on in run order as the runner writes them. The finished runs are reported
+// from the calling thread with the lock held; an interrupt (Ctrl-C) or an
+// error of the report stops the runs under way between two trials, and
+// none of them is recorded.
 
 #include <algorithm>
 #include <array>
-#include <exception>
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
 
-#include "cli/ordered_pool.h"
+#include "experiments/ordered_pool.h"
 #include "python/bindings.h"
+#include "python/interruptible.h"
 #include "python/recorded_run.h"
 #include "python/setting_values.h"
 #include "python/table_columns.h"
@@ -33,7 +35,7 @@ struct SweepStarts {
 };
 
 // The world array, read for each listed DimSize, gives the side.
-SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, cli::SettingsLists& lists) {
+SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, experiments::SettingsLists& lists) {
   SweepStarts read;
   if (worldValue.is_none()) return read;
   for (const int item : lists.dimSizeItems) {
@@ -44,26 +46,14 @@ SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, cli
   return read;
 }
 
-cli::SweepPlan ReadPlan(cli::SettingsLists lists, const py::object& replicates, const py::object& seed) {
+experiments::SweepPlan ReadPlan(experiments::SettingsLists lists, const py::object& replicates,
+                                const py::object& seed) {
   CheckRadii(lists);
-  cli::SweepPlan plan(std::move(lists), ReadWholeNumber("replicates", replicates, 1, cli::kMaxReplicates),
-                      ReadSeed(seed).value_or(TimeOfDayClock().Read()));
-  if (plan.RunCount() > cli::kMaxRuns) throw py::value_error("the sweep has more than 2^40 runs");
+  experiments::SweepPlan plan(std::move(lists),
+                              ReadWholeNumber("replicates", replicates, 1, experiments::kMaxReplicates),
+                              ReadSeed(seed).value_or(TimeOfDayClock().Read()));
+  if (plan.RunCount() > experiments::kMaxRuns) throw py::value_error("the sweep has more than 2^40 runs");
   return plan;
-}
-
-// Takes the lock to report `done` runs finished of `total`; false, with the
-// reason kept, when the sweep is to stop.
-bool Report(const py::object& onRun, std::uint64_t done, std::uint64_t total, std::exception_ptr& stop) {
-  py::gil_scoped_acquire lock;
-  try {
-    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-    onRun(done, total);
-    return true;
-  } catch (...) {
-    stop = std::current_exception();
-    return false;
-  }
 }
 
 // The plan's runs whose index modulo n is k - 1 (a shard, as the runner's
@@ -79,7 +69,7 @@ ShardRuns ReadShard(const py::object& value) {
   ShardRuns shard;
   if (value.is_none()) return shard;
   const auto pair = value.cast<std::pair<py::object, py::object>>();
-  shard.n = ReadWholeNumber("shard", pair.second, 1, cli::kMaxRuns);
+  shard.n = ReadWholeNumber("shard", pair.second, 1, experiments::kMaxRuns);
   shard.k = ReadWholeNumber("shard", pair.first, 1, shard.n);
   return shard;
 }
@@ -88,35 +78,41 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
                 const py::object& threadsValue, const py::object& worldValue, const py::object& onRun,
                 const py::object& shardValue) {
   const ShardRuns shard = ReadShard(shardValue);
-  cli::SettingsLists lists = ReadSettings(values, true);
+  experiments::SettingsLists lists = ReadSettings(values, true);
   const SweepStarts starts = ReadStarts(worldValue, values, lists);
-  const cli::SweepPlan plan = ReadPlan(std::move(lists), replicates, seed);
+  const experiments::SweepPlan plan = ReadPlan(std::move(lists), replicates, seed);
   const auto threads =
       static_cast<unsigned>(threadsValue.is_none() ? std::max(1u, std::thread::hardware_concurrency())
                                                    : ReadWholeNumber("threads", threadsValue, 1, kMaxThreads));
-  RunColumns runs;
-  RoundColumns rounds(true);
+  TableColumns runs(experiments::RunsTable());
+  TableColumns rounds(experiments::SweepRoundsTable());
   const std::uint64_t total = shard.Count(plan.RunCount());
-  std::uint64_t done = 0;
-  std::exception_ptr stop;
-  onRun(done, total);
-  {
-    py::gil_scoped_release release;
-    cli::RunInOrder<RecordedRun>(
-        total, threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
-        [&](std::size_t index) {
-          RunRequest request;
-          request.planned = plan.At(shard.Index(index));
-          request.start = starts.starts[static_cast<std::size_t>(request.planned.settings.dimSizeItem)];
-          return ExecuteRecorded(request);
-        },
-        [&](RecordedRun&& run) {
-          for (const cli::RoundRow& row : run.rounds) rounds.Add(run.row.run.index, row);
-          runs.Add(run.row);
-          return Report(onRun, ++done, total, stop);
-        });
-  }
-  if (stop) std::rethrow_exception(stop);
+  std::atomic<std::uint64_t> done{0};
+  std::uint64_t reported = 0;
+  onRun(reported, total);
+  RunInterruptibly(
+      [&](const std::atomic<bool>& stop) {
+        experiments::RunInOrder<RecordedRun>(
+            total, threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
+            [&](std::size_t index) {
+              RunRequest request;
+              request.planned = plan.At(shard.Index(index));
+              request.start = starts.starts[static_cast<std::size_t>(request.planned.settings.dimSizeItem)];
+              request.stop = &stop;
+              return ExecuteRecorded(request);
+            },
+            [&](RecordedRun&& run) {
+              // A run stopped between two trials is no run of the sweep.
+              if (run.row.result.stopReasons & kStopInterrupted) return false;
+              for (const experiments::RoundRow& row : run.rounds) rounds.Add({run.row.run.index, row});
+              runs.Add(run.row);
+              done.fetch_add(1, std::memory_order_release);
+              return !stop.load(std::memory_order_relaxed);
+            });
+      },
+      [&] {
+        for (const std::uint64_t now = done.load(std::memory_order_acquire); reported < now;) onRun(++reported, total);
+      });
   return py::make_tuple(runs.Take(), rounds.Take(), plan.BaseSeed());
 }
 

@@ -1,77 +1,59 @@
 #pragma once
-// The runner's tables as columns: for each column of `run --csv`, rounds.csv
-// and runs.csv, under its name and in its order, a NumPy array of the
-// numbers the runner writes, as pandas reads its files. Whole numbers are
-// int64 (the seed uint64), the rest float64: `improved` is NaN for round 0,
-// which the runner leaves empty, and `entropy4` is the log's four-decimal
-// value. The settings' spellings and the stop reason are str objects.
-// Rows are added without the interpreter lock; Take needs it.
+// The runner's tables as columns: for each column of a table (see
+// experiments/table_schema.h), under its name and in its order, a NumPy array
+// of the numbers the runner writes, as pandas reads its files. The column's
+// kind gives the array's type: whole numbers int64 (the seed uint64), the
+// rest float64 (`improved` NaN for round 0, which the runner leaves empty;
+// `entropy4` the log's four-decimal value); spellings and the stop reason
+// are str objects. Rows are added without the interpreter lock; Take needs it.
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <pybind11/pybind11.h>
 
-#include "cli/csv_writer.h"
+#include "experiments/table_schema.h"
 
 namespace quillmere::python {
 
 namespace py = pybind11;
 
-// The columns that describe a population: entropy, entropy4, the census
-// (freq1..freq16) and the region statistics.
-class PopulationColumns {
+// The values of one column, held as its kind's NumPy type will hold them.
+class ColumnValues {
  public:
-  void Add(double entropy, const cli::Census& freq, const RegionStats& regions);
-  void MoveInto(std::vector<py::object>& columns);
+  explicit ColumnValues(experiments::ColumnKind kind);
+  void Add(const experiments::Cell& cell);
+  py::object Take();
 
  private:
-  std::vector<double> entropy_;
-  std::vector<double> entropy4_;
-  std::array<std::vector<std::int64_t>, kMaxStrategies> freq_;
-  std::vector<std::int64_t> regions_;
-  std::vector<std::int64_t> largestRegion_;
-  std::vector<double> boundary_;
-  std::vector<std::int64_t> strategiesPresent_;
+  experiments::ColumnKind kind_;
+  std::variant<std::vector<std::int64_t>, std::vector<std::uint64_t>, std::vector<double>, std::vector<std::string>>
+      values_;
 };
 
-// rounds.csv, or with `withRun` false the table of `run --csv`.
-class RoundColumns {
+template <class Row>
+class TableColumns {
  public:
-  explicit RoundColumns(bool withRun) : withRun_(withRun) {}
-  void Add(std::uint64_t run, const cli::RoundRow& row);
-  py::dict Take();
+  explicit TableColumns(const experiments::Table<Row>& table) : table_(table) {
+    for (const auto& column : table_) columns_.emplace_back(column.kind);
+  }
+
+  void Add(const Row& row) {
+    for (std::size_t c = 0; c < table_.size(); ++c) columns_[c].Add(table_[c].value(row));
+  }
+
+  // The columns under their names, in order.
+  py::dict Take() {
+    py::dict taken;
+    for (std::size_t c = 0; c < table_.size(); ++c) taken[py::str(table_[c].name)] = columns_[c].Take();
+    return taken;
+  }
 
  private:
-  bool withRun_;
-  std::vector<std::int64_t> run_;
-  std::vector<std::int64_t> round_;
-  std::vector<double> improved_;
-  PopulationColumns population_;
-};
-
-// runs.csv.
-class RunColumns {
- public:
-  void Add(const cli::RunRow& row);
-  py::dict Take();
-
- private:
-  std::vector<std::int64_t> run_;
-  std::vector<std::int64_t> rounds_;
-  std::vector<double> pMutation_;
-  std::vector<std::int64_t> dimSize_;
-  std::vector<std::string> initialDist_;
-  std::vector<std::string> distance_;
-  std::vector<std::int64_t> size_;
-  std::vector<std::int64_t> radius_;
-  std::vector<std::int64_t> replicate_;
-  std::vector<std::uint64_t> seed_;
-  std::vector<std::int64_t> roundsPerformed_;
-  std::vector<std::string> stopReason_;
-  PopulationColumns population_;
+  const experiments::Table<Row>& table_;
+  std::vector<ColumnValues> columns_;
 };
 
 }  // namespace quillmere::python

@@ -11,23 +11,20 @@
 #include "dynamics/run.h"
 #include "ratio_reporter.h"
 #include "reference/reference_run.h"
-#include "scenarios.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere::bench {
 namespace {
 
-constexpr std::uint64_t kSeed = 1;
-
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
+using scenarios::kScenarios;
+using scenarios::kSeed;
+using scenarios::Scenario;
 
 void FastRun(benchmark::State& state, const Settings& settings) {
   auto model = std::make_unique<Model>();
   FixedSettings fixed(settings);
   NoDisplay display;
-  DiscardLog log;
+  NoLog log;
   std::int32_t rounds = 0;
   DecisionCounts decisions;
   for (auto _ : state) {

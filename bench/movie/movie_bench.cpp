@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cli/cli_main.h"
-#include "cli/movie_format.h"
+#include "experiments/movie_format.h"
 
 namespace quillmere::bench {
 namespace {
@@ -91,7 +91,7 @@ class MovieRatioReporter final : public benchmark::ConsoleReporter {
 
 void Register() {
   benchmark::RegisterBenchmark("Plain", Plain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-  for (const cli::MovieFormatName& format : cli::kMovieFormats) {
+  for (const experiments::MovieFormatName& format : experiments::kMovieFormats) {
     const std::string extension(format.extension);
     benchmark::RegisterBenchmark(("Movie/" + extension).c_str(), Movie, extension)
         ->Unit(benchmark::kMillisecond)

@@ -6,10 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "cli/movie_format.h"
-#include "cli/movie_layout.h"
+#include "experiments/movie_format.h"
+#include "pictures/movie_layout.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
+using namespace pictures;
 namespace {
 
 TEST(MovieNames, TheExtensionNamesTheFormat) {

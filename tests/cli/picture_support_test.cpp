@@ -13,11 +13,13 @@
 #include <unistd.h>
 
 #include "cli/cli_main.h"
-#include "cli/run_images.h"
-#include "cli/run_movie.h"
+#include "experiments/run_images.h"
+#include "experiments/run_movie.h"
 #include "tests/support/cli_invocation.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 namespace fs = std::filesystem;

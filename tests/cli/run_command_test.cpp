@@ -10,6 +10,8 @@
 #include "tests/support/cli_invocation.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 using testing::Invocation;

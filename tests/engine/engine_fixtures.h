@@ -1,5 +1,6 @@
 #pragma once
-// Small populations, recording sinks and one-call runs shared by the engine tests.
+// Recording sinks and one-call runs shared by the engine tests; the small
+// populations are the scenarios' (scenarios/engine_scenarios.h).
 
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "dynamics/run.h"
 #include "model/initial_population.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere::testing {
 
@@ -16,27 +18,8 @@ class StringLog final : public RunLog {
   std::vector<std::string> lines;
 };
 
-// A world whose first four traits come from traitsOf(X, Y) (bit 3 = trait 1);
-// the other trait bytes are 0.
-template <class TraitsOf>
-std::unique_ptr<TWorld> MakeWorld(TraitsOf traitsOf) {
-  auto world = std::make_unique<TWorld>();
-  for (int X = 1; X <= kGridSize; ++X) {
-    for (int Y = 1; Y <= kGridSize; ++Y) {
-      const unsigned bits = traitsOf(X, Y);
-      for (int i = 1; i <= 4; ++i) (*world)(X, Y).Strategy[i] = (bits >> (4 - i)) & 1u;
-    }
-  }
-  return world;
-}
-
-// A model whose strategy space is set for dimSizeItem and whose world is given.
-inline std::unique_ptr<Model> ModelWith(const TWorld& world, int dimSizeItem) {
-  auto model = std::make_unique<Model>();
-  model->World = world;
-  SetUpStrategySpace(*model, dimSizeItem);
-  return model;
-}
+using scenarios::MakeWorld;
+using scenarios::ModelWith;
 
 struct RunOutcome {
   std::vector<std::string> log;

@@ -16,6 +16,8 @@
 #include "tests/support/cli_invocation.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "cli/cli_main.h"
-#include "cli/movie_layout.h"
 #include "movie_decoder.h"
 #include "movie_fixture.h"
+#include "pictures/movie_layout.h"
 #include "tests/support/cli_invocation.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
+using namespace pictures;
 namespace {
 
 using testing::DecodedMovie;

@@ -13,14 +13,17 @@
 #include <QString>
 
 #include "cli/cli_main.h"
-#include "cli/movie_layout.h"
 #include "dynamics/run.h"
 #include "movie_decoder.h"
 #include "movie_fixture.h"
+#include "pictures/movie_layout.h"
 #include "tests/support/cli_invocation.h"
 #include "view/strategy_colors.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
+using namespace pictures;
 namespace {
 
 using testing::DecodeMovie;
@@ -122,11 +125,6 @@ class FrameMoments final : public RunObserver {
     }
   }
   int every_;
-};
-
-class NoLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
 };
 
 TEST_F(MovieFrames, FramesWithinARoundShowTheMapAfterTheirTrial) {

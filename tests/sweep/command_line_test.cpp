@@ -3,6 +3,8 @@
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 using namespace testing;

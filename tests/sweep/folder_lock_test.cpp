@@ -10,6 +10,8 @@
 #include "tests/support/child_process.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 using namespace testing;

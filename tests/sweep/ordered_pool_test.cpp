@@ -6,9 +6,11 @@
 #include <mutex>
 #include <vector>
 
-#include "cli/ordered_pool.h"
+#include "experiments/ordered_pool.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 // Item 0 finishes last: it waits until every other item of the window has

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "cli/plan_file.h"
+#include "experiments/plan_file.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 PlanRecord AWorldSweep() {

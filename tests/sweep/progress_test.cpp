@@ -2,9 +2,11 @@
 
 #include <sstream>
 
-#include "cli/progress.h"
+#include "experiments/progress.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 TEST(Progress, LineShowsRunsRoundsRateAndTimeLeft) {

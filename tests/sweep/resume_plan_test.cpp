@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/run_images.h"
+#include "experiments/run_images.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 using namespace testing;

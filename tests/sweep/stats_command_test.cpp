@@ -11,6 +11,8 @@
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 using testing::Fields;

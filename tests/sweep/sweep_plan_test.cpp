@@ -2,9 +2,11 @@
 
 #include <set>
 
-#include "cli/sweep_plan.h"
+#include "experiments/sweep_plan.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 SettingsLists TwoOfEach() {

@@ -13,6 +13,8 @@
 extern char** environ;
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 using namespace testing;

@@ -7,11 +7,13 @@
 
 #include <cstring>
 
-#include "cli/run_images.h"
+#include "experiments/run_images.h"
 #include "sweep_fixtures.h"
 #include "tests/support/child_process.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 using namespace testing;

@@ -18,6 +18,8 @@
 #include "view/strategy_colors.h"
 
 namespace quillmere::cli {
+
+using namespace experiments;
 namespace {
 
 namespace fs = std::filesystem;

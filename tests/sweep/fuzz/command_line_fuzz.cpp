@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/cli_main.h"
-#include "cli/sweep_plan.h"
+#include "experiments/sweep_plan.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool SettingsInRange(const quillmere::Settings& s) {
          s.initialDistItem >= 0 && s.initialDistItem <= 3 && s.distanceParItem >= 0 && s.distanceParItem <= 5;
 }
 
-bool ListsInRange(const quillmere::cli::SettingsLists& l) {
+bool ListsInRange(const quillmere::experiments::SettingsLists& l) {
   if (l.maxRounds.empty() || l.pMutations.empty() || l.dimSizeItems.empty() || l.initialDistItems.empty() ||
       l.distanceParItems.empty()) {
     return false;
@@ -41,7 +41,7 @@ bool Sound(const quillmere::cli::CommandLine& line) {
   if (line.command == "sweep") {
     const auto& s = line.sweep;
     return ListsInRange(s.lists) && s.replicates >= 1 && s.threads <= 1024 && !s.outDir.empty() &&
-           (s.shard.empty() || quillmere::cli::CheckShard(s.shard).empty());
+           (s.shard.empty() || quillmere::experiments::CheckShard(s.shard).empty());
   }
   if (line.command == "merge") return !line.merge.inputs.empty() && !line.merge.outDir.empty();
   return false;

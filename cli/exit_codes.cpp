@@ -1,0 +1,22 @@
+#include "cli/exit_codes.h"
+
+namespace quillmere::cli {
+
+int ExitCodeOf(experiments::FailureKind kind) {
+  switch (kind) {
+    case experiments::FailureKind::kWrite: return kExitIoError;
+    case experiments::FailureKind::kUsage: return kExitUsage;
+    case experiments::FailureKind::kIncomplete: return kExitIncomplete;
+    case experiments::FailureKind::kBusy: return kExitBusy;
+  }
+  return kExitIoError;
+}
+
+int ExitCodeOfSignal(int signal) { return 128 + signal; }
+
+int Report(std::ostream& err, const experiments::Failure& failure) {
+  err << kProgramName << (failure.isError ? ": error: " : ": ") << failure.message << '\n';
+  return ExitCodeOf(failure.kind);
+}
+
+}  // namespace quillmere::cli

@@ -1,0 +1,204 @@
+#include "experiments/plan_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <vector>
+#include "experiments/setting_spellings.h"
+
+namespace quillmere::experiments {
+namespace {
+
+constexpr const char* kKeys[] = {"rounds",     "pmutation", "dimsize", "initial-dist", "distance", "size",  "radius",
+                                 "replicates", "seed",      "world",   "world-file",   "runs",     "shard", "images"};
+
+// Parts that folders of older versions lack, with what they stood for.
+bool Optional(std::string_view key) {
+  return key == "world-file" || key == "images" || key == "size" || key == "radius";
+}
+
+template <class T, class Name>
+std::string JoinList(const std::vector<T>& values, Name name) {
+  std::string joined;
+  for (const T& v : values) {
+    if (!joined.empty()) joined += ',';
+    joined += name(v);
+  }
+  return joined;
+}
+
+std::function<std::string(int)> NameOf(const std::vector<std::string>& names) {
+  return [&names](int item) { return names[static_cast<std::size_t>(item)]; };
+}
+
+bool ReadWhole(std::string_view text, std::uint64_t& n) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string DigestText(std::uint64_t digest) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+  return hex;
+}
+
+bool ReadDigest(const std::string& text, std::uint64_t& digest) {
+  if (text.size() != 16 || text.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), digest, 16);
+  return ec == std::errc();
+}
+
+// The key=value lines of a plan text, each with its line number.
+bool SplitLines(std::string_view text, std::map<std::string, std::pair<std::string, int>>& values,
+                std::string& complaint) {
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string line(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t equals = line.find('=');
+    const std::string key = line.substr(0, equals);
+    if (equals == std::string::npos || std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
+      complaint = "line " + std::to_string(number) + " is not a part of a sweep plan";
+      return false;
+    }
+    if (!values.emplace(key, std::pair{line.substr(equals + 1), number}).second) {
+      complaint = "line " + std::to_string(number) + " gives " + key + "= a second time";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads the values into `record`; complaints of the values themselves, without the line.
+std::string ReadValues(const std::map<std::string, std::pair<std::string, int>>& values, PlanRecord& record,
+                       std::string& key) {
+  const auto value = [&](const std::string& name) -> const std::string& {
+    key = name;
+    return values.at(name).first;
+  };
+  if (auto c = ReadRoundsList(value("rounds"), record.lists.maxRounds); !c.empty()) return c;
+  if (auto c = ReadPMutationList(value("pmutation"), record.lists.pMutations); !c.empty()) return c;
+  if (auto c = ReadItemList(value("dimsize"), DimSizeNames(), record.lists.dimSizeItems); !c.empty()) return c;
+  if (auto c = ReadItemList(value("initial-dist"), InitialDistNames(), record.lists.initialDistItems); !c.empty()) {
+    return c;
+  }
+  if (auto c = ReadItemList(value("distance"), DistanceNames(), record.lists.distanceParItems); !c.empty()) return c;
+  if (values.contains("size")) {
+    if (auto c = ReadSizeList(value("size"), record.lists.sides); !c.empty()) return c;
+  }
+  if (values.contains("radius")) {
+    if (auto c = ReadRadiusList(value("radius"), record.lists.radii); !c.empty()) return c;
+    if (auto c = CheckRadiiFitSides(record.lists.radii, record.lists.sides); !c.empty()) return c;
+  }
+  if (!ReadWhole(value("replicates"), record.replicates) || record.replicates < 1 ||
+      record.replicates > kMaxReplicates) {
+    return "'" + value("replicates") + "' is not a whole number from 1 to 1000000";
+  }
+  if (!ReadWhole(value("seed"), record.seed)) return "'" + value("seed") + "' is not a seed from 0 to 2^64-1";
+  if (value("world") != "none") {
+    std::uint64_t digest = 0;
+    if (!ReadDigest(value("world"), digest)) return "'" + value("world") + "' is neither none nor 16 hex digits";
+    record.worldDigest = digest;
+    if (!values.contains("world-file")) return "a population without its world-file= line";
+    record.worldFile = value("world-file");
+  }
+  std::uint64_t runs = 0;
+  if (!ReadWhole(value("runs"), runs) || runs != record.Plan().RunCount() || runs > kMaxRuns) {
+    return "'" + value("runs") + "' is not the number of runs of the lists and replicates";
+  }
+  if (auto c = CheckShard(value("shard")); !c.empty()) return c;
+  record.shard = ParseShard(value("shard"));
+  if (values.contains("images")) {
+    if (value("images") != "yes" && value("images") != "no") return "'" + value("images") + "' is neither yes nor no";
+    record.images = value("images") == "yes";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string PlanText(const PlanRecord& record) {
+  const SettingsLists& lists = record.lists;
+  std::ostringstream text;
+  text << "# quillmere-cli sweep plan; runs.csv and rounds.csv hold its finished runs\n"
+       << "rounds=" << JoinList(lists.maxRounds, [](std::int32_t r) { return std::to_string(r); }) << '\n'
+       << "pmutation=" << JoinList(lists.pMutations, PMutationText) << '\n'
+       << "dimsize=" << JoinList(lists.dimSizeItems, NameOf(DimSizeNames())) << '\n'
+       << "initial-dist=" << JoinList(lists.initialDistItems, NameOf(InitialDistNames())) << '\n'
+       << "distance=" << JoinList(lists.distanceParItems, NameOf(DistanceNames()))
+       << '\n'
+       // The window's torus alone is written as plans were before sides and radii.
+       << (lists.sides == SettingsLists{}.sides && lists.radii == SettingsLists{}.radii
+               ? ""
+               : "size=" + JoinList(lists.sides, [](int side) { return std::to_string(side); }) +
+                     "\nradius=" + JoinList(lists.radii, RadiusText) + "\n")
+       << "replicates=" << record.replicates << '\n'
+       << "seed=" << record.seed << '\n';
+  if (record.worldDigest) {
+    // The name is a note for people (the digest is what resumes compare); a
+    // line break in it would end the line and leave a plan that cannot be read.
+    std::string fileName = record.worldFile;
+    std::replace_if(
+        fileName.begin(), fileName.end(), [](char c) { return c == '\n' || c == '\r'; }, '?');
+    text << "world=" << DigestText(*record.worldDigest) << '\n' << "world-file=" << fileName << '\n';
+  } else {
+    text << "world=none\n";
+  }
+  text << "runs=" << record.Plan().RunCount() << '\n' << "shard=" << record.shard.k << '/' << record.shard.n << '\n';
+  if (record.images) text << "images=" << (*record.images ? "yes" : "no") << '\n';
+  return text.str();
+}
+
+bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& complaint) {
+  if (text.empty()) {
+    complaint = "it is empty";
+    return false;
+  }
+  std::map<std::string, std::pair<std::string, int>> values;
+  if (!SplitLines(text, values, complaint)) return false;
+  for (const char* key : kKeys) {
+    if (!values.contains(key) && !Optional(key)) {
+      complaint = "it has no " + std::string(key) + "= line";
+      return false;
+    }
+  }
+  record = PlanRecord{};
+  std::string key;
+  if (std::string why = ReadValues(values, record, key); !why.empty()) {
+    complaint = "line " + std::to_string(values.at(key).second) + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+std::string FirstDifference(const PlanRecord& a, const PlanRecord& b, bool withShard) {
+  if (a.lists.maxRounds != b.lists.maxRounds) return "rounds";
+  if (a.lists.pMutations != b.lists.pMutations) return "pmutation";
+  if (a.lists.dimSizeItems != b.lists.dimSizeItems) return "dimsize";
+  if (a.lists.initialDistItems != b.lists.initialDistItems) return "initial-dist";
+  if (a.lists.distanceParItems != b.lists.distanceParItems) return "distance";
+  if (a.lists.sides != b.lists.sides) return "size";
+  if (a.lists.radii != b.lists.radii) return "radius";
+  if (a.replicates != b.replicates) return "replicates";
+  if (a.seed != b.seed) return "seed";
+  if (a.worldDigest != b.worldDigest) return "world";
+  if (withShard && a.shard != b.shard) return "shard";
+  if (a.images.value_or(false) != b.images.value_or(false)) return "images";
+  return {};
+}
+
+std::string PlanLine(const PlanRecord& record, const std::string& key) {
+  if (key == "images" && !record.images) return "images=no";
+  const std::string text = "\n" + PlanText(record);
+  const std::size_t at = text.find("\n" + key + "=");
+  return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+}  // namespace quillmere::experiments

@@ -1,0 +1,50 @@
+#pragma once
+// sweep.txt, the plan of the sweep whose runs an output folder holds: one
+// `key=value` line per part, written before the first run and checked by
+// every resume and merge.
+//
+//   rounds= pmutation= dimsize= initial-dist= distance=   the lists, in order
+//   size= radius=                                          (radius max: the largest each side allows;
+//                                                          both left out for the window's 50 and max)
+//   replicates= seed=                                      and the base seed
+//   world=none, or world=<digest> and world-file=<path>    the starting population
+//   runs= shard=K/N images=yes|no
+//
+// Folders of older versions lack images=, size= and radius=; they are taken
+// as made without --images, on the window's 50 x 50 torus with radius 24.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "experiments/sweep_plan.h"
+
+namespace quillmere::experiments {
+
+struct PlanRecord {
+  SettingsLists lists;
+  std::uint64_t replicates = 1;
+  std::uint64_t seed = 0;
+  std::optional<std::uint64_t> worldDigest;  // none: random starting populations
+  std::string worldFile;                     // the file the population was read from
+  Shard shard;
+  std::optional<bool> images;  // none: not recorded (an older folder), taken as no
+
+  SweepPlan Plan() const { return SweepPlan(lists, replicates, seed); }
+};
+
+std::string PlanText(const PlanRecord& record);
+
+// Reads a plan text; on failure `complaint` says what is wrong ("line 3: ...").
+bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& complaint);
+
+// The key of the first part in which two plans differ, or empty when they
+// make the same runs. The world file's name never counts (the population's
+// digest does), nor the shard unless `withShard`.
+std::string FirstDifference(const PlanRecord& a, const PlanRecord& b, bool withShard);
+
+// The `key=value` line of a plan ("images=no" when images are not recorded).
+std::string PlanLine(const PlanRecord& record, const std::string& key);
+
+}  // namespace quillmere::experiments

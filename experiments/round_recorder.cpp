@@ -1,0 +1,14 @@
+#include "experiments/round_recorder.h"
+
+namespace quillmere::experiments {
+
+void RoundRecorder::RunStarted(const RunStart& start) { Record(start.round0, std::nullopt); }
+
+void RoundRecorder::RoundEnded(const RoundRecord& record) { Record(record, record.Improved); }
+
+void RoundRecorder::Record(const RoundRecord& record, std::optional<std::int32_t> improved) {
+  latest_ = RoundRow{record.Round, improved, record.Entropy, CensusOf(record.model), regions_.Measure(record.model)};
+  sink_(latest_);
+}
+
+}  // namespace quillmere::experiments

@@ -1,0 +1,66 @@
+#pragma once
+// The outputs of a single run besides its pictures: its log and the world
+// dump on a checked stream or in files, and its table of rounds. Each is
+// finished once after the run (see run_assembly.h); failures name the file.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "experiments/append_file.h"
+#include "experiments/checked_stream.h"
+#include "experiments/round_recorder.h"
+#include "experiments/run_assembly.h"
+
+namespace quillmere::experiments {
+
+// The log's lines on a stream (standard output), every line checked; its
+// finish reports a failure of the stream, whatever else was written to it.
+class StreamLog final : public RunOutput, public RunLog {
+ public:
+  explicit StreamLog(CheckedStream& out) : out_(out) {}
+  void Append(std::string_view line) override;
+  void Finish(const RunResult& result, std::vector<Failure>& failures) override;
+
+ private:
+  CheckedStream& out_;
+};
+
+// The table of rounds (`run --csv`): to the file `path`, or to the stream for "-".
+class RoundsTableFile final : public RunOutput {
+ public:
+  RoundsTableFile(std::string path, CheckedStream& out);
+  // Creates the file (emptied) and writes the header; a failure names the file.
+  Status Open();
+
+  void RunStarted(const RunStart& start) override { recorder_.RunStarted(start); }
+  void RoundEnded(const RoundRecord& record) override { recorder_.RoundEnded(record); }
+  // Rows of whole rounds only, so an interrupted run's table is whole too.
+  void Finish(const RunResult& result, std::vector<Failure>& failures) override;
+
+ private:
+  void Write(std::string_view text);
+  Failure Failed() const;
+
+  std::string path_;
+  CheckedStream& out_;
+  AppendFile file_;
+  bool failed_ = false;
+  RoundRecorder recorder_;
+};
+
+// The final population in the --dump-world form: to the file `path`, or to
+// the stream for "-". Not written for an interrupted run, which has none.
+class WorldDump final : public RunOutput {
+ public:
+  WorldDump(const Model& model, std::string path, CheckedStream& out)
+      : model_(model), path_(std::move(path)), out_(out) {}
+  void Finish(const RunResult& result, std::vector<Failure>& failures) override;
+
+ private:
+  const Model& model_;
+  std::string path_;
+  CheckedStream& out_;
+};
+
+}  // namespace quillmere::experiments

@@ -1,0 +1,61 @@
+#pragma once
+// What the tables record of a run: a row per round (round 0 is the starting
+// population) and a row per run, as the run's recorder fills them in. Their
+// columns are declared in table_schema.h.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dynamics/run.h"
+#include "experiments/sweep_plan.h"
+#include "stats/regions.h"
+
+namespace quillmere::experiments {
+
+using Census = std::array<std::int32_t, kMaxStrategies>;  // strategy 1 first
+
+// Freq[1..16] of the latest census.
+Census CensusOf(const Model& model);
+
+struct RoundRow {
+  std::int32_t round = 0;
+  std::optional<std::int32_t> improved;  // none for round 0
+  double entropy = 0.0;
+  Census freq{};
+  RegionStats regions;
+};
+
+// A round's row in a table of several runs.
+struct SweepRoundRow {
+  std::uint64_t run = 0;
+  RoundRow row;
+};
+
+struct RunRow {
+  PlannedRun run;
+  RunResult result;
+  RoundRow last;  // of its last round: the final population
+};
+
+// A saved population's row (`stats`).
+struct PopulationRow {
+  std::string file;
+  double entropy = 0.0;
+  Census freq{};
+  RegionStats regions;
+};
+
+// The names of the stop rules that held, in the order round-limit,
+// no-change, uniform; or "interrupted" alone for a run stopped from outside.
+std::vector<std::string_view> StopReasonNames(unsigned stopReasons);
+// Those names joined with '+', as the tables write them.
+std::string StopReasonText(unsigned stopReasons);
+
+// The shortest decimal text that reads back to the same double.
+std::string ShortestText(double value);
+
+}  // namespace quillmere::experiments

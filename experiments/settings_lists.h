@@ -1,0 +1,23 @@
+#pragma once
+// The settings of a sweep as lists, each in the order given; the defaults
+// are the window's, one value each (radius 0: the largest each side allows).
+
+#include <cstdint>
+#include <vector>
+
+#include "model/settings.h"
+
+namespace quillmere::experiments {
+
+struct SettingsLists {
+  std::vector<std::int32_t> maxRounds{kRoundsValues[kDefaultRoundsItem]};
+  std::vector<double> pMutations{kPMutationValues[kDefaultPMutationItem]};
+  std::vector<int> dimSizeItems{kDefaultDimSizeItem};
+  std::vector<int> initialDistItems{kDefaultInitialDistItem};
+  std::vector<int> distanceParItems{kDefaultDistanceParItem};
+  std::vector<int> sides{kGridSize};
+  std::vector<int> radii{0};
+  friend bool operator==(const SettingsLists&, const SettingsLists&) = default;
+};
+
+}  // namespace quillmere::experiments

@@ -1,0 +1,47 @@
+#pragma once
+// Rows of the sweep tables read back (their form is in csv_writer.h), and
+// whether they are rows that a given plan makes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "experiments/sweep_plan.h"
+
+namespace quillmere::experiments {
+
+struct RunsRowKey {
+  std::uint64_t index = 0;
+  std::uint64_t performed = 0;  // rounds performed
+};
+
+struct RoundsRowKey {
+  std::uint64_t index = 0;
+  std::uint64_t round = 0;
+};
+
+// The run and rounds performed of a runs.csv line (with its newline); false
+// when the line is not a row of that table.
+bool ReadRunsRow(std::string_view line, RunsRowKey& key);
+
+// The run and round of a rounds.csv line (with its newline); false when the
+// line is not a row of that table.
+bool ReadRoundsRow(std::string_view line, RoundsRowKey& key);
+
+// The rows that one shard of a plan makes.
+class PlanRows {
+ public:
+  PlanRows(SweepPlan plan, Shard shard) : plan_(std::move(plan)), shard_(shard), runCount_(plan_.RunCount()) {}
+
+  // Empty when run `index` is one of the shard's, else why not.
+  std::string CheckRun(std::uint64_t index) const;
+  // Empty when the runs.csv row carries the settings and seed the plan gives its run, else why not.
+  std::string CheckRunsRow(std::string_view line, const RunsRowKey& key) const;
+
+ private:
+  SweepPlan plan_;
+  Shard shard_;
+  std::uint64_t runCount_;
+};
+
+}  // namespace quillmere::experiments

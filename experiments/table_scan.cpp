@@ -1,0 +1,130 @@
+#include "experiments/table_scan.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "experiments/line_reader.h"
+#include "experiments/table_schema.h"
+
+namespace quillmere::experiments {
+namespace {
+
+std::string NotARow(const TableScan& scan, std::uint64_t number, const std::string& why) {
+  return scan.path + " line " + std::to_string(number) + " is not a row of " + why;
+}
+
+// A file shorter than the header: true when it is a start of it, cut while it was written.
+bool IsCutHeader(const TableScan& scan) {
+  std::ifstream in(scan.path, std::ios::binary);
+  std::string start(static_cast<std::size_t>(scan.size), '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  return in && HeaderOf(scan.kind).compare(0, start.size(), start) == 0;
+}
+
+// The run index of a complete row, checked; false with a complaint.
+bool CheckRow(const PlanRows& plan, const TableScan& scan, std::string_view line, std::uint64_t number,
+              std::uint64_t& index, std::string& complaint) {
+  bool readable = false;
+  std::string why;
+  if (scan.kind == TableKind::kRuns) {
+    RunsRowKey key;
+    readable = ReadRunsRow(line, key);
+    if (readable) why = plan.CheckRunsRow(line, key);
+    index = key.index;
+  } else {
+    RoundsRowKey key;
+    readable = ReadRoundsRow(line, key);
+    if (readable) why = plan.CheckRun(key.index);
+    index = key.index;
+  }
+  if (!readable) complaint = NotARow(scan, number, "this table");
+  if (!why.empty()) complaint = NotARow(scan, number, "this sweep: " + why);
+  return readable && why.empty();
+}
+
+bool ScanRows(LineReader& reader, const PlanRows& plan, TableScan& scan, std::string& complaint) {
+  std::uint64_t previous = 0;
+  for (;;) {
+    std::string_view line;
+    switch (reader.Next(line)) {
+      case LineReader::Status::kEnd:
+        if (!scan.stretches.empty()) scan.stretches.back().end = scan.rowsEnd;
+        return true;
+      case LineReader::Status::kFailed: complaint = reader.Failure(); return false;
+      case LineReader::Status::kTooLong: complaint = NotARow(scan, reader.LineNumber() + 1, "this table"); return false;
+      case LineReader::Status::kLine: break;
+    }
+    std::uint64_t index = 0;
+    if (!CheckRow(plan, scan, line, reader.LineNumber(), index, complaint)) return false;
+    // A runs row per run, several rounds rows: a stretch ends where the order falls back.
+    const bool fallsBack = scan.kind == TableKind::kRuns ? index <= previous : index < previous;
+    if (scan.stretches.empty() || fallsBack) {
+      if (!scan.stretches.empty()) scan.stretches.back().end = reader.LineOffset();
+      scan.stretches.push_back(Stretch{reader.LineOffset(), reader.LineNumber(), 0});
+    }
+    previous = index;
+    scan.rowsEnd = reader.NextOffset();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The headers of the tables of earlier versions: before the size and radius
+// columns, and before the region columns too.
+bool IsEarlierHeader(std::string_view line, TableKind kind) {
+  std::vector<std::string_view> added{"size", "radius"};
+  const auto earlier = [&] {
+    return kind == TableKind::kRuns ? HeaderLine(RunsTable(), added) : HeaderLine(SweepRoundsTable(), added);
+  };
+  if (line == earlier()) return true;
+  added.insert(added.end(), kRegionColumnNames.begin(), kRegionColumnNames.end());
+  return line == earlier();
+}
+
+}  // namespace
+
+std::string HeaderOf(TableKind kind) {
+  return kind == TableKind::kRuns ? HeaderLine(RunsTable()) : HeaderLine(SweepRoundsTable());
+}
+
+bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, TableScan& scan, std::string& complaint) {
+  scan = TableScan{};
+  scan.kind = kind;
+  scan.path = path;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  scan.exists = true;
+  LineReader reader;
+  if (!reader.Open(path)) {
+    complaint = reader.Failure();
+    return false;
+  }
+  scan.size = reader.Size();
+  const std::string header = HeaderOf(kind);
+  if (scan.size < header.size()) {
+    if (IsCutHeader(scan)) return true;
+    complaint = path + " does not start with the header of this table";
+    return false;
+  }
+  std::string_view line;
+  const LineReader::Status status = reader.Next(line);
+  if (status == LineReader::Status::kFailed) {
+    complaint = reader.Failure();
+    return false;
+  }
+  if (status != LineReader::Status::kLine || line != header) {
+    complaint = IsEarlierHeader(line, kind)
+                    ? path + " was written by an earlier version, whose tables lack columns this one writes " +
+                          "(region statistics, size and radius); finish that sweep with the version that began " +
+                          "it, or start a new folder"
+                    : path + " does not start with the header of this table";
+    return false;
+  }
+  scan.headerWhole = true;
+  scan.headerEnd = scan.rowsEnd = reader.NextOffset();
+  return ScanRows(reader, plan, scan, complaint);
+}
+
+}  // namespace quillmere::experiments

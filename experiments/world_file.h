@@ -1,0 +1,49 @@
+#pragma once
+// Starting populations from files in the --dump-world form. Each command
+// reads the file once, whatever the number of DimSizes it checks it against,
+// so a pipe (`--world <(...)`, /dev/stdin) serves as well as a file.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "experiments/failure.h"
+#include "model/world.h"
+
+namespace quillmere::experiments {
+
+// Reads `path` for the DimSize item `dimSizeItem`, on a torus of `side` (0:
+// the side the file's first line gives). The failure names the file, line and
+// column ("FILE:LINE:COLUMN: what").
+Status LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, int side = 0);
+
+// A fingerprint of the population's strategy numbers (FNV-1a, rows from the
+// top), so a sweep can tell whether it is resumed from the same population.
+std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem);
+
+// A sweep's starting populations: one file, checked against each listed DimSize.
+class StartingWorlds {
+ public:
+  // Fails when the file cannot be read or does not fit one of the DimSizes
+  // or the side (0: the file's).
+  Status Load(const std::string& path, const std::vector<int>& dimSizeItems, int side = 0);
+
+  // The population's side; 0 without a file.
+  int Side() const { return worlds_.empty() ? 0 : worlds_.front()->Side(); }
+
+  // The population's digest (for the last DimSize listed, as sweep.txt
+  // records it); nothing without a file.
+  std::optional<std::uint64_t> Digest() const { return digest_; }
+  // Per DimSize item; null where the runs start from a random population.
+  const std::array<const TWorld*, 3>& Starts() const { return starts_; }
+
+ private:
+  std::vector<std::unique_ptr<TWorld>> worlds_;
+  std::array<const TWorld*, 3> starts_{};
+  std::optional<std::uint64_t> digest_;
+};
+
+}  // namespace quillmere::experiments

@@ -1,0 +1,33 @@
+#pragma once
+// Where the map and the chart lie in a movie's frame: side by side as in the
+// window, the map on the left, both centred on the frame's height, on white
+// (the chart's own background, so its panel shows no edge). The frame's sides
+// are even, as H.264 and VP9 in yuv420p require; the sizes come from the views.
+
+#include "view/chart_view.h"
+#include "view/map_view.h"
+
+namespace quillmere::pictures {
+
+struct MovieLayout {
+  int width;
+  int height;
+  int mapX;
+  int mapY;
+  int chartX;
+  int chartY;
+};
+
+inline constexpr int kMovieGap = 8;  // between the map and the chart, as in the window
+inline constexpr TColor kMovieBackground = clWhite;
+
+constexpr int RoundUpToEven(int n) { return n + (n & 1); }
+
+constexpr MovieLayout LayOutMovie(int mapWidth = MapWidth, int mapHeight = MapHeight, int chartWidth = ChartWidth,
+                                  int chartHeight = ChartHeight) {
+  const int width = RoundUpToEven(mapWidth + kMovieGap + chartWidth);
+  const int height = RoundUpToEven(mapHeight > chartHeight ? mapHeight : chartHeight);
+  return {width, height, 0, (height - mapHeight) / 2, mapWidth + kMovieGap, (height - chartHeight) / 2};
+}
+
+}  // namespace quillmere::pictures

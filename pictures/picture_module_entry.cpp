@@ -1,0 +1,63 @@
+// The image support module's entry points (see picture_module.h): PNG
+// pictures and, where FFmpeg's libraries were found at build time, movies.
+
+#include <QByteArray>
+#include <QGuiApplication>
+
+#include "pictures/picture_interface.h"
+#include "pictures/png_pictures.h"
+#include "view/fonts.h"
+
+#if QUILLMERE_HAS_MOVIES
+#include "pictures/movie_encoder.h"
+#include "pictures/movie_recorder.h"
+#endif
+
+namespace quillmere::pictures {
+namespace {
+
+// Text drawing needs a GUI application; one is started off screen (unless
+// the user chose a platform) by the first pictures and kept for the process.
+void StartGuiIfNeeded() {
+  if (QCoreApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  static int argc = 1;
+  static char name[] = "quillmere-cli";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+  InstallFontSubstitutions();
+}
+
+}  // namespace
+}  // namespace quillmere::pictures
+
+#define QUILLMERE_EXPORT extern "C" __attribute__((visibility("default")))
+
+QUILLMERE_EXPORT int QuillmerePictureModuleVersion() { return quillmere::pictures::kPictureModuleVersion; }
+
+QUILLMERE_EXPORT quillmere::experiments::RunPictures* QuillmereMakeRunPictures(const quillmere::Model& model) {
+  quillmere::pictures::StartGuiIfNeeded();
+  return new quillmere::pictures::PngPictures(model);
+}
+
+QUILLMERE_EXPORT bool QuillmereCanEncodeMovie(quillmere::experiments::MovieFormat format, std::string& why) {
+#if QUILLMERE_HAS_MOVIES
+  return quillmere::pictures::MovieEncoder::CanEncode(format, why);
+#else
+  (void)format;
+  why = "this build has no movie support (it was built without FFmpeg's libraries)";
+  return false;
+#endif
+}
+
+QUILLMERE_EXPORT quillmere::experiments::RunMovie* QuillmereMakeRunMovie(
+    const quillmere::Model& model, const quillmere::experiments::MovieRequest& request) {
+#if QUILLMERE_HAS_MOVIES
+  quillmere::pictures::StartGuiIfNeeded();
+  return new quillmere::pictures::MovieRecorder(model, request);
+#else
+  (void)model;
+  (void)request;
+  return nullptr;
+#endif
+}

@@ -1,0 +1,80 @@
+// Stopping a run: `run` stopped by SIGINT or SIGTERM keeps its table and log
+// up to its last whole round and exits as shells expect; a sweep's run that
+// is stopped leaves no runs row, so it never counts as finished.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+
+#include "experiments/sweep_run.h"
+#include "stats/run_log.h"
+#include "sweep_fixtures.h"
+#include "tests/support/child_process.h"
+
+namespace quillmere::cli {
+
+using namespace experiments;
+namespace {
+
+using namespace testing;
+
+struct SignalCase {
+  int signal;
+  int exitCode;
+};
+
+class InterruptedRun : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(InterruptedRun, KeepsTheWholeRoundsOfTableAndLogAndExitsAsShellsExpect) {
+  const ScratchDir scratch;
+  const std::string table = scratch / "rounds.csv";
+  const std::string log = scratch / "log.txt";
+  const std::string world = scratch / "world.txt";
+  // Rounds of 250,000 agents, far more of them than the test waits for.
+  ChildProcess run(QUILLMERE_CLI_PATH,
+                   {"run", "--seed", "5", "--size", "500", "--radius", "12", "--rounds", "100000", "--csv", table,
+                    "--dump-world", world, "--progress", "never"},
+                   {.stdoutPath = log, .stderrPath = scratch / "stderr.txt"});
+  ASSERT_TRUE(WaitFor(run, [&] { return Lines(ReadText(table)).size() >= 3; })) << run.Stderr();
+  run.Signal(GetParam().signal);
+  EXPECT_EQ(run.ExitCode(), GetParam().exitCode) << run.Stderr();
+
+  const std::string tableText = ReadText(table);
+  const std::vector<std::string> rows = Lines(tableText);
+  const std::vector<std::string> logLines = Lines(ReadText(log));
+  ASSERT_EQ(tableText.back(), '\n');
+  ASSERT_GE(rows.size(), 3u);
+  // The log has the start line and a line per whole round, as the table has a row each.
+  EXPECT_EQ(logLines.size(), rows.size() - 1);
+  EXPECT_NE(logLines.back(), kClosingLine);
+  EXPECT_EQ(Fields(rows.back())[0], std::to_string(rows.size() - 2));
+  EXPECT_FALSE(std::filesystem::exists(world)) << "an interrupted run has no final population";
+  EXPECT_EQ(run.Stderr(), "quillmere-cli: interrupted after round " + std::to_string(rows.size() - 2) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun, ::testing::Values(SignalCase{SIGINT, 130}, SignalCase{SIGTERM, 143}),
+                         [](const ::testing::TestParamInfo<SignalCase>& param) {
+                           return std::string(param.param.signal == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
+
+TEST(InterruptedSweepRun, HasNoRunsRowSoAResumeMakesItAgain) {
+  const std::atomic<bool> stop{true};
+  SweepRunInputs inputs;
+  inputs.stop = &stop;
+  PlannedRun planned;
+  planned.seed = 3;
+  const FinishedRun stopped = ExecuteSweepRun(planned, inputs);
+  EXPECT_TRUE(stopped.interrupted);
+  EXPECT_TRUE(stopped.runsRow.empty());
+
+  inputs.stop = nullptr;
+  const FinishedRun finished = ExecuteSweepRun(planned, inputs);
+  EXPECT_FALSE(finished.interrupted);
+  EXPECT_FALSE(finished.runsRow.empty());
+  // Its round 0 was the same before it stopped.
+  EXPECT_EQ(Lines(finished.roundsRows).front(), Lines(stopped.roundsRows).front());
+}
+
+}  // namespace
+}  // namespace quillmere::cli
