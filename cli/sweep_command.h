@@ -1,7 +1,7 @@
 #pragma once
 // `quillmere-cli sweep`: every combination of listed settings times the
 // replicates, run in parallel, streamed as tables into an output folder that
-// survives interruption (see sweep_plan.h, csv_writer.h, sweep_folder.h).
+// survives interruption (see experiments/sweep_plan.h, table_schema.h, sweep_folder.h).
 
 #include <cstdint>
 #include <optional>

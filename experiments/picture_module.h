@@ -1,10 +1,9 @@
 #pragma once
-// The runner's pictures are drawn by the window's views with Qt. A plain run
+// Pictures of runs are drawn by the window's views with Qt. A plain run
 // should not pay for loading Qt, and a cluster node may have no Qt at all, so
-// the drawing lives in a module (quillmere_pictures) that the runner loads
-// only when a command asks for pictures or movies. This is the module's
-// interface; it is built with the runner from the same tree and checks that
-// it matches.
+// the drawing lives in a module (pictures/, quillmere_pictures) that is
+// loaded only when pictures or movies are asked for. This is the module's
+// interface; it is built from the same tree and checked when loaded.
 
 #include <string>
 
@@ -16,7 +15,7 @@ namespace quillmere::experiments {
 enum class Picture { kMap, kChart };
 
 // A run's map and chart as the window would show them at its end, drawn as
-// the run goes by observing it. The module only draws and encodes; the runner
+// the run goes by observing it. The module only draws and encodes; its caller
 // writes the files, so every write is checked the same way.
 class RunPictures : public RunObserver {
  public:
@@ -32,7 +31,7 @@ struct MovieRequest {
   int threads = 0;  // the encoder's threads; 0: its own choice
 };
 
-// A run's movie: a frame of the map and chart (see movie_layout.h) for the
+// A run's movie: a frame of the map and chart (see pictures/movie_layout.h) for the
 // starting population, at the end of each round and, when asked, within
 // rounds, each encoded as the run goes.
 class RunMovie : public RunObserver {

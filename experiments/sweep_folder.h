@@ -1,6 +1,6 @@
 #pragma once
 // A sweep's output folder: sweep.txt (the plan, see plan_file.h), runs.csv
-// and rounds.csv (the tables, see csv_writer.h), .sweep.lock (see
+// and rounds.csv (the tables, see table_schema.h), .sweep.lock (see
 // folder_lock.h) and, when asked for, images/. Reading it back serves
 // resuming an interrupted sweep and merging the folders of shards.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Rows of the sweep tables read back (their form is in csv_writer.h), and
+// Rows of the sweep tables read back (their columns are in table_schema.h), and
 // whether they are rows that a given plan makes.
 
 #include <cstdint>
