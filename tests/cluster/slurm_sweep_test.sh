@@ -31,7 +31,7 @@ cd "$work"
 # Long enough per shard that a task is still running, one run finished and
 # one under way, when it is requeued.
 if [ "$mode" = requeue ]; then
-  plan=(--seed 11 --replicates 8 --distance 4 --rounds 50 --pmutation 0.1 --size 150 --radius 24)
+  plan=(--seed 11 --replicates 60 --distance 4 --rounds 200 --pmutation 0.1 --size 150 --radius 24)
 else
   plan=(--seed 7 --replicates 3 --distance nb,4 --rounds 20)
 fi
