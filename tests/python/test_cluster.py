@@ -43,18 +43,26 @@ def test_a_sweep_survives_a_worker_killed_during_it(client):
     plan = dict(PLAN, replicates=8, rounds=200, size=80, radius=20,
                 pmutation=0.1)
     local = quillmere.sweep(**plan, progress=False)
-    victim = sorted(client.run(os.getpid).values())[0]
+    address, victim = sorted(client.run(os.getpid).items())[0]
+    killed = threading.Event()
 
-    def kill_soon():
-        time.sleep(1.5)
-        os.kill(victim, signal.SIGKILL)
+    def kill_while_it_works():
+        # Only a worker holding a task makes the scheduler send that task
+        # again; a kill after the sweep would prove nothing.
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            if client.processing([address]).get(address):
+                os.kill(victim, signal.SIGKILL)
+                killed.set()
+                return
+            time.sleep(0.01)
 
-    killer = threading.Thread(target=kill_soon)
+    killer = threading.Thread(target=kill_while_it_works)
     killer.start()
     remote = quillmere.sweep(**plan, progress=False, client=client,
                              chunks=8)
     killer.join()
-    assert victim not in client.run(os.getpid).values()
+    assert killed.is_set()
     assert_same_tables(local, remote)
 
 
