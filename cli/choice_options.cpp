@@ -54,7 +54,7 @@ CLI::Validator WholeNumberValidator(std::uint64_t low, std::uint64_t high, const
 }
 
 void AddSettingsOptions(CLI::App& command, Settings& settings) {
-  command.add_option("--rounds", settings.maxRounds, "Round limit, any positive integer (window: 50|100|150|500)")
+  command.add_option("--rounds", settings.maxRounds, "Round limit, 1 to 2147483647 (window: 50|100|150|500)")
       ->capture_default_str()
       ->check(CLI::Validator([](std::string& value) { return CheckRounds(value); }, "", "whole number"));
   command.add_option("--pmutation", settings.pMutation, "Flip probability per trait, 0 to 1 (window: 0.1|0.2|0.5)")
@@ -76,9 +76,9 @@ void AddSettingsOptions(CLI::App& command, Settings& settings) {
 }
 
 void AddSettingsListOptions(CLI::App& command, SettingsLists& lists) {
-  AddListOption<std::int32_t>(
-      command, "--rounds", lists.maxRounds, ReadRoundsList, "LIST",
-      "Round limits, positive integers (window: 50,100,150,500; default " + std::to_string(lists.maxRounds[0]) + ")");
+  AddListOption<std::int32_t>(command, "--rounds", lists.maxRounds, ReadRoundsList, "LIST",
+                              "Round limits, each 1 to 2147483647 (window: 50,100,150,500; default " +
+                                  std::to_string(lists.maxRounds[0]) + ")");
   AddListOption<double>(
       command, "--pmutation", lists.pMutations, ReadPMutationList, "LIST",
       "Flip probabilities, 0 to 1 (window: 0.1,0.2,0.5; default " + PMutationText(lists.pMutations[0]) + ")");

@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "experiments/checked_stream.h"
+
 namespace quillmere::cli {
 
 using namespace experiments;
@@ -21,8 +23,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     // Help of the chosen subcommand, under "quillmere-cli SUBCOMMAND".
-    out << app.help();
-    return kExitOk;
+    CheckedStream help(out, "standard output");
+    help.Write(app.help());
+    return help.Failed() ? Report(err, WriteFailure(help.Failure())) : kExitOk;
   } catch (const CLI::ParseError& e) {
     // One line that says what is wrong, and where to read more: the error
     // must not drown in the help text.

@@ -1,5 +1,7 @@
 #include "cli/exit_codes.h"
 
+#include "experiments/escaped_text.h"
+
 namespace quillmere::cli {
 
 int ExitCodeOf(experiments::FailureKind kind) {
@@ -15,7 +17,8 @@ int ExitCodeOf(experiments::FailureKind kind) {
 int ExitCodeOfSignal(int signal) { return 128 + signal; }
 
 int Report(std::ostream& err, const experiments::Failure& failure) {
-  err << kProgramName << (failure.isError ? ": error: " : ": ") << failure.message << '\n';
+  // Names and values from outside may hold line breaks or terminal escapes.
+  err << kProgramName << ": error: " << experiments::Escaped(failure.message) << '\n';
   return ExitCodeOf(failure.kind);
 }
 

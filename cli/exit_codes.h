@@ -1,7 +1,6 @@
 #pragma once
 // The runner's exit codes, all in one place, and its one way of saying on
-// stderr what went wrong: "quillmere-cli: error: WHAT" for an error, or
-// "quillmere-cli: WHAT" for a plain statement of an output that failed.
+// stderr what went wrong: "quillmere-cli: error: WHAT".
 
 #include <ostream>
 #include <string_view>

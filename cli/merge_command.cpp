@@ -50,6 +50,13 @@ Status TakeOutput(const std::string& outDir, FolderLock& lock) {
   return {};
 }
 
+// The folder this merge made, holding only its lock file, once it is refused.
+void RemoveMadeFolder(const fs::path& dir) {
+  std::error_code ec;
+  fs::remove(dir / kLockFileName, ec);
+  fs::remove(dir, ec);  // only when empty
+}
+
 // Before anything is written: every input a folder.
 Status CheckInputsExist(const std::vector<std::string>& inputs) {
   for (const std::string& input : inputs) {
@@ -115,8 +122,6 @@ Sorted WriteMerged(const fs::path& dir, const PlanRecord& whole, const std::vect
 Status Merge(const MergeOptions& options) {
   if (Status exist = CheckInputsExist(options.inputs); !exist.Ok()) return exist;
   AllowAllOpenFiles();
-  FolderLock outLock;
-  if (Status taken = TakeOutput(options.outDir, outLock); !taken.Ok()) return taken;
   PlanRecord whole;
   std::vector<FolderLock> locks;
   locks.reserve(options.inputs.size());
@@ -125,20 +130,26 @@ Status Merge(const MergeOptions& options) {
   for (const std::string& input : options.inputs) {
     if (Status read = ReadInput(input, whole, locks, folders); !read.Ok()) return read;
   }
+  // Only once the inputs are known to be shards of one sweep, so that a
+  // refused merge makes no folder.
+  std::error_code ec;
+  const bool made = !fs::exists(options.outDir, ec);
+  FolderLock outLock;
+  if (Status taken = TakeOutput(options.outDir, outLock); !taken.Ok()) return taken;
   whole.shard = Shard{};
   std::uint64_t written = 0;
   std::string complaint;
   if (const Sorted merged = WriteMerged(options.outDir, whole, folders, written, complaint);
       merged != Sorted::kWritten) {
+    if (made && merged == Sorted::kRefused) RemoveMadeFolder(options.outDir);
     return merged == Sorted::kRefused ? UsageFailure(complaint) : WriteFailure(complaint);
   }
   const std::uint64_t runCount = whole.Plan().RunCount();
   if (written < runCount) {
-    return Failure{FailureKind::kIncomplete,
-                   "merge: " + std::to_string(runCount - written) + " of " + std::to_string(runCount) +
-                       " runs are missing; `sweep --resume --out " + options.outDir +
-                       "` with the sweep's settings adds them",
-                   false};
+    return Failure{FailureKind::kIncomplete, "merge: " + std::to_string(runCount - written) + " of " +
+                                                 std::to_string(runCount) +
+                                                 " runs are missing; `sweep --resume --out " + options.outDir +
+                                                 "` with the sweep's settings adds them"};
   }
   return {};
 }

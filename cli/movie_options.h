@@ -14,7 +14,7 @@ class Option;
 namespace quillmere::cli {
 
 inline constexpr int kDefaultMovieFps = 10;
-inline constexpr int kMaxMovieFps = 60;
+using experiments::kMaxMovieFps;
 
 struct MovieOptions {
   std::string path;  // empty: no movie (a sweep names its own)

@@ -1,9 +1,7 @@
 #include "cli/stats_command.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -12,7 +10,9 @@
 
 #include "cli/choice_options.h"
 #include "cli/exit_codes.h"
+#include "experiments/checked_stream.h"
 #include "experiments/table_schema.h"
+#include "experiments/world_file.h"
 #include "model/initial_population.h"
 #include "model/world_text.h"
 #include "stats/census.h"
@@ -23,16 +23,11 @@ namespace quillmere::cli {
 using namespace experiments;
 namespace {
 
-// The whole of a file, or of standard input for "-"; read once, so a pipe works.
-Status ReadAll(const std::string& path, std::istream& in, std::string& text) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return {};
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) return UsageFailure("cannot read world file '" + path + "'");
-  return {};
+// A file, or standard input for "-"; read once, so a pipe works, and no
+// further than a population can reach.
+Status ReadText(const std::string& path, std::istream& in, std::string& text) {
+  if (path == "-") return ReadWorldStreamText(in, "standard input", text);
+  return ReadWorldFileText(path, text);
 }
 
 // The DimSize item whose strategies hold every digit of a population read as
@@ -77,22 +72,29 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
       ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"1", 0}, {"2", 1}, {"4", 2}}));
 }
 
+// Each file's row is written as soon as it is read, so a file that cannot be
+// read stops the table after the rows of those before it; the header comes
+// with the first row.
 int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
-  std::string table = HeaderLine(StatsTable());
+  CheckedStream table(out, "standard output");
   auto model = std::make_unique<Model>();
   RegionCounter regions;
+  bool first = true;
   for (const std::string& path : options.files) {
     std::string text;
-    Status read = ReadAll(path, in, text);
+    Status read = ReadText(path, in, text);
     if (read.Ok()) read = LoadPopulation(path, text, options.dimSizeItem, *model);
     if (!read.Ok()) return Report(err, read.Why());
     CountStrategies(*model);
     double entropy = 0.0;
     ComputeEntropy(*model, entropy);
-    AppendRow(table, StatsTable(), PopulationRow{path, entropy, CensusOf(*model), regions.Measure(*model)});
+    std::string rows = first ? HeaderLine(StatsTable()) : std::string();
+    first = false;
+    AppendRow(rows, StatsTable(), PopulationRow{path, entropy, CensusOf(*model), regions.Measure(*model)});
+    table.Write(rows);
+    if (table.Failed()) return Report(err, WriteFailure(table.Failure()));
   }
-  out << table << std::flush;
-  return out ? kExitOk : kExitIoError;
+  return kExitOk;
 }
 
 }  // namespace quillmere::cli

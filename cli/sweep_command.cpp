@@ -32,8 +32,10 @@ namespace fs = std::filesystem;
 constexpr unsigned kMaxThreads = 1024;
 
 // The options that make up the plan; --resume without any takes the folder's.
-constexpr const char* kPlanOptions[] = {"--rounds",     "--pmutation", "--dimsize", "--initial-dist", "--distance",
-                                        "--replicates", "--seed",      "--shard",   "--world",        "--images"};
+constexpr const char* kPlanOptions[] = {"--rounds",   "--pmutation",    "--dimsize", "--initial-dist",
+                                        "--distance", "--size",         "--radius",  "--replicates",
+                                        "--seed",     "--shard",        "--world",   "--images",
+                                        "--movies",   "--movie-format", "--fps",     "--movie-every"};
 
 ProgressMode ChooseProgress(const std::string& when, const std::ostream& err) {
   if (when == "never") return ProgressMode::kOff;
@@ -41,11 +43,15 @@ ProgressMode ChooseProgress(const std::string& when, const std::ostream& err) {
   return when == "always" ? ProgressMode::kLines : ProgressMode::kOff;
 }
 
-// A folder for the runs' pictures or movies.
+// A folder for the runs' pictures or movies, without the working files of
+// runs killed before they ended (the lock keeps any other sweep out).
 Status MakeFolder(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return WriteFailure(CannotWrite(dir, ec.value()));
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    if (entry.path().extension() == ".tmp") fs::remove(entry.path(), ec);
+  }
   return {};
 }
 
@@ -58,11 +64,11 @@ Status PreparePictures(const SweepOptions& options, const SweepSetup& setup, Swe
     inputs.imageDir = (dir / "images").string();
     if (Status made = MakeFolder(inputs.imageDir); !made.Ok()) return made;
   }
-  if (options.movies) {
+  if (const std::optional<MoviePlan>& movies = setup.record.movies) {
     inputs.movieDir = (dir / "movies").string();
     if (Status made = MakeFolder(inputs.movieDir); !made.Ok()) return made;
     // Runs go on in parallel already: one encoder thread each.
-    inputs.movie = MovieRequest{{}, *MovieFormatNamed(options.movieFormat), options.movie.fps, options.movie.every, 1};
+    inputs.movie = MovieRequest{{}, *MovieFormatNamed(movies->format), movies->fps, movies->every, 1};
   }
   if (!inputs.imageDir.empty() || !inputs.movieDir.empty())
     guiKeeper = std::make_unique<RunImages>(keeperModel, ImagePaths{});
@@ -148,6 +154,11 @@ Status Sweep(const SweepOptions& options, std::ostream& err) {
   if (Status set = SetUpSweep(options, setup, err); !set.Ok()) return set;
   if (setup.record.images.value_or(false) && !RunImages::Available(noPictures)) {
     return UsageFailure("the sweep in '" + options.outDir + "' makes images: " + noPictures);
+  }
+  if (const std::optional<MoviePlan>& movies = setup.record.movies; movies && !options.movies) {
+    const Status checked =
+        CheckMovieFormat("the sweep in '" + options.outDir + "' makes movies", *MovieFormatNamed(movies->format));
+    if (!checked.Ok()) return checked;
   }
   bool addedBelow = false;
   if (Status ran = RunAll(options, setup, addedBelow, err); !ran.Ok()) return ran;
@@ -241,7 +252,10 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       ->needs(script);
   script->needs(sweep->get_option("--shards"));
   sweep->parse_complete_callback([sweep, &options] {
-    for (const char* name : kPlanOptions) options.planGiven = options.planGiven || sweep->count(name) > 0;
+    for (const char* name : kPlanOptions) {
+      if (sweep->count(name) > 0) options.planOptionsGiven.emplace_back(name);
+    }
+    options.planGiven = !options.planOptionsGiven.empty();
     options.sizeGiven = sweep->count("--size") > 0;
   });
 }

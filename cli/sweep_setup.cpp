@@ -1,5 +1,8 @@
 #include "cli/sweep_setup.h"
 
+#include <string>
+#include <vector>
+
 #include "experiments/sorted_tables.h"
 #include "experiments/sweep_folder.h"
 
@@ -15,10 +18,32 @@ PlanRecord CommandRecord(const SweepOptions& options, const StartingWorlds& worl
   record.lists = options.lists;
   record.replicates = options.replicates;
   record.worldDigest = worlds.Digest();
-  record.worldFile = options.worldPath;
+  // Absolute, so that a resume from another folder finds it.
+  std::error_code ec;
+  const fs::path world = options.worldPath.empty() ? fs::path() : fs::absolute(options.worldPath, ec);
+  record.worldFile = ec ? options.worldPath : world.lexically_normal().string();
   record.shard = options.shard.empty() ? Shard{} : ParseShard(options.shard);
   record.images = options.images;
+  if (options.movies) record.movies = MoviePlan{options.movieFormat, options.movie.fps, options.movie.every};
   return record;
+}
+
+// The plan option that sets the part `key` of a plan.
+bool SetsPart(const std::string& option, const std::string& key) {
+  if (key == "movies") return option == "--movies" || option == "--fps" || option.starts_with("--movie-");
+  return option == "--" + key;
+}
+
+// The part to name when the command's plan differs from the folder's: the
+// first set by an option given, since a part left to its default is most
+// likely not what the user meant to change.
+std::string PartToName(const std::vector<std::string>& keys, const std::vector<std::string>& given) {
+  for (const std::string& key : keys) {
+    for (const std::string& option : given) {
+      if (SetsPart(option, key)) return key;
+    }
+  }
+  return keys.front();
 }
 
 Status Locked(const SweepOptions& options, SweepSetup& setup) {
@@ -60,7 +85,8 @@ Status Adopt(const SweepOptions& options, const PlanRecord& folder, SweepSetup& 
 Status Match(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup) {
   setup.record = CommandRecord(options, setup.worlds);
   setup.record.seed = options.seed.value_or(folder.seed);
-  if (const std::string key = FirstDifference(folder, setup.record, true); !key.empty()) {
+  if (const std::vector<std::string> keys = Differences(folder, setup.record, true); !keys.empty()) {
+    const std::string key = PartToName(keys, options.planOptionsGiven);
     return UsageFailure("the settings differ from those of the sweep in '" + options.outDir + "': its " +
                         kPlanFileName + " has " + PlanLine(folder, key) + ", the command " +
                         PlanLine(setup.record, key));
@@ -69,13 +95,12 @@ Status Match(const SweepOptions& options, const PlanRecord& folder, SweepSetup& 
   return {};
 }
 
-// The plan of the folder, checked against the command or adopted.
-Status ResumePlan(const SweepOptions& options, SweepSetup& setup) {
+// The plan of the folder (into `folder`), checked against the command or adopted.
+Status ResumePlan(const SweepOptions& options, SweepSetup& setup, PlanRecord& folder) {
   const fs::path dir(options.outDir);
   if (HoldsStoppedMerge(dir)) {
     return UsageFailure("a merge into '" + options.outDir + "' was stopped before its end; run that merge again");
   }
-  PlanRecord folder;
   std::string text;
   std::string complaint;
   switch (ReadPlanFile(dir, folder, text, complaint)) {
@@ -85,14 +110,22 @@ Status ResumePlan(const SweepOptions& options, SweepSetup& setup) {
     case PlanFile::kBad: return UsageFailure(complaint);
     case PlanFile::kRead: break;
   }
-  if (Status taken = options.planGiven ? Match(options, folder, setup) : Adopt(options, folder, setup); !taken.Ok()) {
-    return taken;
-  }
-  // The world file may have been given under another name: record the latest.
-  if (PlanText(setup.record) != text && !WritePlanFile(dir, setup.record, complaint)) {
+  return options.planGiven ? Match(options, folder, setup) : Adopt(options, folder, setup);
+}
+
+// The world file may have been given under another name: the plan records
+// the latest, once the resume has been accepted.
+Status RecordPlan(const SweepOptions& options, const PlanRecord& folder, const PlanRecord& record) {
+  std::string complaint;
+  if (PlanText(record) != PlanText(folder) && !WritePlanFile(options.outDir, record, complaint)) {
     return WriteFailure(complaint);
   }
   return {};
+}
+
+// A bare --resume takes everything from the folder, so it needs one that holds a sweep.
+Status NothingToResume(const SweepOptions& options) {
+  return UsageFailure("'" + options.outDir + "' holds no sweep to resume; give the sweep's settings to start it");
 }
 
 // Cuts the tables to their finished runs: in place, or (rows to drop between
@@ -145,13 +178,17 @@ Status SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::ostream& er
     return UsageFailure("the sweep has " + (runCount == UINT64_MAX ? "2^64 or more" : std::to_string(runCount)) +
                         " runs, more than 2^40");
   }
+  const bool bareResume = options.resume && !options.planGiven;
+  if (bareResume && !HoldsSweep(options.outDir)) return NothingToResume(options);  // before the lock makes the folder
   if (Status status = Locked(options, setup); !status.Ok()) return status;
-  if (!HoldsSweep(options.outDir)) return StartNew(options, setup, err);
+  if (!HoldsSweep(options.outDir)) return bareResume ? NothingToResume(options) : StartNew(options, setup, err);
   if (!options.resume) {
     return UsageFailure("'" + options.outDir + "' already holds a sweep; add --resume to continue it");
   }
-  if (Status status = ResumePlan(options, setup); !status.Ok()) return status;
-  return TidyTables(options, setup);
+  PlanRecord folder;
+  if (Status status = ResumePlan(options, setup, folder); !status.Ok()) return status;
+  if (Status status = TidyTables(options, setup); !status.Ok()) return status;
+  return RecordPlan(options, folder, setup.record);
 }
 
 }  // namespace quillmere::cli

@@ -20,13 +20,12 @@ enum class FailureKind {
 struct Failure {
   FailureKind kind = FailureKind::kWrite;
   std::string message;  // one line, without the program's name or a newline
-  bool isError = true;  // said as an error ("error: ..."); else a plain statement of what failed
 };
 
-inline Failure WriteFailure(std::string message) { return {FailureKind::kWrite, std::move(message), true}; }
-inline Failure UsageFailure(std::string message) { return {FailureKind::kUsage, std::move(message), true}; }
-// A file of a run's outputs that could not be written, said plainly after the run.
-inline Failure OutputFailure(std::string message) { return {FailureKind::kWrite, std::move(message), false}; }
+inline Failure WriteFailure(std::string message) { return {FailureKind::kWrite, std::move(message)}; }
+inline Failure UsageFailure(std::string message) { return {FailureKind::kUsage, std::move(message)}; }
+// A file of a run's outputs that could not be written, said after the run.
+inline Failure OutputFailure(std::string message) { return WriteFailure(std::move(message)); }
 
 class [[nodiscard]] Status {
  public:

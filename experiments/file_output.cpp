@@ -30,10 +30,23 @@ std::string CannotWrite(const std::string& path, int errnum) {
   return "cannot write '" + path + "': " + SystemReason(errnum);
 }
 
+std::string WorkingPath(const std::string& path) { return IsNotRegularFile(path) ? path : path + ".tmp"; }
+
+bool Publish(const std::string& working, const std::string& path, std::string& failure) {
+  if (working == path) return true;
+  if (RenameOver(working, path, failure)) return true;
+  ::unlink(working.c_str());
+  return false;
+}
+
+void Discard(const std::string& working, const std::string& path) {
+  if (working != path) ::unlink(working.c_str());
+}
+
 int WriteWholeFile(const std::string& path, std::string_view content, bool sync) {
   AppendFile file;
   if (IsNotRegularFile(path)) return file.OpenEmpty(path) ? WriteInto(file, content, false) : file.ErrorNumber();
-  const std::string temporary = path + ".tmp";
+  const std::string temporary = WorkingPath(path);
   int errnum = file.OpenEmpty(temporary) ? WriteInto(file, content, sync) : file.ErrorNumber();
   if (errnum == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) errnum = errno;
   if (errnum != 0) ::unlink(temporary.c_str());

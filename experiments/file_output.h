@@ -26,6 +26,17 @@ int WriteWholeFile(const std::string& path, std::string_view content, bool sync)
 // The same; `failure` is "cannot write 'PATH': REASON".
 bool WriteWholeFile(const std::string& path, std::string_view content, bool sync, std::string& failure);
 
+// Where a file is written before it takes its name `path`: PATH.tmp, or
+// PATH itself where that exists as something other than a regular file (a
+// device, a pipe, a symbolic link), which cannot be replaced.
+std::string WorkingPath(const std::string& path);
+
+// Gives the complete file at `working` (from WorkingPath) its name `path`.
+bool Publish(const std::string& working, const std::string& path, std::string& failure);
+
+// Removes an abandoned file at `working` unless it is `path` itself.
+void Discard(const std::string& working, const std::string& path);
+
 // Renames `from` over `to`; the failure names `to`.
 bool RenameOver(const std::string& from, const std::string& to, std::string& failure);
 

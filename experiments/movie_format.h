@@ -16,6 +16,8 @@ enum class MovieFormat {
   kMkv,   // FFV1 on the frames' own RGB: lossless, for analysis
 };
 
+inline constexpr int kMaxMovieFps = 60;
+
 struct MovieFormatName {
   MovieFormat format;
   std::string_view extension;  // without the dot; also the --movie-format spelling

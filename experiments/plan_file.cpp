@@ -6,19 +6,23 @@
 #include <functional>
 #include <map>
 #include <sstream>
-
 #include <vector>
+
+#include "experiments/movie_format.h"
 #include "experiments/setting_spellings.h"
+#include "model/world.h"
 
 namespace quillmere::experiments {
 namespace {
 
-constexpr const char* kKeys[] = {"rounds",     "pmutation", "dimsize", "initial-dist", "distance", "size",  "radius",
-                                 "replicates", "seed",      "world",   "world-file",   "runs",     "shard", "images"};
+constexpr const char* kKeys[] = {"rounds", "pmutation",  "dimsize", "initial-dist", "distance",   "size",
+                                 "radius", "replicates", "seed",    "world",        "world-file", "runs",
+                                 "shard",  "images",     "movies",  "movie-fps",    "movie-every"};
 
 // Parts that folders of older versions lack, with what they stood for.
 bool Optional(std::string_view key) {
-  return key == "world-file" || key == "images" || key == "size" || key == "radius";
+  return key == "world-file" || key == "images" || key == "size" || key == "radius" || key == "movies" ||
+         key == "movie-fps" || key == "movie-every";
 }
 
 template <class T, class Name>
@@ -76,6 +80,42 @@ bool SplitLines(std::string_view text, std::map<std::string, std::pair<std::stri
   return true;
 }
 
+bool ReadWholeIn(std::string_view text, std::uint64_t low, std::uint64_t high, int& into) {
+  std::uint64_t n = 0;
+  if (!ReadWhole(text, n) || n < low || n > high) return false;
+  into = static_cast<int>(n);
+  return true;
+}
+
+template <class Value>
+std::string ReadMovies(const std::map<std::string, std::pair<std::string, int>>& values, PlanRecord& record,
+                       const Value& value) {
+  if (!values.contains("movies")) {
+    for (const char* key : {"movie-fps", "movie-every"}) {
+      if (values.contains(key)) {
+        (void)value(key);  // the complaint names its line
+        return "a movie timing without a movies= line";
+      }
+    }
+    return {};
+  }
+  MoviePlan movies;
+  movies.format = value("movies");
+  if (!MovieFormatNamed(movies.format)) return "'" + movies.format + "' is not one of mp4|webm|gif|mkv";
+  if (!values.contains("movie-fps") || !values.contains("movie-every")) {
+    return "movies without their movie-fps= and movie-every= lines";
+  }
+  if (!ReadWholeIn(value("movie-fps"), 1, kMaxMovieFps, movies.fps)) {
+    return "'" + value("movie-fps") + "' is not a whole number from 1 to " + std::to_string(kMaxMovieFps);
+  }
+  constexpr std::uint64_t kMostTrials = static_cast<std::uint64_t>(kMaxSide) * kMaxSide;
+  if (!ReadWholeIn(value("movie-every"), 0, kMostTrials, movies.every)) {
+    return "'" + value("movie-every") + "' is not a whole number from 0 to " + std::to_string(kMostTrials);
+  }
+  record.movies = movies;
+  return {};
+}
+
 // Reads the values into `record`; complaints of the values themselves, without the line.
 std::string ReadValues(const std::map<std::string, std::pair<std::string, int>>& values, PlanRecord& record,
                        std::string& key) {
@@ -119,7 +159,7 @@ std::string ReadValues(const std::map<std::string, std::pair<std::string, int>>&
     if (value("images") != "yes" && value("images") != "no") return "'" + value("images") + "' is neither yes nor no";
     record.images = value("images") == "yes";
   }
-  return {};
+  return ReadMovies(values, record, value);
 }
 
 }  // namespace
@@ -153,6 +193,11 @@ std::string PlanText(const PlanRecord& record) {
   }
   text << "runs=" << record.Plan().RunCount() << '\n' << "shard=" << record.shard.k << '/' << record.shard.n << '\n';
   if (record.images) text << "images=" << (*record.images ? "yes" : "no") << '\n';
+  if (record.movies) {
+    text << "movies=" << record.movies->format << '\n'
+         << "movie-fps=" << record.movies->fps << '\n'
+         << "movie-every=" << record.movies->every << '\n';
+  }
   return text.str();
 }
 
@@ -178,24 +223,41 @@ bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& compl
   return true;
 }
 
+std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, bool withShard) {
+  const std::pair<bool, const char*> parts[] = {
+      {a.lists.maxRounds != b.lists.maxRounds, "rounds"},
+      {a.lists.pMutations != b.lists.pMutations, "pmutation"},
+      {a.lists.dimSizeItems != b.lists.dimSizeItems, "dimsize"},
+      {a.lists.initialDistItems != b.lists.initialDistItems, "initial-dist"},
+      {a.lists.distanceParItems != b.lists.distanceParItems, "distance"},
+      {a.lists.sides != b.lists.sides, "size"},
+      {a.lists.radii != b.lists.radii, "radius"},
+      {a.replicates != b.replicates, "replicates"},
+      {a.seed != b.seed, "seed"},
+      {a.worldDigest != b.worldDigest, "world"},
+      {withShard && a.shard != b.shard, "shard"},
+      {a.images.value_or(false) != b.images.value_or(false), "images"},
+      {a.movies != b.movies, "movies"},
+  };
+  std::vector<std::string> keys;
+  for (const auto& [differs, key] : parts) {
+    if (differs) keys.emplace_back(key);
+  }
+  return keys;
+}
+
 std::string FirstDifference(const PlanRecord& a, const PlanRecord& b, bool withShard) {
-  if (a.lists.maxRounds != b.lists.maxRounds) return "rounds";
-  if (a.lists.pMutations != b.lists.pMutations) return "pmutation";
-  if (a.lists.dimSizeItems != b.lists.dimSizeItems) return "dimsize";
-  if (a.lists.initialDistItems != b.lists.initialDistItems) return "initial-dist";
-  if (a.lists.distanceParItems != b.lists.distanceParItems) return "distance";
-  if (a.lists.sides != b.lists.sides) return "size";
-  if (a.lists.radii != b.lists.radii) return "radius";
-  if (a.replicates != b.replicates) return "replicates";
-  if (a.seed != b.seed) return "seed";
-  if (a.worldDigest != b.worldDigest) return "world";
-  if (withShard && a.shard != b.shard) return "shard";
-  if (a.images.value_or(false) != b.images.value_or(false)) return "images";
-  return {};
+  const std::vector<std::string> keys = Differences(a, b, withShard);
+  return keys.empty() ? std::string() : keys.front();
 }
 
 std::string PlanLine(const PlanRecord& record, const std::string& key) {
   if (key == "images" && !record.images) return "images=no";
+  if (key == "movies" && !record.movies) return "movies=no";
+  if (key == "movies") {
+    return "movies=" + record.movies->format + " (movie-fps=" + std::to_string(record.movies->fps) +
+           ", movie-every=" + std::to_string(record.movies->every) + ")";
+  }
   const std::string text = "\n" + PlanText(record);
   const std::size_t at = text.find("\n" + key + "=");
   return text.substr(at + 1, text.find('\n', at + 1) - at - 1);

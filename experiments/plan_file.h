@@ -9,18 +9,29 @@
 //   replicates= seed=                                      and the base seed
 //   world=none, or world=<digest> and world-file=<path>    the starting population
 //   runs= shard=K/N images=yes|no
+//   movies=FORMAT movie-fps= movie-every=                  only for a sweep that makes movies
 //
 // Folders of older versions lack images=, size= and radius=; they are taken
 // as made without --images, on the window's 50 x 50 torus with radius 24.
+// A plan without movies= makes none.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "experiments/sweep_plan.h"
 
 namespace quillmere::experiments {
+
+// The movie each run makes: its format's extension and its timing.
+struct MoviePlan {
+  std::string format;
+  int fps = 10;
+  int every = 0;
+  bool operator==(const MoviePlan&) const = default;
+};
 
 struct PlanRecord {
   SettingsLists lists;
@@ -29,7 +40,8 @@ struct PlanRecord {
   std::optional<std::uint64_t> worldDigest;  // none: random starting populations
   std::string worldFile;                     // the file the population was read from
   Shard shard;
-  std::optional<bool> images;  // none: not recorded (an older folder), taken as no
+  std::optional<bool> images;       // none: not recorded (an older folder), taken as no
+  std::optional<MoviePlan> movies;  // none: no movies
 
   SweepPlan Plan() const { return SweepPlan(lists, replicates, seed); }
 };
@@ -39,9 +51,12 @@ std::string PlanText(const PlanRecord& record);
 // Reads a plan text; on failure `complaint` says what is wrong ("line 3: ...").
 bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& complaint);
 
-// The key of the first part in which two plans differ, or empty when they
-// make the same runs. The world file's name never counts (the population's
-// digest does), nor the shard unless `withShard`.
+// The keys of the parts in which two plans differ, in the plan's order;
+// none when they make the same runs and files. The world file's name never
+// counts (the population's digest does), nor the shard unless `withShard`.
+std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, bool withShard);
+
+// The first of them, or empty.
 std::string FirstDifference(const PlanRecord& a, const PlanRecord& b, bool withShard);
 
 // The `key=value` line of a plan ("images=no" when images are not recorded).

@@ -25,8 +25,15 @@ RoundsTableFile::RoundsTableFile(std::string path, CheckedStream& out)
         Write(text);
       }) {}
 
+RoundsTableFile::~RoundsTableFile() {
+  if (!finished_ && !working_.empty()) Discard(working_, path_);
+}
+
 Status RoundsTableFile::Open() {
-  if (path_ != "-" && !file_.OpenEmpty(path_)) return Failed();
+  if (path_ != "-") {
+    working_ = WorkingPath(path_);
+    if (!file_.OpenEmpty(working_)) return Failed();
+  }
   Write(HeaderLine(RoundsTable()));
   return {};
 }
@@ -41,8 +48,15 @@ void RoundsTableFile::Write(std::string_view text) {
 
 void RoundsTableFile::Finish(const RunResult& /*result*/, std::vector<Failure>& failures) {
   // Standard output is checked with the log.
-  if (path_ != "-" && !failed_) failed_ = !file_.Close();
-  if (failed_) failures.push_back(Failed());
+  if (path_ == "-") return;
+  finished_ = true;
+  if (!failed_) failed_ = !file_.Close();
+  if (failed_) {
+    failures.push_back(Failed());
+    Discard(working_, path_);
+  } else if (std::string failure; !Publish(working_, path_, failure)) {
+    failures.push_back(OutputFailure(failure));
+  }
 }
 
 Failure RoundsTableFile::Failed() const {

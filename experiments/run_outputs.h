@@ -30,7 +30,12 @@ class StreamLog final : public RunOutput, public RunLog {
 class RoundsTableFile final : public RunOutput {
  public:
   RoundsTableFile(std::string path, CheckedStream& out);
-  // Creates the file (emptied) and writes the header; a failure names the file.
+  ~RoundsTableFile() override;  // removes the working file of a table never finished
+  RoundsTableFile(const RoundsTableFile&) = delete;
+  RoundsTableFile& operator=(const RoundsTableFile&) = delete;
+  // Creates the file under a working name (see WorkingPath) and writes the
+  // header; a failure names the file. An existing file is replaced only by a
+  // complete table.
   Status Open();
 
   void RunStarted(const RunStart& start) override { recorder_.RunStarted(start); }
@@ -43,9 +48,11 @@ class RoundsTableFile final : public RunOutput {
   Failure Failed() const;
 
   std::string path_;
+  std::string working_;  // written there, and given its name once complete
   CheckedStream& out_;
   AppendFile file_;
   bool failed_ = false;
+  bool finished_ = false;
   RoundRecorder recorder_;
 };
 

@@ -51,6 +51,11 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   const RunResult result = run.Execute();
   finished.interrupted = (result.stopReasons & kStopInterrupted) != 0;
   finished.failures = run.Finish(result);
+  // An interrupted run is made again by the resume: its part of a movie
+  // would stand for a finished run.
+  if (finished.interrupted && !inputs.movieDir.empty()) {
+    std::remove(MoviePath(inputs.movieDir, planned.index, inputs.movie.format).c_str());
+  }
   if (!finished.interrupted) {
     AppendRow(finished.runsRow, RunsTable(), recorder.RowOf(planned, result));
   }

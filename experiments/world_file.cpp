@@ -1,9 +1,12 @@
 #include "experiments/world_file.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "experiments/file_output.h"
 #include "model/settings.h"
 #include "model/world_text.h"
 
@@ -15,20 +18,43 @@ namespace {
 // longer file (or an endless pipe) is judged by its start.
 constexpr std::size_t kLongestWorldText = (kMaxSide + 2) * (kMaxSide + 2) + 64;
 
-Status ReadWorldBytes(const std::string& path, std::string& text) {
-  std::error_code ec;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-  if (in.is_open() && in) {
-    text.resize(kLongestWorldText);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (!in.bad()) return {};
+// Up to `limit` bytes of `fd`; 0, or the system's error number.
+int ReadUpTo(int fd, std::size_t limit, std::string& text) {
+  text.resize(limit);
+  std::size_t got = 0;
+  while (got < limit) {
+    const ssize_t n = ::read(fd, text.data() + got, limit - got);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    got += static_cast<std::size_t>(n);
   }
-  return UsageFailure("cannot read world file '" + path + "'");
+  text.resize(got);
+  return 0;
 }
 
-Status ParseWorld(const std::string& path, const std::string& text, int dimSizeItem, TWorld& world, int side) {
+}  // namespace
+
+Status ReadWorldFileText(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int errnum = fd < 0 ? errno : ReadUpTo(fd, kLongestWorldText, text);
+  if (fd >= 0) ::close(fd);
+  if (errnum == 0) return {};
+  return UsageFailure("cannot read world file '" + path + "': " + SystemReason(errnum));
+}
+
+Status ReadWorldStreamText(std::istream& in, const std::string& name, std::string& text) {
+  text.resize(kLongestWorldText);
+  errno = 0;
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));  // sets badbit rather than throw
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (!in.bad()) return {};
+  return UsageFailure("cannot read " + name + (errno != 0 ? ": " + SystemReason(errno) : std::string()));
+}
+
+Status ParseWorldText(const std::string& path, const std::string& text, int dimSizeItem, TWorld& world, int side) {
   std::istringstream in(text);
   const int dimSize = kDimSizeValues[static_cast<std::size_t>(dimSizeItem)];
   if (const auto error = ReadWorldText(in, dimSize, world, side)) {
@@ -38,12 +64,10 @@ Status ParseWorld(const std::string& path, const std::string& text, int dimSizeI
   return {};
 }
 
-}  // namespace
-
 Status LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, int side) {
   std::string text;
-  if (Status read = ReadWorldBytes(path, text); !read.Ok()) return read;
-  return ParseWorld(path, text, dimSizeItem, world, side);
+  if (Status read = ReadWorldFileText(path, text); !read.Ok()) return read;
+  return ParseWorldText(path, text, dimSizeItem, world, side);
 }
 
 std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem) {
@@ -60,10 +84,10 @@ std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem) {
 
 Status StartingWorlds::Load(const std::string& path, const std::vector<int>& dimSizeItems, int side) {
   std::string text;
-  if (Status read = ReadWorldBytes(path, text); !read.Ok()) return read;
+  if (Status read = ReadWorldFileText(path, text); !read.Ok()) return read;
   for (const int item : dimSizeItems) {
     auto world = std::make_unique<TWorld>();
-    if (Status parsed = ParseWorld(path, text, item, *world, side); !parsed.Ok()) return parsed;
+    if (Status parsed = ParseWorldText(path, text, item, *world, side); !parsed.Ok()) return parsed;
     digest_ = WorldDigest(*world, item);
     starts_[static_cast<std::size_t>(item)] = world.get();
     worlds_.push_back(std::move(world));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,19 @@
 #include "model/world.h"
 
 namespace quillmere::experiments {
+
+// The start of the population file `path`, as much as a population of the
+// largest side takes and a line more, which is enough to judge it, so any
+// input is read in bounded memory and time. A failure names the file and the
+// system's reason; nothing is ever thrown.
+Status ReadWorldFileText(const std::string& path, std::string& text);
+
+// The same from a stream (standard input), called `name` in a failure.
+Status ReadWorldStreamText(std::istream& in, const std::string& name, std::string& text);
+
+// Reads the population `text` of the file `path` for the DimSize item
+// `dimSizeItem`, on a torus of `side` (0: the side its first line gives).
+Status ParseWorldText(const std::string& path, const std::string& text, int dimSizeItem, TWorld& world, int side = 0);
 
 // Reads `path` for the DimSize item `dimSizeItem`, on a torus of `side` (0:
 // the side the file's first line gives). The failure names the file, line and

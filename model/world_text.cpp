@@ -36,7 +36,14 @@ class Reader {
 
   // `c` is a character, or '\n' for a line end (CRLF already joined).
   std::optional<WorldTextError> Take(int c) {
-    if (Y_ > side_) return WorldTextError{Y_, 1, "more than " + std::to_string(side_) + " lines"};
+    if (Y_ > side_) {
+      // Blank lines after the population, as editors may leave, hold nothing.
+      if (c == '\n') {
+        ++Y_;
+        return std::nullopt;
+      }
+      return WorldTextError{Y_, 1, "more than " + std::to_string(side_) + " lines"};
+    }
     if (c == '\n') {
       if (X_ <= side_) return ShortLine(Y_, X_ - 1, side_);
       ++Y_;
@@ -60,6 +67,7 @@ class Reader {
   }
 
   std::optional<WorldTextError> End() const {
+    if (Y_ > side_) return std::nullopt;  // every line complete
     if (X_ > 1 && X_ <= side_) return ShortLine(Y_, X_ - 1, side_);
     const int complete = X_ > 1 ? Y_ : Y_ - 1;
     if (complete == side_) return std::nullopt;

@@ -1,12 +1,14 @@
 #include "pictures/movie_encoder.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 
 extern "C" {
 #include <libavutil/opt.h>
 }
+
+#include "experiments/file_output.h"
 
 namespace quillmere::pictures {
 namespace {
@@ -89,6 +91,7 @@ bool MovieEncoder::Open(const MovieRequest& request, int width, int height, std:
   }();
   (void)quiet;
   path_ = request.path;
+  working_ = experiments::WorkingPath(path_);
   const Encoding encoding = EncodingOf(request.format);
   if (const int made = avformat_alloc_output_context2(&format_, nullptr, encoding.muxer, path_.c_str()); made < 0) {
     return Fail(made, complaint);
@@ -104,12 +107,13 @@ bool MovieEncoder::Open(const MovieRequest& request, int width, int height, std:
   if (const int copied = avcodec_parameters_from_context(stream_->codecpar, codec_.get()); copied < 0) {
     return Fail(copied, complaint);
   }
-  if (const int opened = avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE); opened < 0) {
+  // Written under a working name that it takes once complete, so that an
+  // interruption never leaves part of a movie under the name asked for.
+  if (const int opened = avio_open(&format_->pb, working_.c_str(), AVIO_FLAG_WRITE); opened < 0) {
     return Fail(opened, complaint);
   }
   // Only a file of our own is removed on failure, never a device such as /dev/null.
-  std::error_code ec;
-  created_ = std::filesystem::is_regular_file(path_, ec);
+  created_ = working_ != path_;
   AVDictionary* muxerOptions = Dictionary(encoding.muxerOptions);
   const int written = avformat_write_header(format_, &muxerOptions);
   av_dict_free(&muxerOptions);
@@ -167,12 +171,16 @@ bool MovieEncoder::Finish(std::string& complaint) {
   const int closed = avio_closep(&format_->pb);
   avformat_free_context(std::exchange(format_, nullptr));
   if (closed < 0) {
-    if (created_) std::remove(path_.c_str());
+    if (created_) std::remove(working_.c_str());
+    created_ = false;
     complaint = AvErrorText(closed);
     return false;
   }
   created_ = false;
-  return true;
+  if (working_ == path_ || std::rename(working_.c_str(), path_.c_str()) == 0) return true;
+  complaint = experiments::SystemReason(errno);  // the recorder names the file
+  std::remove(working_.c_str());
+  return false;
 }
 
 bool MovieEncoder::Encode(AVFrame* frame, std::string& complaint) {
@@ -208,7 +216,7 @@ void MovieEncoder::Abandon() {
   if (format_ == nullptr) return;
   if (format_->pb != nullptr) avio_closep(&format_->pb);
   avformat_free_context(std::exchange(format_, nullptr));
-  if (created_) std::remove(path_.c_str());
+  if (created_) std::remove(working_.c_str());
   created_ = false;
 }
 

@@ -45,6 +45,7 @@ class MovieEncoder {
   void Abandon();
 
   std::string path_;
+  std::string working_;                // see experiments::WorkingPath
   AVFormatContext* format_ = nullptr;  // owns the file while open
   CodecHandle codec_;
   AVStream* stream_ = nullptr;

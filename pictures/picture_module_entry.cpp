@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <mutex>
 
 #include "pictures/picture_interface.h"
 #include "pictures/png_pictures.h"
@@ -18,14 +19,21 @@ namespace {
 
 // Text drawing needs a GUI application; one is started off screen (unless
 // the user chose a platform) by the first pictures and kept for the process.
+// It is never destroyed: the first pictures may come from a thread that has
+// ended by the time the process exits, and an application object must not
+// be destroyed outside the thread that made it.
 void StartGuiIfNeeded() {
-  if (QCoreApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  static int argc = 1;
-  static char name[] = "quillmere-cli";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-  InstallFontSubstitutions();
+  static std::once_flag started;
+  std::call_once(started, [] {
+    if (QCoreApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    static int argc = 1;
+    static char name[] = "quillmere-cli";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* const app = new QGuiApplication(argc, argv);
+    (void)app;
+    InstallFontSubstitutions();
+  });
 }
 
 }  // namespace

@@ -39,8 +39,14 @@ std::vector<std::string> Spellings(const py::handle& value, bool lists) {
   if (!lists || py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) || !PySequence_Check(value.ptr())) {
     return {Spelling(value)};
   }
+  // Each item held while it is spelled: an array's items are new objects,
+  // freed as soon as nothing owns them.
+  const auto items = py::reinterpret_borrow<py::sequence>(value);
   std::vector<std::string> spellings;
-  for (const py::handle item : py::reinterpret_borrow<py::sequence>(value)) spellings.push_back(Spelling(item));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const py::object item = items[i];
+    spellings.push_back(Spelling(item));
+  }
   return spellings;
 }
 

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ TEST_F(MovieErrors, AnUnwritablePathFailsAfterACompleteLog) {
   const Invocation run =
       Invoke({"run", "--seed", "7", "--rounds", "3", "--movie", nowhere, "--csv", PathOf("rounds.csv")});
   EXPECT_EQ(run.exitCode, kExitIoError);
-  EXPECT_EQ(run.err, "quillmere-cli: cannot write movie to '" + nowhere + "': No such file or directory\n");
+  EXPECT_EQ(run.err, "quillmere-cli: error: cannot write movie to '" + nowhere + "': No such file or directory\n");
   EXPECT_EQ(run.out.rfind("0 : ", 0), 0u);
   EXPECT_EQ(LastLine(run.out), "Normal End of Job");
   EXPECT_TRUE(fs::exists(PathOf("rounds.csv"))) << "the other outputs are still written";
@@ -85,18 +86,27 @@ class FileSizeLimit {
   rlimit saved_{};
 };
 
+// The movie is written under a working name that it takes only once
+// complete: a failed one leaves no part of itself, and an earlier movie of
+// that name as it was.
 TEST_F(MovieErrors, APartlyWrittenMovieIsRemoved) {
-  for (const char* name : {"run.mkv", "run.mp4", "run.gif"}) {
-    const std::string path = PathOf(name);
-    Invocation run;
-    {
-      const FileSizeLimit limit(40000);
-      run = Invoke({"run", "--seed", "7", "--rounds", "8", "--movie", path});
+  for (const bool earlier : {false, true}) {
+    for (const char* name : {"run.mkv", "run.mp4", "run.gif"}) {
+      const std::string path = PathOf(name);
+      fs::remove(path);
+      if (earlier) std::ofstream(path) << "an earlier movie";
+      Invocation run;
+      {
+        const FileSizeLimit limit(40000);
+        run = Invoke({"run", "--seed", "7", "--rounds", "8", "--movie", path});
+      }
+      EXPECT_EQ(run.exitCode, kExitIoError) << name;
+      EXPECT_EQ(run.err.rfind("quillmere-cli: error: cannot write movie to '" + path + "': ", 0), 0u) << run.err;
+      EXPECT_EQ(LastLine(run.out), "Normal End of Job") << name;
+      EXPECT_EQ(fs::exists(path), earlier) << name;
+      if (earlier) EXPECT_EQ(fs::file_size(path), std::string("an earlier movie").size()) << name;
+      EXPECT_FALSE(fs::exists(path + ".tmp")) << name;
     }
-    EXPECT_EQ(run.exitCode, kExitIoError) << name;
-    EXPECT_EQ(run.err.rfind("quillmere-cli: cannot write movie to '" + path + "': ", 0), 0u) << run.err;
-    EXPECT_EQ(LastLine(run.out), "Normal End of Job") << name;
-    EXPECT_FALSE(fs::exists(path)) << name;
   }
 }
 

@@ -116,3 +116,25 @@ def test_numbers_spellings_and_numpy_values_make_the_same_sweep():
 def test_any_probability_is_a_mutation_probability():
     runs, _ = sweep(rounds=2, pmutation=[0, 0.3, 1], seed=1)
     assert list(runs["pmutation"]) == [0, 0.3, 1]
+
+
+# An array's items are new objects, freed once nothing holds them.
+@pytest.mark.parametrize("array, values", [
+    (np.linspace(0, 1, 3), [0, 0.5, 1]),
+    (np.array([0.25, 0.75], dtype=np.float32), [0.25, 0.75]),
+    (np.array([3, 4], dtype=np.int64), [3, 4]),
+])
+def test_an_array_is_the_list_of_its_values(array, values):
+    setting = "rounds" if array.dtype.kind == "i" else "pmutation"
+    by_array = sweep(rounds=2, **{setting: array}, seed=4)
+    by_list = sweep(rounds=2, **{setting: values}, seed=4)
+    for table, other in zip(by_array, by_list):
+        pandas.testing.assert_frame_equal(table, other)
+
+
+def test_refused_arrays_leave_the_module_sound():
+    for _ in range(20):
+        with pytest.raises(ValueError, match="distance: '0.0'"):
+            sweep(distance=np.array([0.0, 4.0]))
+    runs, _ = sweep(rounds=[1, 2, 3], seed=1)
+    assert len(runs) == 3

@@ -1,6 +1,8 @@
 """Sweeps and runs go on without the interpreter lock, so other Python
 threads keep going meanwhile."""
 
+import subprocess
+import sys
 import threading
 import time
 
@@ -43,3 +45,13 @@ def test_a_sweep_leaves_the_interpreter_to_other_threads():
 def test_a_run_leaves_the_interpreter_to_other_threads():
     assert other_thread_finishes_during(
         lambda: quillmere.run(rounds=500, dimsize=4, distance=4, seed=1))
+
+
+def test_pictures_drawn_in_a_thread_that_has_ended_leave_a_clean_exit():
+    script = ("import threading, quillmere\n"
+              "t = threading.Thread(target=lambda: "
+              "quillmere.run(seed=5, rounds=5).map_png())\n"
+              "t.start(); t.join(); print('done')\n")
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True,
+                          text=True, timeout=120)
+    assert (done.returncode, done.stdout) == (0, "done\n"), done.stderr

@@ -45,6 +45,14 @@ TEST(RunCsv, UnwritableFileExitsOneBeforeTheRun) {
   EXPECT_NE(run.err.find("/nonexistent-dir/r.csv"), std::string::npos);
 }
 
+// Names from outside can neither split an error's one line nor colour it.
+TEST(ErrorLines, ShowControlCharactersInNamesEscaped) {
+  const Invocation run = Invoke({"run", "--world", "/nonexistent/a\nb\x1b[31m"});
+  EXPECT_EQ(run.exitCode, kExitUsage);
+  EXPECT_EQ(run.err,
+            "quillmere-cli: error: cannot read world file '/nonexistent/a\\nb\\x1b[31m': No such file or directory\n");
+}
+
 struct BadUsage {
   std::vector<std::string> args;
   std::string mentions;  // in the first line of stderr

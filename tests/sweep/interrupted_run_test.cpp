@@ -36,7 +36,8 @@ TEST_P(InterruptedRun, KeepsTheWholeRoundsOfTableAndLogAndExitsAsShellsExpect) {
                    {"run", "--seed", "5", "--size", "500", "--radius", "12", "--rounds", "100000", "--csv", table,
                     "--dump-world", world, "--progress", "never"},
                    {.stdoutPath = log, .stderrPath = scratch / "stderr.txt"});
-  ASSERT_TRUE(WaitFor(run, [&] { return Lines(ReadText(table)).size() >= 3; })) << run.Stderr();
+  // The table grows under its working name, which it leaves once complete.
+  ASSERT_TRUE(WaitFor(run, [&] { return Lines(ReadText(table + ".tmp")).size() >= 3; })) << run.Stderr();
   run.Signal(GetParam().signal);
   EXPECT_EQ(run.ExitCode(), GetParam().exitCode) << run.Stderr();
 
@@ -50,6 +51,7 @@ TEST_P(InterruptedRun, KeepsTheWholeRoundsOfTableAndLogAndExitsAsShellsExpect) {
   EXPECT_NE(logLines.back(), kClosingLine);
   EXPECT_EQ(Fields(rows.back())[0], std::to_string(rows.size() - 2));
   EXPECT_FALSE(std::filesystem::exists(world)) << "an interrupted run has no final population";
+  EXPECT_FALSE(std::filesystem::exists(table + ".tmp"));
   EXPECT_EQ(run.Stderr(), "quillmere-cli: interrupted after round " + std::to_string(rows.size() - 2) + "\n");
 }
 

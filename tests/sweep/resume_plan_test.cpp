@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "experiments/run_images.h"
+#include "experiments/run_movie.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {
@@ -67,6 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteText(dir / "sweep.txt", Replaced(ReadText(dir / "sweep.txt"), "=0.1,0.5", "=0.1,x"));
                   },
                   "sweep.txt' is not a sweep plan: line 3: 'x' is not a probability from 0 to 1"},
+        BadFolder{"planValueWithACarriageReturn",
+                  [](const fs::path& dir, const fs::path&) {
+                    WriteText(dir / "sweep.txt", Replaced(ReadText(dir / "sweep.txt"), "=0.1,0.5", "=0.1,0.5\r"));
+                  },
+                  "sweep.txt' is not a sweep plan: line 3: '0.5\\r' is not a probability from 0 to 1"},
         BadFolder{"planOfAnotherSweep",
                   [](const fs::path& dir, const fs::path& other) {
                     fs::copy_file(other / "sweep.txt", dir / "sweep.txt", fs::copy_options::overwrite_existing);
@@ -77,6 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                     fs::copy_file(other / "runs.csv", dir / "runs.csv", fs::copy_options::overwrite_existing);
                   },
                   "runs.csv line 2 is not a row of this sweep: run 0 has settings or a seed other than"},
+        // The plan reads the same however its numbers are spelled; a refusal
+        // leaves even its spelling alone.
+        BadFolder{"rowsOfAnotherSweepUnderAPlanSpelledOtherwise",
+                  [](const fs::path& dir, const fs::path& other) {
+                    WriteText(dir / "sweep.txt", Replaced(ReadText(dir / "sweep.txt"), "=0.1,0.5", "=0.10,0.50"));
+                    fs::copy_file(other / "runs.csv", dir / "runs.csv", fs::copy_options::overwrite_existing);
+                  },
+                  "runs.csv line 2 is not a row of this sweep"},
         BadFolder{"roundsRowBeyondThePlan",
                   [](const fs::path& dir, const fs::path&) {
                     const std::string rounds = ReadText(dir / "rounds.csv");
@@ -155,6 +171,89 @@ TEST(ResumePlan, ImagesArePartOfThePlan) {
   EXPECT_NE(withImages.err.find("its sweep.txt has images=no, the command images=yes"), std::string::npos)
       << withImages.err;
   EXPECT_EQ(FolderContents(scratch / "out"), before);
+}
+
+// A bare --resume needs a folder that holds a sweep: it would otherwise make
+// a default sweep of one run under a seed of the clock. Nothing is made.
+TEST(ResumePlan, BareResumeOfAFolderWithoutASweepIsRefused) {
+  ScratchDir scratch;
+  fs::create_directories(scratch / "lockOnly");
+  WriteText(scratch / "lockOnly/.sweep.lock", "");
+  for (const std::string name : {"missing", "lockOnly"}) {
+    const auto before = FolderContents(scratch.Path().string());
+    const Invocation resumed = Invoke({"sweep", "--resume", "--progress", "never", "--out", scratch / name});
+    EXPECT_EQ(resumed.exitCode, kExitUsage) << name;
+    EXPECT_EQ(resumed.err, "quillmere-cli: error: '" + scratch / name +
+                               "' holds no sweep to resume; give the sweep's settings to start it\n");
+    EXPECT_EQ(FolderContents(scratch.Path().string()), before) << name;
+    EXPECT_EQ(fs::exists(scratch / name), name == "lockOnly");
+  }
+}
+
+// Given only some of the plan's options, a resume that differs names the
+// part they set, not one left to its default.
+TEST(ResumePlan, NamesThePartTheGivenOptionsSet) {
+  ScratchDir scratch;
+  ASSERT_EQ(Invoke(CheapSweep(scratch / "out")).exitCode, kExitOk);
+  const Invocation withImages = Invoke({"sweep", "--resume", "--images", "--out", scratch / "out"});
+  EXPECT_EQ(withImages.exitCode, kExitUsage);
+  EXPECT_NE(withImages.err.find("its sweep.txt has images=no, the command images=yes"), std::string::npos)
+      << withImages.err;
+}
+
+// The movies are part of the plan: a bare resume makes them for the runs it
+// adds, a resume that asks for other movies is refused, and no run is left
+// with part of a movie or none.
+TEST(ResumePlan, MoviesArePartOfThePlan) {
+  MovieRequest gif;
+  gif.format = MovieFormat::kGif;
+  if (std::string why; !RunMovieFile::Available(gif, why)) GTEST_SKIP() << why;
+  ScratchDir scratch;
+  const auto sweep = With(CheapSweep(scratch / "out"), {"--movies", "--movie-format", "gif"});
+  ASSERT_EQ(Invoke(sweep).exitCode, kExitOk);
+  EXPECT_NE(ReadText(scratch / "out/sweep.txt").find("\nmovies=gif\nmovie-fps=10\nmovie-every=0\n"), std::string::npos);
+  WriteText(scratch / "out/runs.csv", FirstRows(ReadText(scratch / "out/runs.csv"), 5));
+  for (int run = 5; run < 16; ++run) {
+    fs::remove(scratch / ((run < 10 ? "out/movies/run-00000" : "out/movies/run-0000") + std::to_string(run) + ".gif"));
+  }
+  for (const std::string leftover : {"run-000007.gif", "run-000009.gif.tmp"}) {
+    WriteText(scratch / ("out/movies/" + leftover), "");  // as a sweep killed mid-run leaves them
+  }
+
+  const Invocation mp4 = Invoke(Replacing(With(sweep, {"--resume"}), "--movie-format", "mp4"));
+  EXPECT_EQ(mp4.exitCode, kExitUsage);
+  EXPECT_NE(mp4.err.find("its sweep.txt has movies=gif"), std::string::npos) << mp4.err;
+
+  const Invocation resumed = Invoke({"sweep", "--resume", "--progress", "never", "--out", scratch / "out"});
+  ASSERT_EQ(resumed.exitCode, kExitOk) << resumed.err;
+  std::vector<std::string> movies;
+  for (const auto& entry : fs::directory_iterator(scratch.Path() / "out/movies")) {
+    EXPECT_GT(entry.file_size(), 0u) << entry.path();
+    movies.push_back(entry.path().filename().string());
+  }
+  std::sort(movies.begin(), movies.end());
+  ASSERT_EQ(movies.size(), 16u);
+  EXPECT_EQ(movies.front(), "run-000000.gif");
+  EXPECT_EQ(movies.back(), "run-000015.gif");
+}
+
+// The world file is recorded as an absolute name, so a bare resume from
+// another folder reads it again.
+TEST(ResumePlan, ABareResumeFromElsewhereFindsTheWorldFile) {
+  ScratchDir scratch;
+  std::string world;
+  for (int line = 0; line < 50; ++line) world += std::string(50, '1') + '\n';
+  WriteText(scratch / "world.txt", world);
+  const fs::path before = fs::current_path();
+  fs::current_path(scratch.Path());
+  const Invocation started = Invoke(With(CheapSweep("out"), {"--world", "world.txt"}));
+  fs::current_path(before);
+  ASSERT_EQ(started.exitCode, kExitOk) << started.err;
+  EXPECT_NE(ReadText(scratch / "out/sweep.txt").find("\nworld-file=" + scratch / "world.txt" + "\n"),
+            std::string::npos);
+  WriteText(scratch / "out/runs.csv", FirstRows(ReadText(scratch / "out/runs.csv"), 5));
+  const Invocation resumed = Invoke({"sweep", "--resume", "--progress", "never", "--out", scratch / "out"});
+  EXPECT_EQ(resumed.exitCode, kExitOk) << resumed.err;
 }
 
 // Folders of older versions have no images= line: they resume as before,

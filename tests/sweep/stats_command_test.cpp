@@ -94,7 +94,9 @@ TEST(Stats, RefusesWhatItCannotReadLikeWorld) {
       {{"stats", scratch / "four.txt", "--dimsize", "1"},
        "quillmere-cli: error: " + scratch / "four.txt" + ":1:7: digit '3' is beyond the 2 strategies of DimSize 1\n"},
       {{"stats", scratch / "missing.txt"},
-       "quillmere-cli: error: cannot read world file '" + scratch / "missing.txt" + "'\n"},
+       "quillmere-cli: error: cannot read world file '" + scratch / "missing.txt" + "': No such file or directory\n"},
+      {{"stats", scratch},
+       "quillmere-cli: error: cannot read world file '" + scratch.Path().string() + "': Is a directory\n"},
   };
   for (const auto& c : cases) {
     const Invocation stats = Invoke(c.args);
@@ -104,6 +106,38 @@ TEST(Stats, RefusesWhatItCannotReadLikeWorld) {
   }
   // Read as the smallest DimSize that holds its digits, the same file is fine.
   EXPECT_EQ(Invoke({"stats", scratch / "four.txt"}).exitCode, kExitOk);
+}
+
+// A file that cannot be read stops the table where it stands: the rows of
+// the files before it stay, and the reason is one line.
+TEST(Stats, AFileThatCannotBeReadEndsTheTableAfterTheRowsBeforeIt) {
+  ScratchDir scratch;
+  WriteText(scratch / "good.txt", WorldText([](int, int) { return '1'; }));
+  std::filesystem::create_directories(scratch / "folder");
+  const Invocation stats = Invoke({"stats", scratch / "good.txt", scratch / "folder", scratch / "good.txt"});
+  EXPECT_EQ(stats.exitCode, kExitUsage);
+  const std::vector<std::string> lines = Lines(stats.out);
+  ASSERT_EQ(lines.size(), 2u) << stats.out;
+  EXPECT_EQ(lines[1].substr(0, lines[1].find(',')), scratch / "good.txt");
+  EXPECT_EQ(stats.err, "quillmere-cli: error: cannot read world file '" + scratch / "folder" + "': Is a directory\n");
+}
+
+// Inputs that are not files of text, or have no end, are judged by as much
+// as a population can take: a clear error, never an abort or a memory hoard.
+TEST(Stats, EndlessAndUnreadableInputsAreRefusedByTheirStart) {
+  const struct {
+    std::string path;
+    std::string says;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero:1:2001: the line is longer than 2000 digits"},
+      {"/proc/self/mem", "cannot read world file '/proc/self/mem': Input/output error"},
+  };
+  for (const auto& c : cases) {
+    const Invocation stats = Invoke({"stats", c.path});
+    EXPECT_EQ(stats.exitCode, kExitUsage) << c.path;
+    EXPECT_EQ(stats.out, "") << c.path;
+    EXPECT_NE(stats.err.find(c.says), std::string::npos) << stats.err;
+  }
 }
 
 // Every run of a sweep carries the region figures of its final population,

@@ -110,7 +110,8 @@ std::string With(std::string text, std::size_t at, const std::string& by) { retu
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadWorldFile,
-    ::testing::Values(BadWorld{"missing", "<none>", "2", "'\n"}, BadWorld{"folder", "<dir>", "2", "'\n"},
+    ::testing::Values(BadWorld{"missing", "<none>", "2", "': No such file or directory\n"},
+                      BadWorld{"folder", "<dir>", "2", "': Is a directory\n"},
                       BadWorld{"tooFewLines", WorldText().substr(0, 51 * 10), "2",
                                ":11:1: the text ends after 10 lines"},
                       BadWorld{"tooManyLines", WorldText() + WorldText(), "2", ":51:1: more than 50 lines"},

@@ -44,6 +44,20 @@ TEST(WorldText, ReadingWhatWasWrittenGivesTheSamePopulation) {
   }
 }
 
+TEST(WorldText, BlankLinesAfterThePopulationAreNotPartOfIt) {
+  for (const std::string ending : {"\n", "\n\n\n", "\r\n"}) {
+    auto world = std::make_unique<TWorld>();
+    ASSERT_EQ(Read(PatternText(4) + ending, 2, *world), std::nullopt) << ending.size();
+    auto plain = std::make_unique<TWorld>();
+    ASSERT_EQ(Read(PatternText(4), 2, *plain), std::nullopt);
+    for (int Y = 1; Y <= kGridSize; ++Y) {
+      for (int X = 1; X <= kGridSize; ++X) {
+        ASSERT_EQ(StrategyNumberOf((*world)(X, Y).Strategy, 2), StrategyNumberOf((*plain)(X, Y).Strategy, 2));
+      }
+    }
+  }
+}
+
 TEST(WorldText, DigitsAreRowsFromTheTopColumnsFromTheLeftTraitsAboveDimSizeZero) {
   std::string text = PatternText(4);
   text[0] = 'b';       // (1, 1)
@@ -106,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Malformed{"empty", "", 2, 1, 1, "ends after 0 lines"},
                       Malformed{"fortyNineLines", kGood.substr(0, 49 * kLine), 2, 50, 1, "ends after 49 lines"},
                       Malformed{"fiftyOneLines", kGood + kGood.substr(0, kLine), 2, 51, 1, "more than 50 lines"},
-                      Malformed{"trailingEmptyLine", kGood + "\n", 2, 51, 1, "more than 50 lines"},
+                      Malformed{"digitsAfterBlankLines", kGood + "\n\n0", 2, 53, 1, "more than 50 lines"},
                       Malformed{"shortLine", Replaced(kGood, 3 * kLine + 10, ""), 2, 4, 50, "ends after 49 digits"},
                       Malformed{"emptyLine", Replaced(kGood, 7 * kLine, "", kLine - 1), 2, 8, 1, "ends after 0 digits"},
                       Malformed{"shortLastLineUnterminated", kGood.substr(0, 49 * kLine + 20), 2, 50, 21,

@@ -37,7 +37,7 @@ TEST_P(RunOutputOnAFullDevice, NamesTheFileAndTheReasonAfterACompleteLog) {
   const Invocation run = Invoke(With(kCheapRun, GetParam().options));
   EXPECT_EQ(run.exitCode, kExitIoError);
   EXPECT_EQ(Lines(run.out).back(), "Normal End of Job");
-  EXPECT_NE(run.err.find("quillmere-cli: " + GetParam().says + ": No space left on device\n"), std::string::npos)
+  EXPECT_NE(run.err.find("quillmere-cli: error: " + GetParam().says + ": No space left on device\n"), std::string::npos)
       << run.err;
 }
 
@@ -56,13 +56,27 @@ TEST_P(RunStdoutOnAFullDevice, ExitsOneNamingStandardOutput) {
   ChildProcess run(QUILLMERE_CLI_PATH, With(kCheapRun, GetParam().options),
                    {.stdoutPath = "/dev/full", .stderrPath = scratch / "stderr.txt"});
   EXPECT_EQ(run.ExitCode(), kExitIoError);
-  EXPECT_EQ(run.Stderr(), "quillmere-cli: cannot write to standard output: No space left on device\n");
+  EXPECT_EQ(run.Stderr(), "quillmere-cli: error: cannot write to standard output: No space left on device\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stdout, RunStdoutOnAFullDevice,
                          ::testing::Values(FullOutput{"log", {}, ""}, FullOutput{"table", {"--csv"}, ""},
                                            FullOutput{"world", {"--dump-world", "-"}, ""}),
                          [](const ::testing::TestParamInfo<FullOutput>& param) { return param.param.name; });
+
+// Whatever the command writes on standard output, a full device is said so.
+TEST(StdoutOnAFullDevice, EveryCommandSaysSoAndExitsOne) {
+  ScratchDir scratch;
+  std::string world;
+  for (int line = 0; line < 50; ++line) world += std::string(50, '3') + '\n';
+  WriteText(scratch / "world.txt", world);
+  const std::vector<std::string> commands[] = {{"stats", scratch / "world.txt"}, {"--help"}, {"sweep", "--help"}};
+  for (const auto& args : commands) {
+    ChildProcess command(QUILLMERE_CLI_PATH, args, {.stdoutPath = "/dev/full", .stderrPath = scratch / "stderr.txt"});
+    EXPECT_EQ(command.ExitCode(), kExitIoError) << args.front();
+    EXPECT_EQ(command.Stderr(), "quillmere-cli: error: cannot write to standard output: No space left on device\n");
+  }
+}
 
 // Run 2's map cannot be written: runs 0 and 1 stay finished, run 2 does not
 // count as finished, and a resume once the picture can be written completes
@@ -78,7 +92,7 @@ TEST(SweepWriteFailure, ARunWhosePictureFailsIsNotRecorded) {
   fs::create_symlink("/dev/full", blocked);
   const Invocation failed = Invoke(With(sweep, {scratch / "out"}));
   EXPECT_EQ(failed.exitCode, kExitIoError);
-  EXPECT_EQ(failed.err, "quillmere-cli: cannot write map image to '" + blocked + "': No space left on device\n");
+  EXPECT_EQ(failed.err, "quillmere-cli: error: cannot write map image to '" + blocked + "': No space left on device\n");
   const auto runs = Lines(ReadText(scratch / "out/runs.csv"));
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(Fields(runs[2])[0], "1");
@@ -114,6 +128,27 @@ class SmallFilesystem {
 };
 
 std::uint64_t Pages(std::uint64_t bytes) { return (bytes + 4095) / 4096; }
+
+// A run's table of rounds that does not fit the disk leaves the table of an
+// earlier run under that name as it was, and no part of the new one.
+TEST(RunWriteFailure, AFullFilesystemKeepsTheEarlierTableOfRounds) {
+  ScratchDir scratch;
+  SmallFilesystem small(scratch / "small");
+  if (const std::string why = small.Resize(12 * 4096); !why.empty()) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << why << "); the full-disk case is left untested";
+  }
+  const std::string table = scratch / "small/rounds.csv";
+  const std::string earlier(10 * 4096, 'x');
+  WriteText(table, earlier);
+  const Invocation run =
+      Invoke({"run", "--distance", "nb", "--pmutation", "0.2", "--rounds", "1000", "--seed", "3", "--csv", table});
+  EXPECT_EQ(run.exitCode, kExitIoError);
+  EXPECT_NE(run.err.find("cannot write the table of rounds to '" + table + "': No space left on device"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadText(table), earlier);
+  EXPECT_FALSE(fs::exists(table + ".tmp"));
+}
 
 // The disk fills up during a sweep; the resume, given room for the rest of
 // the tables but not for a second copy of them, repairs the cut tables in
