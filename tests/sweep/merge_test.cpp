@@ -50,9 +50,8 @@ TEST_P(MergeRefuses, NamingTheFolderAtFault) {
   std::string says = GetParam().says;
   says.replace(says.find("DIR"), 3, scratch.Path().string());
   EXPECT_EQ(merged.err, "quillmere-cli: error: " + says + "\n");
-  for (const char* name : {"sweep.txt", "runs.csv", "rounds.csv"}) {
-    EXPECT_FALSE(fs::exists(scratch.Path() / "out" / name)) << name;
-  }
+  // A refused merge makes no folder, not even one holding just its lock.
+  EXPECT_FALSE(fs::exists(scratch.Path() / "out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
