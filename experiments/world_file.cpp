@@ -1,5 +1,6 @@
 #include "experiments/world_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 
@@ -18,20 +19,20 @@ namespace {
 // longer file (or an endless pipe) is judged by its start.
 constexpr std::size_t kLongestWorldText = (kMaxSide + 2) * (kMaxSide + 2) + 64;
 
-// Up to `limit` bytes of `fd`; 0, or the system's error number.
+// Up to `limit` bytes of `fd`; 0, or the system's error number. The text
+// grows as it is read, so the few kilobytes most files hold cost no more.
 int ReadUpTo(int fd, std::size_t limit, std::string& text) {
-  text.resize(limit);
-  std::size_t got = 0;
-  while (got < limit) {
-    const ssize_t n = ::read(fd, text.data() + got, limit - got);
+  text.clear();
+  char chunk[64 * 1024];
+  while (text.size() < limit) {
+    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - text.size()));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
-    got += static_cast<std::size_t>(n);
+    text.append(chunk, static_cast<std::size_t>(n));
   }
-  text.resize(got);
   return 0;
 }
 
@@ -46,10 +47,13 @@ Status ReadWorldFileText(const std::string& path, std::string& text) {
 }
 
 Status ReadWorldStreamText(std::istream& in, const std::string& name, std::string& text) {
-  text.resize(kLongestWorldText);
+  text.clear();
   errno = 0;
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));  // sets badbit rather than throw
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  // read() sets badbit rather than throw.
+  for (char chunk[64 * 1024]; text.size() < kLongestWorldText && in.read(chunk, sizeof chunk).gcount() > 0;) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (text.size() > kLongestWorldText) text.resize(kLongestWorldText);
   if (!in.bad()) return {};
   return UsageFailure("cannot read " + name + (errno != 0 ? ": " + SystemReason(errno) : std::string()));
 }
