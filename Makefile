@@ -29,7 +29,8 @@ test: build
 python:
 	@PRESET=$(PRESET) scripts/install-python $(PYTHON_DIR)
 
-# The same tests under AddressSanitizer + UndefinedBehaviorSanitizer, assertions on.
+# The same tests (but the Python module's) built by clang under
+# AddressSanitizer + UndefinedBehaviorSanitizer, assertions on.
 test-sanitize:
 	@$(MAKE) --no-print-directory PRESET=sanitize test
 
@@ -41,12 +42,13 @@ test-clang:
 test-tsan:
 	@$(MAKE) --no-print-directory PRESET=tsan test
 
-# The runner alone, built without Qt.
+# The runner alone, built without Qt, and its tests.
 test-nogui:
 	@$(MAKE) --no-print-directory PRESET=nogui test
 
-# The engine, the runner and their tests cross-built for arm64 and run under
-# qemu (installs only the cross compiler, qemu and GoogleTest's sources).
+# The engine and its tests, and the runner with the reference outputs,
+# cross-built for arm64 and run under qemu (installs only the cross
+# compiler, qemu and GoogleTest's sources).
 test-arm64:
 	@scripts/install-deps --arm64
 	@cmake --preset arm64 >/dev/null
