@@ -104,7 +104,9 @@ TEST_F(MovieErrors, APartlyWrittenMovieIsRemoved) {
       EXPECT_EQ(run.err.rfind("quillmere-cli: error: cannot write movie to '" + path + "': ", 0), 0u) << run.err;
       EXPECT_EQ(LastLine(run.out), "Normal End of Job") << name;
       EXPECT_EQ(fs::exists(path), earlier) << name;
-      if (earlier) EXPECT_EQ(fs::file_size(path), std::string("an earlier movie").size()) << name;
+      if (earlier) {
+        EXPECT_EQ(fs::file_size(path), std::string("an earlier movie").size()) << name;
+      }
       EXPECT_FALSE(fs::exists(path + ".tmp")) << name;
     }
   }

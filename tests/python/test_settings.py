@@ -126,8 +126,9 @@ def test_any_probability_is_a_mutation_probability():
 ])
 def test_an_array_is_the_list_of_its_values(array, values):
     setting = "rounds" if array.dtype.kind == "i" else "pmutation"
-    by_array = sweep(rounds=2, **{setting: array}, seed=4)
-    by_list = sweep(rounds=2, **{setting: values}, seed=4)
+    fixed = {} if setting == "rounds" else {"rounds": 2}
+    by_array = sweep(**fixed, **{setting: array}, seed=4)
+    by_list = sweep(**fixed, **{setting: values}, seed=4)
     for table, other in zip(by_array, by_list):
         pandas.testing.assert_frame_equal(table, other)
 

@@ -95,7 +95,7 @@ TEST(Stats, RefusesWhatItCannotReadLikeWorld) {
        "quillmere-cli: error: " + scratch / "four.txt" + ":1:7: digit '3' is beyond the 2 strategies of DimSize 1\n"},
       {{"stats", scratch / "missing.txt"},
        "quillmere-cli: error: cannot read world file '" + scratch / "missing.txt" + "': No such file or directory\n"},
-      {{"stats", scratch},
+      {{"stats", scratch.Path().string()},
        "quillmere-cli: error: cannot read world file '" + scratch.Path().string() + "': Is a directory\n"},
   };
   for (const auto& c : cases) {

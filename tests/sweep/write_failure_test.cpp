@@ -134,11 +134,11 @@ std::uint64_t Pages(std::uint64_t bytes) { return (bytes + 4095) / 4096; }
 TEST(RunWriteFailure, AFullFilesystemKeepsTheEarlierTableOfRounds) {
   ScratchDir scratch;
   SmallFilesystem small(scratch / "small");
-  if (const std::string why = small.Resize(12 * 4096); !why.empty()) {
+  if (const std::string why = small.Resize(4 * 4096); !why.empty()) {
     GTEST_SKIP() << "cannot mount a small tmpfs here (" << why << "); the full-disk case is left untested";
   }
   const std::string table = scratch / "small/rounds.csv";
-  const std::string earlier(10 * 4096, 'x');
+  const std::string earlier(4 * 4096 - 100, 'x');  // leaves no room for a second table
   WriteText(table, earlier);
   const Invocation run =
       Invoke({"run", "--distance", "nb", "--pmutation", "0.2", "--rounds", "1000", "--seed", "3", "--csv", table});
@@ -146,7 +146,7 @@ TEST(RunWriteFailure, AFullFilesystemKeepsTheEarlierTableOfRounds) {
   EXPECT_NE(run.err.find("cannot write the table of rounds to '" + table + "': No space left on device"),
             std::string::npos)
       << run.err;
-  EXPECT_EQ(ReadText(table), earlier);
+  EXPECT_TRUE(ReadText(table) == earlier);
   EXPECT_FALSE(fs::exists(table + ".tmp"));
 }
 
