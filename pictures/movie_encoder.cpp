@@ -93,7 +93,8 @@ bool MovieEncoder::Open(const MovieRequest& request, int width, int height, std:
   path_ = request.path;
   working_ = experiments::WorkingPath(path_);
   const Encoding encoding = EncodingOf(request.format);
-  if (const int made = avformat_alloc_output_context2(&format_, nullptr, encoding.muxer, path_.c_str()); made < 0) {
+  // The muxer reopens the file by this name to move the index to the front.
+  if (const int made = avformat_alloc_output_context2(&format_, nullptr, encoding.muxer, working_.c_str()); made < 0) {
     return Fail(made, complaint);
   }
   if (!OpenEncoder(request, width, height, complaint)) return false;
