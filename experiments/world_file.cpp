@@ -20,9 +20,12 @@ Status ReadWorldBytes(const std::string& path, std::string& text) {
   std::ifstream in;
   if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
   if (in.is_open() && in) {
-    text.resize(kLongestWorldText);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // What the file holds up to that length, without reserving all of it
+    // for the few kilobytes most files are.
+    for (char chunk[64 * 1024]; text.size() < kLongestWorldText && in.read(chunk, sizeof chunk).gcount() > 0;) {
+      text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (text.size() > kLongestWorldText) text.resize(kLongestWorldText);
     if (!in.bad()) return {};
   }
   return UsageFailure("cannot read world file '" + path + "'");
