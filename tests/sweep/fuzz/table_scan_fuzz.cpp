@@ -1,13 +1,16 @@
-// Any bytes as a sweep folder's tables, read back as a resume reads them:
-// the input is sweep.txt, runs.csv and rounds.csv separated by form feeds
-// (a table left out is a missing file). The folder is scanned against its
-// plan and tidied to its finished runs (sorted anew where rows to drop lie
-// between kept ones, then cut in place). A refusal says why on one line; a
-// tidy folder scans again to the same finished runs, in order and in place,
-// and a merge of it alone writes its tables byte for byte.
+// Any bytes as the tables of sweep folders, read back as resume and merge
+// read them. The input is sweep.txt, then runs.csv and rounds.csv of a first
+// and (where given) a second folder, separated by form feeds; a table left
+// out is a missing file. The two folders are merged as `merge` does; then
+// the first is tidied as a resume does: scanned against its plan, written
+// anew in run order where rows to drop lie between kept ones, and cut to its
+// finished runs in place. A refusal says why on one line; tables written
+// scan again to the same finished runs, in order and in place; and a tidy
+// folder in order, merged alone, gives its own tables byte for byte.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,7 +25,13 @@
 namespace {
 
 using namespace quillmere::experiments;
-using quillmere::fuzz::Scratch;
+namespace fs = std::filesystem;
+
+fs::path Folder(const char* name) {
+  const fs::path dir = quillmere::fuzz::Scratch().Path() / name;
+  fs::create_directory(dir);
+  return dir;
+}
 
 // The text up to the next form feed, taken off `input`.
 std::string_view TakePart(std::string_view& input) {
@@ -32,7 +41,21 @@ std::string_view TakePart(std::string_view& input) {
   return part;
 }
 
-std::string Contents(const std::string& path) {
+// The folder's two tables from the next parts of `input`; false when it has none left.
+bool WriteTables(const fs::path& dir, std::string_view& input) {
+  const bool given = !input.empty();
+  for (const char* table : {kRunsFileName, kRoundsFileName}) {
+    std::error_code ec;
+    fs::remove(dir / table, ec);
+    if (input.empty()) continue;
+    const std::string_view part = TakePart(input);
+    std::ofstream out(dir / table, std::ios::binary);
+    if (!out.write(part.data(), static_cast<std::streamsize>(part.size())).flush()) __builtin_trap();
+  }
+  return given;
+}
+
+std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -41,44 +64,73 @@ std::string Contents(const std::string& path) {
 
 bool OneLine(const std::string& complaint) { return !complaint.empty() && complaint.find('\n') == std::string::npos; }
 
-bool Scan(const PlanRecord& record, FolderTables& tables, KeptRuns& kept, std::string& complaint) {
-  const std::string dir = Scratch().Path().string();
-  return ScanSweepFolder(dir, dir, record, tables, complaint) && FindKeptRuns(tables, kept, complaint);
+bool Scan(const fs::path& dir, const PlanRecord& record, FolderTables& tables, KeptRuns& kept, std::string& complaint) {
+  return ScanSweepFolder(dir, dir.string(), record, tables, complaint) && FindKeptRuns(tables, kept, complaint);
 }
 
-// The resume's tidying; false with a complaint when it refuses.
-bool Tidy(const PlanRecord& record, FolderTables& tables, KeptRuns& kept, std::string& complaint) {
-  if (!Scan(record, tables, kept, complaint)) return false;
+// Tables just written: nothing in them but `count` finished runs; in order,
+// they are what a merge of them alone writes.
+void CheckWritten(const fs::path& dir, const PlanRecord& record, std::uint64_t count) {
+  FolderTables tables;
+  KeptRuns kept;
+  std::string complaint;
+  if (!Scan(dir, record, tables, kept, complaint) || kept.count != count || !kept.inPlace || !tables.runs.headerWhole ||
+      !tables.rounds.headerWhole || kept.runsEnd != tables.runs.size || kept.roundsEnd != tables.rounds.size) {
+    __builtin_trap();
+  }
+  if (!kept.sorted) return;
+  const fs::path alone = Folder("alone");
+  std::uint64_t written = 0;
+  if (WriteSortedTables({tables}, (alone / kRunsFileName).string(), (alone / kRoundsFileName).string(), written,
+                        complaint) != Sorted::kWritten ||
+      written != count || Contents(alone / kRunsFileName) != Contents(tables.runs.path) ||
+      Contents(alone / kRoundsFileName) != Contents(tables.rounds.path)) {
+    __builtin_trap();
+  }
+}
+
+// `merge` of two folders: refused when a run is finished in both or a folder
+// holds one twice; else the finished runs of both, once each.
+void CheckMerge(const PlanRecord& record, const fs::path& first, const fs::path& second) {
+  std::vector<FolderTables> folders(2);
+  std::vector<KeptRuns> kept(2);
+  bool eachSound = true;
+  for (std::size_t f = 0; f < 2; ++f) {
+    std::string complaint;
+    // Merge stops at an input that is not its sweep's before it writes anything.
+    if (!ScanSweepFolder(f == 0 ? first : second, "input", record, folders[f], complaint)) return;
+    eachSound = FindKeptRuns(folders[f], kept[f], complaint) && eachSound;
+  }
+  const fs::path merged = Folder("merged");
+  std::uint64_t written = 0;
+  std::string complaint;
+  switch (WriteSortedTables(folders, (merged / kRunsFileName).string(), (merged / kRoundsFileName).string(), written,
+                            complaint)) {
+    case Sorted::kFailed: __builtin_trap();  // nothing here fails to read or write
+    case Sorted::kRefused:
+      if (!OneLine(complaint)) __builtin_trap();
+      return;
+    case Sorted::kWritten:
+      if (!eachSound || written != kept[0].count + kept[1].count) __builtin_trap();
+      CheckWritten(merged, record, written);
+  }
+}
+
+// The resume's tidying of the folder: false with a complaint when it refuses.
+bool Tidy(const fs::path& dir, const PlanRecord& record, KeptRuns& kept, std::string& complaint) {
+  FolderTables tables;
+  if (!Scan(dir, record, tables, kept, complaint)) return false;
   if (!kept.inPlace) {
     const KeptRuns before = kept;
     const Sorted sorted = SortFolderTables(tables, complaint);
-    if (sorted == Sorted::kFailed) __builtin_trap();  // nothing here fails to read or write
+    if (sorted == Sorted::kFailed) __builtin_trap();
     if (sorted == Sorted::kRefused) return false;
-    if (!Scan(record, tables, kept, complaint) || !kept.inPlace || !kept.sorted || kept.count != before.count) {
+    if (!Scan(dir, record, tables, kept, complaint) || !kept.inPlace || !kept.sorted || kept.count != before.count) {
       __builtin_trap();
     }
   }
   if (!CutToKeptRuns(tables, kept, complaint)) __builtin_trap();
   return true;
-}
-
-void CheckTidy(const PlanRecord& record, const KeptRuns& tidied) {
-  FolderTables tables;
-  KeptRuns kept;
-  std::string complaint;
-  if (!Scan(record, tables, kept, complaint)) __builtin_trap();
-  if (kept.count != tidied.count || kept.highest != tidied.highest || !kept.inPlace || !tables.runs.headerWhole ||
-      !tables.rounds.headerWhole || kept.runsEnd != tables.runs.size || kept.roundsEnd != tables.rounds.size) {
-    __builtin_trap();
-  }
-  if (!kept.sorted) return;
-  const std::string runs = (Scratch().Path() / "merged-runs.csv").string();
-  const std::string rounds = (Scratch().Path() / "merged-rounds.csv").string();
-  std::uint64_t written = 0;
-  if (WriteSortedTables({tables}, runs, rounds, written, complaint) != Sorted::kWritten || written != kept.count ||
-      Contents(runs) != Contents(tables.runs.path) || Contents(rounds) != Contents(tables.rounds.path)) {
-    __builtin_trap();
-  }
 }
 
 }  // namespace
@@ -88,19 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PlanRecord record;
   std::string complaint;
   if (!ParsePlanText(TakePart(input), record, complaint)) return 0;
-  for (const char* table : {kRunsFileName, kRoundsFileName}) {
-    if (input.empty()) {
-      Scratch().Remove(table);
-    } else {
-      Scratch().Write(table, TakePart(input));
-    }
-  }
-  FolderTables tables;
+  const fs::path first = Folder("first");
+  const fs::path second = Folder("second");
+  WriteTables(first, input);
+  if (WriteTables(second, input)) CheckMerge(record, first, second);
   KeptRuns kept;
-  if (!Tidy(record, tables, kept, complaint)) {
+  if (!Tidy(first, record, kept, complaint)) {
     if (!OneLine(complaint)) __builtin_trap();
     return 0;
   }
-  CheckTidy(record, kept);
+  CheckWritten(first, record, kept.count);
   return 0;
 }

@@ -23,15 +23,16 @@ using quillmere::experiments::LoadWorldFile;
 using quillmere::experiments::StartingWorlds;
 using quillmere::experiments::Status;
 
-// The input as the writer would have written it: LF line ends, final newline.
+// The input as the writer would have written it: LF line ends, one final
+// newline (blank lines at the end hold no digits, whether or not they are read).
 std::string Canonical(const std::string& text) {
   std::string lf;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     lf += text[i];
   }
-  if (!lf.empty() && lf.back() != '\n') lf += '\n';
-  return lf;
+  while (!lf.empty() && lf.back() == '\n') lf.pop_back();
+  return lf.empty() ? lf : lf + '\n';
 }
 
 std::string Written(const TWorld& world, int dimSizeItem) {
