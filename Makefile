@@ -4,7 +4,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run python test test-sanitize test-clang test-tsan test-nogui test-arm64 test-portable test-long bench \
+.PHONY: all deps configure build run python test test-sanitize test-clang test-tsan test-nogui test-fuzz test-arm64 test-portable test-long bench \
         format format-check clean
 
 all: build
@@ -45,6 +45,11 @@ test-tsan:
 # The runner alone, built without Qt, and its tests.
 test-nogui:
 	@$(MAKE) --no-print-directory PRESET=nogui test
+
+# The libFuzzer targets for the readers of outside input, built with clang
+# under ASan + UBSan, each run for a bounded time; any finding fails.
+test-fuzz:
+	@$(MAKE) --no-print-directory PRESET=fuzz test
 
 # The engine and its tests, and the runner with the reference outputs,
 # cross-built for arm64 and run under qemu (installs only the cross

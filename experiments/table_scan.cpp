@@ -103,11 +103,9 @@ bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, Ta
   }
   scan.size = reader.Size();
   const std::string header = HeaderOf(kind);
-  if (scan.size < header.size()) {
-    if (IsCutHeader(scan)) return true;
-    complaint = path + " does not start with the header of this table";
-    return false;
-  }
+  if (scan.size < header.size() && IsCutHeader(scan)) return true;
+  // Anything else shorter than the header is refused below, as an earlier
+  // version's header alone (shorter than today's) is refused for what it is.
   std::string_view line;
   const LineReader::Status status = reader.Next(line);
   if (status == LineReader::Status::kFailed) {

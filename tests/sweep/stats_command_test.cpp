@@ -204,27 +204,33 @@ std::string InEarlierForm(const std::string& table, bool runs) {
   return older;
 }
 
+// With rows, or with its headers alone (stopped before its first run ended;
+// an earlier header is shorter than today's, and no start of it).
 TEST(Stats, AFolderOfTheVersionBeforeIsRefusedNotMixed) {
-  ScratchDir scratch;
-  std::vector<std::string> sweep = testing::CheapSweep(scratch / "out");
-  ASSERT_EQ(Invoke(sweep).exitCode, kExitOk);
-  for (const char* table : {"runs.csv", "rounds.csv"}) {
-    const auto path = scratch.Path() / "out" / table;
-    WriteText(path, InEarlierForm(ReadText(path), std::string(table) == "runs.csv"));
-  }
-  const auto before = testing::FolderContents(scratch.Path() / "out");
-  sweep.push_back("--resume");
-  const struct {
-    const char* what;
-    std::vector<std::string> args;
-  } cases[] = {{"resume", sweep}, {"merge", {"merge", scratch / "out", "--out", scratch / "merged"}}};
-  for (const auto& c : cases) {
-    const Invocation refused = Invoke(c.args);
-    EXPECT_EQ(refused.exitCode, kExitUsage) << c.what;
-    EXPECT_NE(refused.err.find("was written by an earlier version, whose tables lack columns this one writes"),
-              std::string::npos)
-        << c.what << ": " << refused.err;
-    EXPECT_EQ(testing::FolderContents(scratch.Path() / "out"), before) << c.what;
+  for (const bool headersOnly : {false, true}) {
+    ScratchDir scratch;
+    std::vector<std::string> sweep = testing::CheapSweep(scratch / "out");
+    ASSERT_EQ(Invoke(sweep).exitCode, kExitOk);
+    for (const char* table : {"runs.csv", "rounds.csv"}) {
+      const auto path = scratch.Path() / "out" / table;
+      std::string older = InEarlierForm(ReadText(path), std::string(table) == "runs.csv");
+      if (headersOnly) older.resize(older.find('\n') + 1);
+      WriteText(path, older);
+    }
+    const auto before = testing::FolderContents(scratch.Path() / "out");
+    sweep.push_back("--resume");
+    const struct {
+      const char* what;
+      std::vector<std::string> args;
+    } cases[] = {{"resume", sweep}, {"merge", {"merge", scratch / "out", "--out", scratch / "merged"}}};
+    for (const auto& c : cases) {
+      const Invocation refused = Invoke(c.args);
+      EXPECT_EQ(refused.exitCode, kExitUsage) << c.what << (headersOnly ? ", headers only" : "");
+      EXPECT_NE(refused.err.find("was written by an earlier version, whose tables lack columns this one writes"),
+                std::string::npos)
+          << c.what << (headersOnly ? ", headers only" : "") << ": " << refused.err;
+      EXPECT_EQ(testing::FolderContents(scratch.Path() / "out"), before) << c.what;
+    }
   }
 }
 

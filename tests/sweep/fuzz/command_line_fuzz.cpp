@@ -10,40 +10,31 @@
 
 #include "cli/cli_main.h"
 #include "experiments/sweep_plan.h"
+#include "tests/sweep/fuzz/sound_lists.h"
 
 namespace {
 
 bool SettingsInRange(const quillmere::Settings& s) {
-  return s.maxRounds >= 1 && s.pMutation >= 0.0 && s.pMutation <= 1.0 && s.dimSizeItem >= 0 && s.dimSizeItem <= 2 &&
-         s.initialDistItem >= 0 && s.initialDistItem <= 3 && s.distanceParItem >= 0 && s.distanceParItem <= 5;
-}
-
-bool ListsInRange(const quillmere::experiments::SettingsLists& l) {
-  if (l.maxRounds.empty() || l.pMutations.empty() || l.dimSizeItems.empty() || l.initialDistItems.empty() ||
-      l.distanceParItems.empty()) {
-    return false;
-  }
-  for (auto r : l.maxRounds)
-    if (r < 1) return false;
-  for (auto p : l.pMutations)
-    if (!(p >= 0.0 && p <= 1.0)) return false;
-  for (auto d : l.dimSizeItems)
-    if (d < 0 || d > 2) return false;
-  for (auto i : l.initialDistItems)
-    if (i < 0 || i > 3) return false;
-  for (auto e : l.distanceParItems)
-    if (e < 0 || e > 5) return false;
-  return true;
+  using namespace quillmere::fuzz;
+  using namespace quillmere::experiments;
+  return SoundRounds(s.maxRounds) && SoundPMutation(s.pMutation) && SoundItem(DimSizeNames())(s.dimSizeItem) &&
+         SoundItem(InitialDistNames())(s.initialDistItem) && SoundItem(DistanceNames())(s.distanceParItem) &&
+         SoundSide(s.side) && SoundRadius(s.radius);
 }
 
 bool Sound(const quillmere::cli::CommandLine& line) {
   if (line.command == "run") return SettingsInRange(line.run.settings);
   if (line.command == "sweep") {
     const auto& s = line.sweep;
-    return ListsInRange(s.lists) && s.replicates >= 1 && s.threads <= 1024 && !s.outDir.empty() &&
+    return quillmere::fuzz::SoundLists(s.lists) && s.replicates >= 1 && s.threads <= 1024 && !s.outDir.empty() &&
            (s.shard.empty() || quillmere::experiments::CheckShard(s.shard).empty());
   }
   if (line.command == "merge") return !line.merge.inputs.empty() && !line.merge.outDir.empty();
+  if (line.command == "stats") {
+    const auto& item = line.stats.dimSizeItem;
+    return !line.stats.files.empty() &&
+           (!item || quillmere::fuzz::SoundItem(quillmere::experiments::DimSizeNames())(*item));
+  }
   return false;
 }
 
