@@ -10,6 +10,7 @@
 #include "cli/exit_codes.h"
 #include "cli/movie_options.h"
 #include "cli/slurm_script.h"
+#include "cli/stop_signals.h"
 #include "cli/sweep_setup.h"
 #include "experiments/append_file.h"
 #include "experiments/file_output.h"
@@ -75,11 +76,21 @@ Status PreparePictures(const SweepOptions& options, const SweepSetup& setup, Swe
   return {};
 }
 
+// What a sweep stopped by SIGINT or SIGTERM leaves: the runs finished so far.
+struct Interruption {
+  int signal = 0;  // none: the sweep was not interrupted
+  std::uint64_t kept = 0;
+  std::uint64_t total = 0;
+};
+
 // Makes the runs the tables lack and appends each finished run's rows, in
 // run-index order: its pictures first, then its rounds rows, then its runs
-// row, so a run counts as finished only once all of it is written.
+// row, so a run counts as finished only once all of it is written. The
+// first SIGINT or SIGTERM stops the runs under way, which are left to a
+// resume, and no more are started.
 // `addedBelow`: a run was added below the highest kept one.
-Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedBelow, std::ostream& err) {
+Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedBelow, Interruption& interruption,
+              std::ostream& err) {
   const fs::path dir(options.outDir);
   const SweepPlan plan = setup.record.Plan();
   TodoRuns todo(setup.record.shard, plan.RunCount(), setup.tables.runs);
@@ -99,15 +110,24 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
   const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   std::vector<Failure> failures;
   std::string todoFailure;
+  StopSignals signals;
+  inputs.stop = &signals.Flag();
+  interruption.total = setup.record.shard.RunsOf(plan.RunCount());
+  interruption.kept = setup.kept.count;
   {
     Progress progress(err, ChooseProgress(options.progress, err), setup.record.shard.RunsOf(plan.RunCount()),
                       setup.kept.count);
     inputs.roundsDone = &progress.RoundCounter();
     inputs.agentRoundsDone = &progress.AgentRoundCounter();
     RunInOrder<std::uint64_t, FinishedRun>(
-        [&] { return todo.Next(todoFailure); }, threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
+        [&]() -> std::optional<std::uint64_t> {
+          if (signals.Flag().load()) return std::nullopt;
+          return todo.Next(todoFailure);
+        },
+        threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
         [&](const std::uint64_t& index) { return ExecuteSweepRun(plan.At(index), inputs); },
         [&](FinishedRun&& run) {
+          if (run.interrupted) return false;  // it and those after it are the resume's
           failures = std::move(run.failures);
           if (failures.empty() && !(roundsFile.Append(run.roundsRows) && runsFile.Append(run.runsRow))) {
             failures.push_back(WriteFailure(roundsFile.Failure() + runsFile.Failure()));
@@ -115,9 +135,11 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
           if (!failures.empty()) return false;
           addedBelow = addedBelow || (setup.kept.highest && run.index < *setup.kept.highest);
           progress.RunFinished();
+          ++interruption.kept;
           return true;
         });
   }
+  interruption.signal = signals.Caught();
   if (failures.empty() && !todoFailure.empty()) failures.push_back(WriteFailure(todoFailure));
   if (failures.empty() && !(roundsFile.Close() && runsFile.Close())) {
     failures.push_back(WriteFailure(roundsFile.Failure() + runsFile.Failure()));
@@ -141,7 +163,7 @@ Status SortTables(const SweepOptions& options, const PlanRecord& record) {
 }
 
 // The sweep after its options were read; a failure says why it stopped.
-Status Sweep(const SweepOptions& options, std::ostream& err) {
+Status Sweep(const SweepOptions& options, Interruption& interruption, std::ostream& err) {
   // Before the folder is touched; a resume may also take --images from the folder's plan.
   std::string noPictures;
   if (options.images && !RunImages::Available(noPictures)) return UsageFailure("--images: " + noPictures);
@@ -161,7 +183,7 @@ Status Sweep(const SweepOptions& options, std::ostream& err) {
     if (!checked.Ok()) return checked;
   }
   bool addedBelow = false;
-  if (Status ran = RunAll(options, setup, addedBelow, err); !ran.Ok()) return ran;
+  if (Status ran = RunAll(options, setup, addedBelow, interruption, err); !ran.Ok()) return ran;
   if (addedBelow || !setup.kept.sorted) return SortTables(options, setup.record);
   return {};
 }
@@ -265,7 +287,14 @@ int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& e
     if (const Status written = WriteSlurmScript(options, out, err); !written.Ok()) return Report(err, written.Why());
     return kExitOk;
   }
-  if (const Status swept = Sweep(options, err); !swept.Ok()) return Report(err, swept.Why());
+  Interruption interruption;
+  if (const Status swept = Sweep(options, interruption, err); !swept.Ok()) return Report(err, swept.Why());
+  if (interruption.signal != 0) {
+    err << kProgramName << ": interrupted: " << interruption.kept << " of " << interruption.total
+        << " runs finished and kept; resume with: quillmere-cli sweep --resume --out " << ShellWord(options.outDir)
+        << '\n';
+    return ExitCodeOfSignal(interruption.signal);
+  }
   out.flush();
   return kExitOk;
 }

@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
 #include <mutex>
 
 #include "pictures/picture_interface.h"
@@ -17,6 +20,20 @@
 namespace quillmere::pictures {
 namespace {
 
+QtMessageHandler previousHandler = nullptr;
+
+// Cluster nodes and containers often have no XDG_RUNTIME_DIR; the GUI
+// library then says it makes a folder of its own, which changes nothing for
+// pictures drawn off screen. Every other message passes on as before.
+void WithoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (previousHandler != nullptr) {
+    previousHandler(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}
+
 // Text drawing needs a GUI application; one is started off screen (unless
 // the user chose a platform) by the first pictures and kept for the process.
 // It is never destroyed: the first pictures may come from a thread that has
@@ -27,6 +44,7 @@ void StartGuiIfNeeded() {
   std::call_once(started, [] {
     if (QCoreApplication::instance() != nullptr) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    previousHandler = qInstallMessageHandler(WithoutRuntimeFolderNote);
     static int argc = 1;
     static char name[] = "quillmere-cli";
     static char* argv[] = {name, nullptr};

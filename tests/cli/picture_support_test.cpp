@@ -55,6 +55,20 @@ TEST(PictureSupport, APlainRunLoadsNoGuiLibrary) {
   EXPECT_FALSE(LibraryLoaded("libavcodec"));
 }
 
+// Cluster nodes and containers often have no XDG_RUNTIME_DIR: pictures are
+// made there without a note about it from the GUI library.
+TEST(PictureSupport, PicturesWithoutARuntimeFolderSayNothingOfIt) {
+  if (std::string why; !RunImages::Available(why)) GTEST_SKIP() << why;
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ScratchDir scratch;
+  ::testing::internal::CaptureStderr();
+  const Invocation run = Invoke({"run", "--seed", "1", "--rounds", "2", "--map-png", scratch / "map.png"});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+  EXPECT_EQ(said, "");
+  EXPECT_TRUE(fs::exists(scratch / "map.png"));
+}
+
 TEST(PictureSupport, PictureOptionsLoadItOrAreRefusedInOneLine) {
   std::string why;
   const bool available = RunImages::Available(why);

@@ -60,6 +60,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun, ::testing::Values(SignalCase{S
                            return std::string(param.param.signal == SIGINT ? "SIGINT" : "SIGTERM");
                          });
 
+class InterruptedSweep : public ::testing::TestWithParam<SignalCase> {};
+
+// A sweep stopped by SIGINT or SIGTERM ends its status line and says how
+// many runs it keeps and the command that goes on.
+TEST_P(InterruptedSweep, SaysWhatItKeepsAndHowToResume) {
+  const ScratchDir scratch;
+  const std::string runs = scratch / "out/runs.csv";
+  ChildProcess sweep(QUILLMERE_CLI_PATH,
+                     {"sweep", "--seed", "4", "--replicates", "100000", "--rounds", "20", "--threads", "2",
+                      "--progress", "always", "--out", scratch / "out"},
+                     {.stderrPath = scratch / "stderr.txt"});
+  ASSERT_TRUE(WaitFor(sweep, [&] { return Lines(ReadText(runs)).size() >= 3; })) << sweep.Stderr();
+  sweep.Signal(GetParam().signal);
+  EXPECT_EQ(sweep.ExitCode(), GetParam().exitCode) << sweep.Stderr();
+  const std::size_t kept = Lines(ReadText(runs)).size() - 1;
+  const std::vector<std::string> said = Lines(sweep.Stderr());
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "quillmere-cli: interrupted: " + std::to_string(kept) +
+                             " of 100000 runs finished and kept; resume with: quillmere-cli sweep --resume --out " +
+                             scratch / "out");
+  EXPECT_EQ(ReadText(scratch / "stderr.txt").back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSweep,
+                         ::testing::Values(SignalCase{SIGINT, 130}, SignalCase{SIGTERM, 143}),
+                         [](const ::testing::TestParamInfo<SignalCase>& param) {
+                           return std::string(param.param.signal == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
+
 TEST(InterruptedSweepRun, HasNoRunsRowSoAResumeMakesItAgain) {
   const std::atomic<bool> stop{true};
   SweepRunInputs inputs;
