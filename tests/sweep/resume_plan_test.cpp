@@ -193,6 +193,7 @@ TEST(ResumePlan, BareResumeOfAFolderWithoutASweepIsRefused) {
 // Given only some of the plan's options, a resume that differs names the
 // part they set, not one left to its default.
 TEST(ResumePlan, NamesThePartTheGivenOptionsSet) {
+  if (std::string why; !RunImages::Available(why)) GTEST_SKIP() << why;
   ScratchDir scratch;
   ASSERT_EQ(Invoke(CheapSweep(scratch / "out")).exitCode, kExitOk);
   const Invocation withImages = Invoke({"sweep", "--resume", "--images", "--out", scratch / "out"});
