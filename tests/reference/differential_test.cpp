@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
 // every product, in the engine as in the transcription.
 TEST(EngineAgainstReferenceScores, InexactWeightsAgreeScoreByScore) {
   // The integer stand-in for long double (reference/integer_extended.h) does
-  // not yet give long double's sums for terms this small; the engine's own
-  // bits are the same on every machine (checked against this machine's).
+  // not yet give long double's sums for terms this small: where it stands in,
+  // this case is left to the machines that have long double itself.
   if (!testing::kLongDoubleIsExtended) GTEST_SKIP() << "the reference's sums of tiny terms need long double here";
   auto model = std::make_unique<Model>();
   model->World = TWorld(199);
