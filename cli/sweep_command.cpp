@@ -277,7 +277,6 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
     for (const char* name : kPlanOptions) {
       if (sweep->count(name) > 0) options.planOptionsGiven.emplace_back(name);
     }
-    options.planGiven = !options.planOptionsGiven.empty();
     options.sizeGiven = sweep->count("--size") > 0;
   });
 }

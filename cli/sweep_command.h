@@ -29,14 +29,14 @@ struct SweepOptions {
   std::string worldPath;  // empty: random starting populations
   bool images = false;
   bool movies = false;
-  std::string movieFormat = "mp4";            // with movies: the extension of each
-  MovieOptions movie;                         // with movies: their timing (the path is each run's own)
-  std::string progress = "auto";              // auto|always|never
-  bool planGiven = false;                     // any option of the plan given (else --resume takes the folder's)
-  std::vector<std::string> planOptionsGiven;  // those options, as "--rounds"
-  bool sizeGiven = false;                     // else a --world file gives the side
-  std::string slurmScript;                    // write the sweep as a Slurm array job here instead of running it
-  std::uint64_t shards = 0;                   // with slurmScript: its array tasks
+  std::string movieFormat = "mp4";  // with movies: the extension of each
+  MovieOptions movie;               // with movies: their timing (the path is each run's own)
+  std::string progress = "auto";    // auto|always|never
+  // The options of the plan given, as "--rounds" (none: --resume takes the folder's plan).
+  std::vector<std::string> planOptionsGiven;
+  bool sizeGiven = false;    // else a --world file gives the side
+  std::string slurmScript;   // write the sweep as a Slurm array job here instead of running it
+  std::uint64_t shards = 0;  // with slurmScript: its array tasks
   std::string slurmTime = "04:00:00";
 };
 

@@ -110,7 +110,7 @@ Status ResumePlan(const SweepOptions& options, SweepSetup& setup, PlanRecord& fo
     case PlanFile::kBad: return UsageFailure(complaint);
     case PlanFile::kRead: break;
   }
-  return options.planGiven ? Match(options, folder, setup) : Adopt(options, folder, setup);
+  return options.planOptionsGiven.empty() ? Adopt(options, folder, setup) : Match(options, folder, setup);
 }
 
 // The world file may have been given under another name: the plan records
@@ -178,7 +178,7 @@ Status SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::ostream& er
     return UsageFailure("the sweep has " + (runCount == UINT64_MAX ? "2^64 or more" : std::to_string(runCount)) +
                         " runs, more than 2^40");
   }
-  const bool bareResume = options.resume && !options.planGiven;
+  const bool bareResume = options.resume && options.planOptionsGiven.empty();
   if (bareResume && !HoldsSweep(options.outDir)) return NothingToResume(options);  // before the lock makes the folder
   if (Status status = Locked(options, setup); !status.Ok()) return status;
   if (!HoldsSweep(options.outDir)) return bareResume ? NothingToResume(options) : StartNew(options, setup, err);
