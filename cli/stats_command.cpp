@@ -4,7 +4,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -14,7 +13,6 @@
 #include "experiments/table_schema.h"
 #include "experiments/world_file.h"
 #include "model/initial_population.h"
-#include "model/world_text.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
 
@@ -42,22 +40,14 @@ int SmallestDimSizeItem(const TWorld& world) {
 // Reads one population into `model`, its DimSize given or else the smallest
 // whose strategies hold every digit.
 Status LoadPopulation(const std::string& path, const std::string& text, std::optional<int> dimSizeItem, Model& model) {
-  const auto read = [&](int item) {
-    std::istringstream in(text);
-    return ReadWorldText(in, kDimSizeValues[static_cast<std::size_t>(item)], model.World);
-  };
-  auto error = read(dimSizeItem.value_or(2));
-  if (!error && !dimSizeItem) {
+  Status read = ParseWorldText(path, text, dimSizeItem.value_or(2), model.World);
+  if (read.Ok() && !dimSizeItem) {
     // Traits are laid out by DimSize: read again as the one that fits.
     dimSizeItem = SmallestDimSizeItem(model.World);
-    error = read(*dimSizeItem);
+    read = ParseWorldText(path, text, *dimSizeItem, model.World);
   }
-  if (error) {
-    return UsageFailure(path + ':' + std::to_string(error->line) + ':' + std::to_string(error->column) + ": " +
-                        error->message);
-  }
-  SetUpStrategySpace(model, *dimSizeItem);
-  return {};
+  if (read.Ok()) SetUpStrategySpace(model, *dimSizeItem);
+  return read;
 }
 
 }  // namespace
