@@ -10,16 +10,32 @@ namespace quillmere::cli {
 using namespace experiments;
 namespace {
 
-// An option whose value must be one of `names`; stores the item index.
-void AddItemOption(CLI::App& command, const std::string& flag, const std::vector<std::string>& names, int& item,
-                   const std::string& description) {
+constexpr const char* kDimSizeHelp = "Traits in use, 1 to 10 (window: 1|2|4)";
+constexpr const char* kInitialDistHelp =
+    "Initial traits: a threshold T from 0 to 1 (each trait 1 below it) or pair shares A:B:C:D in eighths "
+    "summing to 8 (window: 0.5|0.4|3:1:1:3|1:1:3:3)";
+constexpr const char* kDistanceHelp = "Distance weights: nb or an exponent from 0 to 8 (window: nb|0|1|2|3|4)";
+
+// An option of one value read by `parse` and given to the settings by `set`.
+template <class T>
+void AddValueOption(CLI::App& command, const std::string& flag, Settings& settings,
+                    std::optional<SettingError> (*parse)(std::string_view, T&), void (*set)(Settings&, const T&),
+                    std::string (*check)(const std::string&), const std::string& typeName,
+                    const std::string& description) {
   command
       .add_option_function<std::string>(
-          flag, [&names, &item](const std::string& value) { item = ItemIndex(names, value); },
-          description + " (" + JoinNames(names) + ", default " + names[static_cast<std::size_t>(item)] + ")")
-      ->type_name(JoinNames(names))
-      ->check(CLI::Validator([&names](std::string& value) { return CheckItem(names, value); }, "", flag));
+          flag,
+          [&settings, parse, set](const std::string& text) {
+            T value{};
+            parse(text, value);
+            set(settings, value);
+          },
+          description)
+      ->type_name(typeName)
+      ->check(CLI::Validator([check](std::string& value) { return check(value); }, "", flag));
 }
+
+void SetDimSizeValue(Settings& s, const int& dimSize) { SetDimSize(s, dimSize); }
 
 // An option taking a comma-separated list read by `read`.
 template <class T>
@@ -38,14 +54,6 @@ void AddListOption(CLI::App& command, const std::string& flag, std::vector<T>& v
           "", flag));
 }
 
-void AddItemListOption(CLI::App& command, const std::string& flag, const std::vector<std::string>& names,
-                       std::vector<int>& items, const std::string& description) {
-  AddListOption<int>(
-      command, flag, items,
-      [&names](const std::string& list, std::vector<int>& values) { return ReadItemList(list, names, values); }, "LIST",
-      description + ", from " + JoinNames(names, ",") + " (default " + names[static_cast<std::size_t>(items[0])] + ")");
-}
-
 }  // namespace
 
 CLI::Validator WholeNumberValidator(std::uint64_t low, std::uint64_t high, const std::string& what) {
@@ -60,9 +68,12 @@ void AddSettingsOptions(CLI::App& command, Settings& settings) {
   command.add_option("--pmutation", settings.pMutation, "Flip probability per trait, 0 to 1 (window: 0.1|0.2|0.5)")
       ->capture_default_str()
       ->check(CLI::Validator([](std::string& value) { return CheckPMutation(value); }, "", "--pmutation"));
-  AddItemOption(command, "--dimsize", DimSizeNames(), settings.dimSizeItem, "Traits in use");
-  AddItemOption(command, "--initial-dist", InitialDistNames(), settings.initialDistItem, "Initial distribution");
-  AddItemOption(command, "--distance", DistanceNames(), settings.distanceParItem, "Distance parameter e");
+  AddValueOption<int>(command, "--dimsize", settings, ParseDimSize, SetDimSizeValue, CheckDimSize, "D",
+                      kDimSizeHelp + std::string(" (default 2)"));
+  AddValueOption<InitialDist>(command, "--initial-dist", settings, ParseInitialDist, SetInitialDist, CheckInitialDist,
+                              "T|A:B:C:D", kInitialDistHelp + std::string(" (default 0.4)"));
+  AddValueOption<DistancePar>(command, "--distance", settings, ParseDistancePar, SetDistance, CheckDistance, "nb|E",
+                              kDistanceHelp + std::string(" (default 4)"));
   command.add_option("--size", settings.side, "Side of the torus, 5 to 2000 (window: 50)")
       ->capture_default_str()
       ->check(CLI::Validator([](std::string& value) { return CheckSize(value); }, "", "--size"));
@@ -82,9 +93,12 @@ void AddSettingsListOptions(CLI::App& command, SettingsLists& lists) {
   AddListOption<double>(
       command, "--pmutation", lists.pMutations, ReadPMutationList, "LIST",
       "Flip probabilities, 0 to 1 (window: 0.1,0.2,0.5; default " + PMutationText(lists.pMutations[0]) + ")");
-  AddItemListOption(command, "--dimsize", DimSizeNames(), lists.dimSizeItems, "Traits in use");
-  AddItemListOption(command, "--initial-dist", InitialDistNames(), lists.initialDistItems, "Initial distributions");
-  AddItemListOption(command, "--distance", DistanceNames(), lists.distanceParItems, "Distance parameters e");
+  AddListOption<int>(command, "--dimsize", lists.dimSizes, ReadDimSizeList, "LIST",
+                     kDimSizeHelp + std::string(", each (default 2)"));
+  AddListOption<InitialDist>(command, "--initial-dist", lists.initialDists, ReadInitialDistList, "LIST",
+                             kInitialDistHelp + std::string(", each (default 0.4)"));
+  AddListOption<DistancePar>(command, "--distance", lists.distances, ReadDistanceList, "LIST",
+                             kDistanceHelp + std::string(", each (default 4)"));
   AddListOption<int>(command, "--size", lists.sides, ReadSizeList, "LIST",
                      "Sides of the torus, 5 to 2000 (window: 50; default 50)");
   AddListOption<int>(command, "--radius", lists.radii, ReadRadiusList, "LIST",

@@ -75,7 +75,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (!options.worldPath.empty()) {
     // The file gives the side, unless --size does, which it must then match.
     const int side = options.sizeGiven ? resolved.side : 0;
-    if (const Status loaded = LoadWorldFile(options.worldPath, resolved.dimSizeItem, *start, side); !loaded.Ok()) {
+    if (const Status loaded = LoadWorldFile(options.worldPath, DimSizeOf(resolved), *start, side); !loaded.Ok()) {
       return Report(err, loaded.Why());
     }
     resolved.side = start->Side();
@@ -83,8 +83,12 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (const std::string complaint = CheckRadiiFitSides({resolved.radius}, {resolved.side}); !complaint.empty()) {
     return Report(err, UsageFailure(complaint));
   }
+  if (!options.dumpWorldPath.empty() && DimSizeOf(resolved) > kLargestFileDimSize) {
+    return Report(
+        err, UsageFailure(std::string("--dump-world: ") + kNoFileForDimSize + std::to_string(DimSizeOf(resolved))));
+  }
   CheckedStream standardOutput(out, "standard output");
-  auto table = std::make_unique<RoundsTableFile>(options.csvPath, standardOutput);
+  auto table = std::make_unique<RoundsTableFile>(options.csvPath, standardOutput, DimSizeOf(resolved));
   if (!options.csvPath.empty()) {
     if (const Status opened = table->Open(); !opened.Ok()) return Report(err, opened.Why());
   }

@@ -1,5 +1,6 @@
 #include "cli/slurm_script.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
@@ -18,10 +19,13 @@ std::string PlanArguments(const SlurmScriptRequest& request) {
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
     const std::string key = line.substr(0, equals);
+    const auto& columns = request.pointColumns;
+    if (std::find(columns.begin(), columns.end(), key) != columns.end()) continue;  // the points file's
     for (const std::string_view option : kOptionKeys) {
       if (key == option) arguments += " --" + key + ' ' + ShellWord(line.substr(equals + 1));
     }
   }
+  if (!request.pointsPath.empty()) arguments += " --points " + ShellWord(request.pointsPath);
   if (!request.worldPath.empty()) arguments += " --world " + ShellWord(request.worldPath);
   if (request.plan.images.value_or(false)) arguments += " --images";
   if (!request.movieArguments.empty()) arguments += ' ' + request.movieArguments;

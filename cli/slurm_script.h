@@ -12,13 +12,15 @@
 namespace quillmere::cli {
 
 struct SlurmScriptRequest {
-  experiments::PlanRecord plan;  // the seed must be the one every shard uses
-  std::string worldPath;         // empty: random starting populations
-  std::uint64_t shards = 1;      // array tasks
-  unsigned threadsPerTask = 1;   // runs at a time in each task (its --cpus-per-task)
-  std::string timeLimit;         // each task's --time
-  std::string outDir;            // shards in OUT/shard-K, the merge in OUT/all
-  std::string movieArguments;    // the movie options each shard repeats, or empty
+  experiments::PlanRecord plan;           // the seed must be the one every shard uses
+  std::string worldPath;                  // empty: random starting populations
+  std::string pointsPath;                 // empty: the grid of the plan's lists
+  std::vector<std::string> pointColumns;  // the settings the points file gives
+  std::uint64_t shards = 1;               // array tasks
+  unsigned threadsPerTask = 1;            // runs at a time in each task (its --cpus-per-task)
+  std::string timeLimit;                  // each task's --time
+  std::string outDir;                     // shards in OUT/shard-K, the merge in OUT/all
+  std::string movieArguments;             // the movie options each shard repeats, or empty
 };
 
 std::string SlurmArrayScript(const SlurmScriptRequest& request);

@@ -28,25 +28,25 @@ Status ReadText(const std::string& path, std::istream& in, std::string& text) {
   return ReadWorldFileText(path, text);
 }
 
-// The DimSize item whose strategies hold every digit of a population read as
-// DimSize 4: the smallest such.
-int SmallestDimSizeItem(const TWorld& world) {
+// The smallest of the window's DimSizes whose strategies hold every digit of
+// a population read as DimSize 4.
+int SmallestDimSize(const TWorld& world) {
   int largest = 0;
   for (int Y = 1; Y <= world.Side(); ++Y)
     for (int X = 1; X <= world.Side(); ++X) largest = std::max(largest, StrategyNumberOf(world(X, Y).Strategy, 4));
-  return largest <= 2 ? 0 : largest <= 4 ? 1 : 2;
+  return largest <= 2 ? 1 : largest <= 4 ? 2 : 4;
 }
 
 // Reads one population into `model`, its DimSize given or else the smallest
 // whose strategies hold every digit.
-Status LoadPopulation(const std::string& path, const std::string& text, std::optional<int> dimSizeItem, Model& model) {
-  Status read = ParseWorldText(path, text, dimSizeItem.value_or(2), model.World);
-  if (read.Ok() && !dimSizeItem) {
+Status LoadPopulation(const std::string& path, const std::string& text, std::optional<int> dimSize, Model& model) {
+  Status read = ParseWorldText(path, text, dimSize.value_or(kLargestFileDimSize), model.World);
+  if (read.Ok() && !dimSize) {
     // Traits are laid out by DimSize: read again as the one that fits.
-    dimSizeItem = SmallestDimSizeItem(model.World);
-    read = ParseWorldText(path, text, *dimSizeItem, model.World);
+    dimSize = SmallestDimSize(model.World);
+    read = ParseWorldText(path, text, *dimSize, model.World);
   }
-  if (read.Ok()) SetUpStrategySpace(model, *dimSizeItem);
+  if (read.Ok()) SetUpStrategySpaceOf(model, *dimSize);
   return read;
 }
 
@@ -57,9 +57,11 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
   stats->add_option("files", options.files, "Populations in the --dump-world form ('-': standard input)")
       ->required()
       ->type_name("FILE");
-  stats->add_option("--dimsize", options.dimSizeItem, "How to read the digits: 1|2|4 (default: the smallest that fits)")
-      ->type_name("1|2|4")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"1", 0}, {"2", 1}, {"4", 2}}));
+  stats
+      ->add_option("--dimsize", options.dimSize,
+                   "How to read the digits: 1 to 4 (default: the smallest of 1|2|4 that fits)")
+      ->type_name("D")
+      ->check(WholeNumberValidator(1, kLargestFileDimSize, "a DimSize from 1 to 4 (a digit per agent)"));
 }
 
 // Each file's row is written as soon as it is read, so a file that cannot be
@@ -73,7 +75,7 @@ int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& ou
   for (const std::string& path : options.files) {
     std::string text;
     Status read = ReadText(path, in, text);
-    if (read.Ok()) read = LoadPopulation(path, text, options.dimSizeItem, *model);
+    if (read.Ok()) read = LoadPopulation(path, text, options.dimSize, *model);
     if (!read.Ok()) return Report(err, read.Why());
     CountStrategies(*model);
     double entropy = 0.0;

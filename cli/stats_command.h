@@ -16,7 +16,7 @@ namespace quillmere::cli {
 
 struct StatsOptions {
   std::vector<std::string> files;
-  std::optional<int> dimSizeItem;  // none: the smallest DimSize whose strategies hold every digit
+  std::optional<int> dimSize;  // none: the smallest of 1, 2 and 4 whose strategies hold every digit
 };
 
 void AddStatsCommand(CLI::App& app, StatsOptions& options);

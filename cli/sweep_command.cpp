@@ -33,10 +33,10 @@ namespace fs = std::filesystem;
 constexpr unsigned kMaxThreads = 1024;
 
 // The options that make up the plan; --resume without any takes the folder's.
-constexpr const char* kPlanOptions[] = {"--rounds",   "--pmutation",    "--dimsize", "--initial-dist",
-                                        "--distance", "--size",         "--radius",  "--replicates",
-                                        "--seed",     "--shard",        "--world",   "--images",
-                                        "--movies",   "--movie-format", "--fps",     "--movie-every"};
+constexpr const char* kPlanOptions[] = {"--rounds",      "--pmutation", "--dimsize",    "--initial-dist", "--distance",
+                                        "--size",        "--radius",    "--replicates", "--seed",         "--shard",
+                                        "--world",       "--images",    "--movies",     "--movie-format", "--fps",
+                                        "--movie-every", "--points"};
 
 ProgressMode ChooseProgress(const std::string& when, const std::ostream& err) {
   if (when == "never") return ProgressMode::kOff;
@@ -102,6 +102,7 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
   }
   SweepRunInputs inputs;
   inputs.starts = setup.worlds.Starts();
+  inputs.largestDimSize = plan.LargestDimSize();
   Model keeperModel;
   std::unique_ptr<RunImages> guiKeeper;
   if (Status prepared = PreparePictures(options, setup, inputs, keeperModel, guiKeeper); !prepared.Ok()) {
@@ -194,6 +195,15 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
     return UsageFailure("--slurm-script writes every shard's command itself; leave out --shard and --resume");
   }
   SlurmScriptRequest request;
+  if (!options.pointsPath.empty()) {
+    SweepOptions design = options;
+    if (Status loaded = LoadSweepDesign(design); !loaded.Ok()) return loaded;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(options.pointsPath, ec);
+    request.pointsPath = ec ? options.pointsPath : absolute.lexically_normal().string();
+    request.pointColumns = design.pointColumns;
+    request.plan.points = design.points;
+  }
   request.plan.lists = options.lists;
   request.plan.replicates = options.replicates;
   request.plan.images = options.images;
@@ -204,6 +214,7 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
     err << "seed: " << request.plan.seed << '\n';
   }
   request.worldPath = options.worldPath;
+  request.pointsPath = options.pointsPath;
   request.shards = options.shards;
   request.threadsPerTask = options.threads != 0 ? options.threads : 8;
   request.timeLimit = options.slurmTime;
@@ -224,10 +235,10 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
 }  // namespace
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options) {
-  CLI::App* sweep =
-      app.add_subcommand("sweep", "Runs every combination of the listed settings, in parallel, into tables");
+  CLI::App* sweep = app.add_subcommand(
+      "sweep", "Runs every combination of the listed settings, or the points of a design, in parallel, into tables");
   AddSettingsListOptions(*sweep, options.lists);
-  sweep->add_option("--replicates", options.replicates, "Runs per combination (default 1)")
+  sweep->add_option("--replicates", options.replicates, "Runs per combination or point (default 1)")
       ->check(WholeNumberValidator(1, kMaxReplicates, "a whole number from 1 to 1000000"));
   CLI::Option* seed =
       sweep
@@ -245,6 +256,13 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       ->type_name("K/N")
       ->check(CLI::Validator([](std::string& value) { return CheckShard(value); }, "", "K/N"))
       ->needs(seed);
+  sweep
+      ->add_option("--points", options.pointsPath,
+                   "Run the points of a design instead of the grid: a CSV whose header names settings (rounds, "
+                   "pmutation, dimsize, initial-dist, distance, size, radius), one row per point; settings it "
+                   "lacks take their option's one value")
+      ->type_name("FILE.csv")
+      ->check(NonEmptyNameValidator());
   sweep->add_option("--world", options.worldPath, "Start every run from this population (--dump-world form)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());

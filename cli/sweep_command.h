@@ -1,9 +1,10 @@
 #pragma once
-// `quillmere-cli sweep`: every combination of listed settings times the
-// replicates, run in parallel, streamed as tables into an output folder that
+// `quillmere-cli sweep`: every combination of listed settings (or the points
+// of a design) times the replicates, run in parallel, streamed as tables into an output folder that
 // survives interruption (see experiments/sweep_plan.h, table_schema.h, sweep_folder.h).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "cli/choice_options.h"
 #include "cli/movie_options.h"
+#include "experiments/sweep_plan.h"
 
 namespace CLI {
 class App;
@@ -25,8 +27,12 @@ struct SweepOptions {
   unsigned threads = 0;               // 0: one per hardware thread
   std::string outDir;
   bool resume = false;
-  std::string shard;      // "K/N"; empty: the whole sweep
-  std::string worldPath;  // empty: random starting populations
+  std::string shard;       // "K/N"; empty: the whole sweep
+  std::string worldPath;   // empty: random starting populations
+  std::string pointsPath;  // empty: the grid of the lists; else a design's points (CSV)
+  // The points read from pointsPath; the lists then hold one value each, for the points' other settings.
+  std::shared_ptr<const experiments::Points> points;
+  std::vector<std::string> pointColumns;  // the settings the points file gives
   bool images = false;
   bool movies = false;
   std::string movieFormat = "mp4";  // with movies: the extension of each

@@ -1,8 +1,11 @@
 #include "cli/sweep_setup.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "experiments/points_file.h"
 #include "experiments/sorted_tables.h"
 #include "experiments/sweep_folder.h"
 
@@ -13,17 +16,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Absolute, so that a resume from another folder finds it.
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
 PlanRecord CommandRecord(const SweepOptions& options, const StartingWorlds& worlds) {
   PlanRecord record;
   record.lists = options.lists;
   record.replicates = options.replicates;
   record.worldDigest = worlds.Digest();
-  // Absolute, so that a resume from another folder finds it.
-  std::error_code ec;
-  const fs::path world = options.worldPath.empty() ? fs::path() : fs::absolute(options.worldPath, ec);
-  record.worldFile = ec ? options.worldPath : world.lexically_normal().string();
+  record.worldFile = Absolute(options.worldPath);
   record.shard = options.shard.empty() ? Shard{} : ParseShard(options.shard);
   record.images = options.images;
+  record.points = options.points;
+  record.pointsFile = Absolute(options.pointsPath);
   if (options.movies) record.movies = MoviePlan{options.movieFormat, options.movie.fps, options.movie.every};
   return record;
 }
@@ -76,7 +85,7 @@ Status StartNew(const SweepOptions& options, SweepSetup& setup, std::ostream& er
 Status Adopt(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup) {
   setup.record = folder;
   if (!folder.worldDigest) return {};
-  if (Status loaded = setup.worlds.Load(folder.worldFile, folder.lists.dimSizeItems); !loaded.Ok()) return loaded;
+  if (Status loaded = setup.worlds.Load(folder.worldFile, folder.Plan().DimSizes()); !loaded.Ok()) return loaded;
   if (setup.worlds.Digest() == folder.worldDigest) return {};
   return UsageFailure("'" + folder.worldFile + "', the world file of the sweep in '" + options.outDir +
                       "', holds another population now");
@@ -149,20 +158,91 @@ Status TidyTables(const SweepOptions& options, SweepSetup& setup) {
   return {};
 }
 
+bool Given(const SweepOptions& options, const std::string& option) {
+  const auto& given = options.planOptionsGiven;
+  return std::find(given.begin(), given.end(), option) != given.end();
+}
+
+}  // namespace
+
+// The points of --points: each setting's option gives the one value of the
+// points that lack a column for it, and none gives a setting the file has.
+Status LoadSweepDesign(SweepOptions& options) {
+  const SettingsLists& lists = options.lists;
+  const std::pair<const char*, std::size_t> lengths[] = {
+      {"rounds", lists.maxRounds.size()},   {"pmutation", lists.pMutations.size()},
+      {"dimsize", lists.dimSizes.size()},   {"initial-dist", lists.initialDists.size()},
+      {"distance", lists.distances.size()}, {"size", lists.sides.size()},
+      {"radius", lists.radii.size()}};
+  for (const auto& [name, length] : lengths) {
+    if (length != 1) {
+      return UsageFailure("--" + std::string(name) +
+                          ": a sweep of --points takes one value of each setting, for the points that lack it; "
+                          "list the values in the points file");
+    }
+  }
+  Settings defaults;
+  defaults.maxRounds = lists.maxRounds[0];
+  defaults.pMutation = lists.pMutations[0];
+  SetDimSize(defaults, lists.dimSizes[0]);
+  SetInitialDist(defaults, lists.initialDists[0]);
+  SetDistance(defaults, lists.distances[0]);
+  defaults.side = lists.sides[0];
+  defaults.radius = lists.radii[0];
+  auto points = std::make_shared<Points>();
+  PointColumns columns;
+  if (Status loaded = LoadPointsFile(options.pointsPath, defaults, *points, columns); !loaded.Ok()) return loaded;
+  for (const std::string& column : columns.names) {
+    if (Given(options, "--" + column)) {
+      return UsageFailure("--" + column + ": the points file '" + options.pointsPath + "' gives each point its " +
+                          column);
+    }
+  }
+  if (!options.worldPath.empty() && columns.Has("size")) {
+    return UsageFailure("--world gives every point the side of its population; '" + options.pointsPath +
+                        "' has a size column");
+  }
+  options.points = std::move(points);
+  options.pointColumns = columns.names;
+  return {};
+}
+
+namespace {
+
+// The side of every point is the population's.
+Status UseWorldSide(SweepOptions& options, int side) {
+  if (!options.points) return {};
+  auto points = std::make_shared<Points>(*options.points);
+  for (Settings& point : *points) {
+    point.side = side;
+    if (point.radius > LargestRadius(side)) {
+      return UsageFailure("--radius: " + std::to_string(point.radius) + " does not fit the side of " +
+                          std::to_string(side) + " of '" + options.worldPath + "'");
+    }
+  }
+  options.points = std::move(points);
+  return {};
+}
+
 // A --world file gives the side, unless --size does, which must then match it;
 // every radius must fit every side.
-Status LoadWorldAndSides(SweepOptions& options, SweepSetup& setup) {
+Status LoadInputs(SweepOptions& options, SweepSetup& setup) {
+  if (!options.pointsPath.empty()) {
+    if (Status loaded = LoadSweepDesign(options); !loaded.Ok()) return loaded;
+  }
   if (!options.worldPath.empty()) {
     if (options.sizeGiven && options.lists.sides.size() != 1) {
       return UsageFailure("--size: a sweep from --world has the one side of its population");
     }
     const int side = options.sizeGiven ? options.lists.sides.front() : 0;
-    if (Status loaded = setup.worlds.Load(options.worldPath, options.lists.dimSizeItems, side); !loaded.Ok()) {
-      return loaded;
-    }
+    const std::vector<int> dimSizes = SweepPlan(options.lists, 1, 0, options.points).DimSizes();
+    if (Status loaded = setup.worlds.Load(options.worldPath, dimSizes, side); !loaded.Ok()) return loaded;
     options.lists.sides = {setup.worlds.Side()};
+    if (Status sided = UseWorldSide(options, setup.worlds.Side()); !sided.Ok()) return sided;
   }
-  if (const std::string complaint = CheckRadiiFitSides(options.lists.radii, options.lists.sides); !complaint.empty()) {
+  // A design's points were checked one by one as read.
+  if (const std::string complaint = CheckRadiiFitSides(options.lists.radii, options.lists.sides);
+      !options.points && !complaint.empty()) {
     return UsageFailure(complaint);
   }
   return {};
@@ -172,8 +252,8 @@ Status LoadWorldAndSides(SweepOptions& options, SweepSetup& setup) {
 
 Status SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::ostream& err) {
   SweepOptions options = given;
-  if (Status status = LoadWorldAndSides(options, setup); !status.Ok()) return status;
-  const std::uint64_t runCount = SweepPlan(options.lists, options.replicates, 0).RunCount();
+  if (Status status = LoadInputs(options, setup); !status.Ok()) return status;
+  const std::uint64_t runCount = SweepPlan(options.lists, options.replicates, 0, options.points).RunCount();
   if (runCount > kMaxRuns) {
     return UsageFailure("the sweep has " + (runCount == UINT64_MAX ? "2^64 or more" : std::to_string(runCount)) +
                         " runs, more than 2^40");

@@ -24,6 +24,10 @@ struct SweepSetup {
   experiments::KeptRuns kept;
 };
 
+// Reads --points into options.points, the lists giving the settings the file
+// lacks; fails when the file or the options do not make a design.
+experiments::Status LoadSweepDesign(SweepOptions& options);
+
 // Fails when the sweep cannot go on; a seed drawn from the clock is said on err.
 experiments::Status SetUpSweep(const SweepOptions& options, SweepSetup& setup, std::ostream& err);
 

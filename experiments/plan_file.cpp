@@ -5,24 +5,30 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
 #include "experiments/movie_format.h"
+#include "experiments/points_file.h"
 #include "experiments/setting_spellings.h"
 #include "model/world.h"
 
 namespace quillmere::experiments {
 namespace {
 
-constexpr const char* kKeys[] = {"rounds", "pmutation",  "dimsize", "initial-dist", "distance",   "size",
-                                 "radius", "replicates", "seed",    "world",        "world-file", "runs",
-                                 "shard",  "images",     "movies",  "movie-fps",    "movie-every"};
+constexpr const char* kKeys[] = {"rounds",     "pmutation",   "dimsize",    "initial-dist", "distance",
+                                 "size",       "radius",      "replicates", "seed",         "world",
+                                 "world-file", "runs",        "shard",      "images",       "movies",
+                                 "movie-fps",  "movie-every", "points",     "points-file"};
+
+// The key of each point of a design: one line per point, in order.
+constexpr std::string_view kPointKey = "point";
 
 // Parts that folders of older versions lack, with what they stood for.
 bool Optional(std::string_view key) {
   return key == "world-file" || key == "images" || key == "size" || key == "radius" || key == "movies" ||
-         key == "movie-fps" || key == "movie-every";
+         key == "movie-fps" || key == "movie-every" || key == "points" || key == "points-file";
 }
 
 template <class T, class Name>
@@ -35,13 +41,17 @@ std::string JoinList(const std::vector<T>& values, Name name) {
   return joined;
 }
 
-std::function<std::string(int)> NameOf(const std::vector<std::string>& names) {
-  return [&names](int item) { return names[static_cast<std::size_t>(item)]; };
-}
-
 bool ReadWhole(std::string_view text, std::uint64_t& n) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// A file's name is a note for people (digests are what resumes compare); a
+// line break in it would end the line and leave a plan that cannot be read.
+std::string OneLine(std::string name) {
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }, '?');
+  return name;
 }
 
 std::string DigestText(std::uint64_t digest) {
@@ -56,9 +66,12 @@ bool ReadDigest(const std::string& text, std::uint64_t& digest) {
   return ec == std::errc();
 }
 
-// The key=value lines of a plan text, each with its line number.
-bool SplitLines(std::string_view text, std::map<std::string, std::pair<std::string, int>>& values,
-                std::string& complaint) {
+using Lines = std::map<std::string, std::pair<std::string, int>>;
+using PointLines = std::vector<std::pair<std::string, int>>;
+
+// The key=value lines of a plan text, each with its line number; the point
+// lines apart, in order.
+bool SplitLines(std::string_view text, Lines& values, PointLines& points, std::string& complaint) {
   int number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -68,6 +81,10 @@ bool SplitLines(std::string_view text, std::map<std::string, std::pair<std::stri
     if (line.empty() || line[0] == '#') continue;
     const std::size_t equals = line.find('=');
     const std::string key = line.substr(0, equals);
+    if (equals != std::string::npos && key == kPointKey) {
+      points.emplace_back(line.substr(equals + 1), number);
+      continue;
+    }
     if (equals == std::string::npos || std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
       complaint = "line " + std::to_string(number) + " is not a part of a sweep plan";
       return false;
@@ -117,25 +134,53 @@ std::string ReadMovies(const std::map<std::string, std::pair<std::string, int>>&
 }
 
 // Reads the values into `record`; complaints of the values themselves, without the line.
-std::string ReadValues(const std::map<std::string, std::pair<std::string, int>>& values, PlanRecord& record,
-                       std::string& key) {
+// The design's points, checked against their digest.
+template <class Value>
+std::string ReadPoints(const Lines& values, const PointLines& lines, PlanRecord& record, const Value& value,
+                       int& badLine) {
+  if (!values.contains("points")) {
+    if (lines.empty()) return {};
+    badLine = lines.front().second;
+    return "a point without a points= line";
+  }
+  std::uint64_t digest = 0;
+  if (!ReadDigest(value("points"), digest)) return "'" + value("points") + "' is not 16 hex digits";
+  if (lines.empty() || lines.size() > kMaxPoints) return "a design of points without 1 to 100000 point= lines";
+  auto points = std::make_shared<Points>();
+  for (const auto& [line, number] : lines) {
+    Settings point;
+    if (std::string complaint = ReadPointLine(line, point); !complaint.empty()) {
+      badLine = number;
+      return complaint;
+    }
+    points->push_back(point);
+  }
+  if (PointsDigest(*points) != digest) return "the points are not those of the digest " + value("points");
+  record.points = std::move(points);
+  if (values.contains("points-file")) record.pointsFile = value("points-file");
+  return {};
+}
+
+std::string ReadValues(const Lines& values, const PointLines& pointLines, PlanRecord& record, std::string& key,
+                       int& badLine) {
   const auto value = [&](const std::string& name) -> const std::string& {
     key = name;
     return values.at(name).first;
   };
   if (auto c = ReadRoundsList(value("rounds"), record.lists.maxRounds); !c.empty()) return c;
   if (auto c = ReadPMutationList(value("pmutation"), record.lists.pMutations); !c.empty()) return c;
-  if (auto c = ReadItemList(value("dimsize"), DimSizeNames(), record.lists.dimSizeItems); !c.empty()) return c;
-  if (auto c = ReadItemList(value("initial-dist"), InitialDistNames(), record.lists.initialDistItems); !c.empty()) {
-    return c;
-  }
-  if (auto c = ReadItemList(value("distance"), DistanceNames(), record.lists.distanceParItems); !c.empty()) return c;
+  if (auto c = ReadDimSizeList(value("dimsize"), record.lists.dimSizes); !c.empty()) return c;
+  if (auto c = ReadInitialDistList(value("initial-dist"), record.lists.initialDists); !c.empty()) return c;
+  if (auto c = ReadDistanceList(value("distance"), record.lists.distances); !c.empty()) return c;
   if (values.contains("size")) {
     if (auto c = ReadSizeList(value("size"), record.lists.sides); !c.empty()) return c;
   }
   if (values.contains("radius")) {
     if (auto c = ReadRadiusList(value("radius"), record.lists.radii); !c.empty()) return c;
-    if (auto c = CheckRadiiFitSides(record.lists.radii, record.lists.sides); !c.empty()) return c;
+    // A design's points are checked one by one.
+    if (auto c = CheckRadiiFitSides(record.lists.radii, record.lists.sides); !c.empty() && !values.contains("points")) {
+      return c;
+    }
   }
   if (!ReadWhole(value("replicates"), record.replicates) || record.replicates < 1 ||
       record.replicates > kMaxReplicates) {
@@ -149,6 +194,7 @@ std::string ReadValues(const std::map<std::string, std::pair<std::string, int>>&
     if (!values.contains("world-file")) return "a population without its world-file= line";
     record.worldFile = value("world-file");
   }
+  if (auto c = ReadPoints(values, pointLines, record, value, badLine); !c.empty()) return c;
   std::uint64_t runs = 0;
   if (!ReadWhole(value("runs"), runs) || runs != record.Plan().RunCount() || runs > kMaxRuns) {
     return "'" + value("runs") + "' is not the number of runs of the lists and replicates";
@@ -170,9 +216,9 @@ std::string PlanText(const PlanRecord& record) {
   text << "# quillmere-cli sweep plan; runs.csv and rounds.csv hold its finished runs\n"
        << "rounds=" << JoinList(lists.maxRounds, [](std::int32_t r) { return std::to_string(r); }) << '\n'
        << "pmutation=" << JoinList(lists.pMutations, PMutationText) << '\n'
-       << "dimsize=" << JoinList(lists.dimSizeItems, NameOf(DimSizeNames())) << '\n'
-       << "initial-dist=" << JoinList(lists.initialDistItems, NameOf(InitialDistNames())) << '\n'
-       << "distance=" << JoinList(lists.distanceParItems, NameOf(DistanceNames()))
+       << "dimsize=" << JoinList(lists.dimSizes, [](int d) { return std::to_string(d); }) << '\n'
+       << "initial-dist=" << JoinList(lists.initialDists, InitialDistText) << '\n'
+       << "distance=" << JoinList(lists.distances, DistanceParText)
        << '\n'
        // The window's torus alone is written as plans were before sides and radii.
        << (lists.sides == SettingsLists{}.sides && lists.radii == SettingsLists{}.radii
@@ -182,12 +228,7 @@ std::string PlanText(const PlanRecord& record) {
        << "replicates=" << record.replicates << '\n'
        << "seed=" << record.seed << '\n';
   if (record.worldDigest) {
-    // The name is a note for people (the digest is what resumes compare); a
-    // line break in it would end the line and leave a plan that cannot be read.
-    std::string fileName = record.worldFile;
-    std::replace_if(
-        fileName.begin(), fileName.end(), [](char c) { return c == '\n' || c == '\r'; }, '?');
-    text << "world=" << DigestText(*record.worldDigest) << '\n' << "world-file=" << fileName << '\n';
+    text << "world=" << DigestText(*record.worldDigest) << '\n' << "world-file=" << OneLine(record.worldFile) << '\n';
   } else {
     text << "world=none\n";
   }
@@ -198,6 +239,11 @@ std::string PlanText(const PlanRecord& record) {
          << "movie-fps=" << record.movies->fps << '\n'
          << "movie-every=" << record.movies->every << '\n';
   }
+  if (record.points) {
+    text << "points=" << DigestText(PointsDigest(*record.points)) << '\n'
+         << "points-file=" << OneLine(record.pointsFile) << '\n';
+    for (const Settings& point : *record.points) text << kPointKey << '=' << PointLine(point) << '\n';
+  }
   return text.str();
 }
 
@@ -206,8 +252,9 @@ bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& compl
     complaint = "it is empty";
     return false;
   }
-  std::map<std::string, std::pair<std::string, int>> values;
-  if (!SplitLines(text, values, complaint)) return false;
+  Lines values;
+  PointLines pointLines;
+  if (!SplitLines(text, values, pointLines, complaint)) return false;
   for (const char* key : kKeys) {
     if (!values.contains(key) && !Optional(key)) {
       complaint = "it has no " + std::string(key) + "= line";
@@ -216,20 +263,26 @@ bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& compl
   }
   record = PlanRecord{};
   std::string key;
-  if (std::string why = ReadValues(values, record, key); !why.empty()) {
-    complaint = "line " + std::to_string(values.at(key).second) + ": " + why;
+  int badLine = 0;
+  if (std::string why = ReadValues(values, pointLines, record, key, badLine); !why.empty()) {
+    complaint = "line " + std::to_string(badLine != 0 ? badLine : values.at(key).second) + ": " + why;
     return false;
   }
   return true;
+}
+
+std::optional<std::uint64_t> PointsDigestOf(const PlanRecord& record) {
+  if (!record.points) return std::nullopt;
+  return PointsDigest(*record.points);
 }
 
 std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, bool withShard) {
   const std::pair<bool, const char*> parts[] = {
       {a.lists.maxRounds != b.lists.maxRounds, "rounds"},
       {a.lists.pMutations != b.lists.pMutations, "pmutation"},
-      {a.lists.dimSizeItems != b.lists.dimSizeItems, "dimsize"},
-      {a.lists.initialDistItems != b.lists.initialDistItems, "initial-dist"},
-      {a.lists.distanceParItems != b.lists.distanceParItems, "distance"},
+      {a.lists.dimSizes != b.lists.dimSizes, "dimsize"},
+      {a.lists.initialDists != b.lists.initialDists, "initial-dist"},
+      {a.lists.distances != b.lists.distances, "distance"},
       {a.lists.sides != b.lists.sides, "size"},
       {a.lists.radii != b.lists.radii, "radius"},
       {a.replicates != b.replicates, "replicates"},
@@ -238,6 +291,7 @@ std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, b
       {withShard && a.shard != b.shard, "shard"},
       {a.images.value_or(false) != b.images.value_or(false), "images"},
       {a.movies != b.movies, "movies"},
+      {PointsDigestOf(a) != PointsDigestOf(b), "points"},
   };
   std::vector<std::string> keys;
   for (const auto& [differs, key] : parts) {
@@ -253,6 +307,7 @@ std::string FirstDifference(const PlanRecord& a, const PlanRecord& b, bool withS
 
 std::string PlanLine(const PlanRecord& record, const std::string& key) {
   if (key == "images" && !record.images) return "images=no";
+  if (key == "points" && !record.points) return "no points";
   if (key == "movies" && !record.movies) return "movies=no";
   if (key == "movies") {
     return "movies=" + record.movies->format + " (movie-fps=" + std::to_string(record.movies->fps) +

@@ -10,12 +10,16 @@
 //   world=none, or world=<digest> and world-file=<path>    the starting population
 //   runs= shard=K/N images=yes|no
 //   movies=FORMAT movie-fps= movie-every=                  only for a sweep that makes movies
+//   points=<digest> points-file=<path> point=...           only for a design of points (sweep --points):
+//                                                          one point= line per point, every setting;
+//                                                          the lists then hold the settings' one value
 //
 // Folders of older versions lack images=, size= and radius=; they are taken
 // as made without --images, on the window's 50 x 50 torus with radius 24.
 // A plan without movies= makes none.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,10 +44,12 @@ struct PlanRecord {
   std::optional<std::uint64_t> worldDigest;  // none: random starting populations
   std::string worldFile;                     // the file the population was read from
   Shard shard;
-  std::optional<bool> images;       // none: not recorded (an older folder), taken as no
-  std::optional<MoviePlan> movies;  // none: no movies
+  std::optional<bool> images;            // none: not recorded (an older folder), taken as no
+  std::optional<MoviePlan> movies;       // none: no movies
+  std::shared_ptr<const Points> points;  // null: the grid of the lists
+  std::string pointsFile;                // the file the points were read from
 
-  SweepPlan Plan() const { return SweepPlan(lists, replicates, seed); }
+  SweepPlan Plan() const { return SweepPlan(lists, replicates, seed, points); }
 };
 
 std::string PlanText(const PlanRecord& record);
@@ -55,6 +61,9 @@ bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& compl
 // none when they make the same runs and files. The world file's name never
 // counts (the population's digest does), nor the shard unless `withShard`.
 std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, bool withShard);
+
+// The digest of a plan's points; none for a grid.
+std::optional<std::uint64_t> PointsDigestOf(const PlanRecord& record);
 
 // The first of them, or empty.
 std::string FirstDifference(const PlanRecord& a, const PlanRecord& b, bool withShard);

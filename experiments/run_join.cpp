@@ -96,12 +96,12 @@ class RunJoin::RowsCursor {
   bool ReadKey(std::string_view line) {
     if (table_.kind == TableKind::kRuns) {
       RunsRowKey key;
-      if (!ReadRunsRow(line, key)) return false;
+      if (!ReadRunsRow(line, table_.largestDimSize, key)) return false;
       key_ = Parsed{key.index, key.performed, 0};
       return true;
     }
     RoundsRowKey key;
-    if (!ReadRoundsRow(line, key)) return false;
+    if (!ReadRoundsRow(line, table_.largestDimSize, key)) return false;
     key_ = Parsed{key.index, 0, key.round};
     return true;
   }

@@ -18,10 +18,10 @@ void StreamLog::Finish(const RunResult& /*result*/, std::vector<Failure>& failur
   if (out_.Failed()) failures.push_back(OutputFailure(out_.Failure()));
 }
 
-RoundsTableFile::RoundsTableFile(std::string path, CheckedStream& out)
-    : path_(std::move(path)), out_(out), recorder_([this](const RoundRow& row) {
+RoundsTableFile::RoundsTableFile(std::string path, CheckedStream& out, int dimSize)
+    : path_(std::move(path)), out_(out), dimSize_(dimSize), recorder_([this](const RoundRow& row) {
         std::string text;
-        AppendRow(text, RoundsTable(), row);
+        AppendRow(text, RoundsTable(dimSize_), row);
         Write(text);
       }) {}
 
@@ -34,7 +34,7 @@ Status RoundsTableFile::Open() {
     working_ = WorkingPath(path_);
     if (!file_.OpenEmpty(working_)) return Failed();
   }
-  Write(HeaderLine(RoundsTable()));
+  Write(HeaderLine(RoundsTable(dimSize_)));
   return {};
 }
 

@@ -26,10 +26,11 @@ class StreamLog final : public RunOutput, public RunLog {
   CheckedStream& out_;
 };
 
-// The table of rounds (`run --csv`): to the file `path`, or to the stream for "-".
+// The table of rounds (`run --csv`) of a run of DimSize `dimSize`: to the
+// file `path`, or to the stream for "-".
 class RoundsTableFile final : public RunOutput {
  public:
-  RoundsTableFile(std::string path, CheckedStream& out);
+  RoundsTableFile(std::string path, CheckedStream& out, int dimSize);
   ~RoundsTableFile() override;  // removes the working file of a table never finished
   RoundsTableFile(const RoundsTableFile&) = delete;
   RoundsTableFile& operator=(const RoundsTableFile&) = delete;
@@ -51,6 +52,7 @@ class RoundsTableFile final : public RunOutput {
   std::string working_;  // written there, and given its name once complete
   CheckedStream& out_;
   AppendFile file_;
+  int dimSize_;
   bool failed_ = false;
   bool finished_ = false;
   RoundRecorder recorder_;

@@ -1,12 +1,14 @@
 #include "experiments/run_rows.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quillmere::experiments {
 
 Census CensusOf(const Model& model) {
-  Census census{};
-  for (int s = 1; s <= kMaxStrategies; ++s) census[static_cast<std::size_t>(s - 1)] = model.Freq[s];
+  const int count = std::max<int>(kMaxStrategies, model.StrategyCount);
+  Census census(static_cast<std::size_t>(count));
+  for (int s = 1; s <= count; ++s) census[static_cast<std::size_t>(s - 1)] = model.Freq[s];
   return census;
 }
 

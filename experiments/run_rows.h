@@ -16,10 +16,18 @@
 
 namespace quillmere::experiments {
 
-using Census = std::array<std::int32_t, kMaxStrategies>;  // strategy 1 first
+// The largest DimSize the window offers; its 16 strategies are the fewest
+// census columns a table has.
+inline constexpr int kWindowDimSize = 4;
 
-// Freq[1..16] of the latest census.
+// Agents per strategy, strategy 1 first; absent strategies count 0.
+using Census = std::vector<std::int32_t>;
+
+// Freq[1..] of the latest census: 16 entries, or the strategy count if larger.
 Census CensusOf(const Model& model);
+
+// Entry `s` (from 0) of a census, 0 beyond its end.
+inline std::int32_t CountOf(const Census& census, std::size_t s) { return s < census.size() ? census[s] : 0; }
 
 struct RoundRow {
   std::int32_t round = 0;

@@ -9,10 +9,16 @@
 namespace quillmere::experiments {
 namespace {
 
-std::function<std::string(const std::string&)> ItemCheck(const std::vector<std::string>& names) {
-  return [&names](const std::string& value) -> std::string {
-    if (std::find(names.begin(), names.end(), value) != names.end()) return {};
-    return "'" + value + "' is not one of " + JoinNames(names);
+// The complaint of a refused value, without the setting's name (the option names it).
+std::string Complaint(const std::optional<SettingError>& error) { return error ? error->complaint : std::string(); }
+
+// The value of a spelling that passed its check.
+template <class T>
+std::function<T(const std::string&)> ValueOf(std::optional<SettingError> (*parse)(std::string_view, T&)) {
+  return [parse](const std::string& text) {
+    T value{};
+    parse(text, value);
+    return value;
   };
 }
 
@@ -50,15 +56,6 @@ std::string ReadList(const std::string& list, const std::function<std::string(co
 }
 
 }  // namespace
-
-std::string JoinNames(const std::vector<std::string>& names, const std::string& separator) {
-  std::string joined;
-  for (const auto& n : names) {
-    if (!joined.empty()) joined += separator;
-    joined += n;
-  }
-  return joined;
-}
 
 std::string CheckWholeNumber(const std::string& value, std::uint64_t low, std::uint64_t high, const std::string& what) {
   std::uint64_t n = 0;
@@ -113,27 +110,19 @@ std::string PMutationText(double pMutation) {
   return std::string(text, ec == std::errc() ? end : text);
 }
 
-const std::vector<std::string>& DimSizeNames() {
-  static const std::vector<std::string> names{"1", "2", "4"};
-  return names;
+std::string CheckDimSize(const std::string& value) {
+  int dimSize = 0;
+  return Complaint(ParseDimSize(value, dimSize));
 }
 
-const std::vector<std::string>& InitialDistNames() {
-  static const std::vector<std::string> names{"0.5", "0.4", "3:1:1:3", "1:1:3:3"};
-  return names;
+std::string CheckInitialDist(const std::string& value) {
+  InitialDist dist;
+  return Complaint(ParseInitialDist(value, dist));
 }
 
-const std::vector<std::string>& DistanceNames() {
-  static const std::vector<std::string> names{"nb", "0", "1", "2", "3", "4"};
-  return names;
-}
-
-std::string CheckItem(const std::vector<std::string>& names, const std::string& value) {
-  return ItemCheck(names)(value);
-}
-
-int ItemIndex(const std::vector<std::string>& names, const std::string& name) {
-  return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+std::string CheckDistance(const std::string& value) {
+  DistancePar distance;
+  return Complaint(ParseDistancePar(value, distance));
 }
 
 std::string ReadRoundsList(const std::string& list, std::vector<std::int32_t>& values) {
@@ -145,9 +134,16 @@ std::string ReadPMutationList(const std::string& list, std::vector<double>& valu
   return ReadList<double>(list, CheckPMutation, ParsePMutation, values);
 }
 
-std::string ReadItemList(const std::string& list, const std::vector<std::string>& names, std::vector<int>& items) {
-  return ReadList<int>(
-      list, ItemCheck(names), [&names](const std::string& v) { return ItemIndex(names, v); }, items);
+std::string ReadDimSizeList(const std::string& list, std::vector<int>& values) {
+  return ReadList<int>(list, CheckDimSize, ValueOf<int>(ParseDimSize), values);
+}
+
+std::string ReadInitialDistList(const std::string& list, std::vector<InitialDist>& values) {
+  return ReadList<InitialDist>(list, CheckInitialDist, ValueOf<InitialDist>(ParseInitialDist), values);
+}
+
+std::string ReadDistanceList(const std::string& list, std::vector<DistancePar>& values) {
+  return ReadList<DistancePar>(list, CheckDistance, ValueOf<DistancePar>(ParseDistancePar), values);
 }
 
 std::string ReadSizeList(const std::string& list, std::vector<int>& values) {

@@ -13,21 +13,6 @@
 
 namespace quillmere::experiments {
 
-// Accepted spellings, in the window's item order, for --dimsize,
-// --initial-dist and --distance.
-const std::vector<std::string>& DimSizeNames();
-const std::vector<std::string>& InitialDistNames();
-const std::vector<std::string>& DistanceNames();
-
-// The names joined by `separator`: "nb|0|1|2|3|4".
-std::string JoinNames(const std::vector<std::string>& names, const std::string& separator = "|");
-
-// Item index of a spelling from one of the lists above (the name is valid).
-int ItemIndex(const std::vector<std::string>& names, const std::string& name);
-
-// Checks that `value` is one of `names`: empty when it is, else the complaint.
-std::string CheckItem(const std::vector<std::string>& names, const std::string& value);
-
 // A plain decimal whole number from low to high: empty when it is, else the
 // complaint, "'VALUE' is not WHAT".
 std::string CheckWholeNumber(const std::string& value, std::uint64_t low, std::uint64_t high, const std::string& what);
@@ -35,8 +20,11 @@ std::string CheckWholeNumber(const std::string& value, std::uint64_t low, std::u
 // Checks of one value's spelling: empty when valid, else the complaint.
 std::string CheckRounds(const std::string& value);
 std::string CheckPMutation(const std::string& value);
-std::string CheckSize(const std::string& value);    // a side from kMinSide to kMaxSide
-std::string CheckRadius(const std::string& value);  // "max" or a whole number from 1
+std::string CheckSize(const std::string& value);         // a side from kMinSide to kMaxSide
+std::string CheckRadius(const std::string& value);       // "max" or a whole number from 1
+std::string CheckDimSize(const std::string& value);      // 1 to 10
+std::string CheckInitialDist(const std::string& value);  // a threshold or pair shares in eighths
+std::string CheckDistance(const std::string& value);     // "nb" or a whole exponent 0 to 8
 
 // A radius as spelled: "max" (0 in the settings: the largest the side allows) or its number.
 std::string RadiusText(int radius);
@@ -51,7 +39,9 @@ std::string PMutationText(double pMutation);
 // value twice): empty when valid, else the complaint.
 std::string ReadRoundsList(const std::string& list, std::vector<std::int32_t>& values);
 std::string ReadPMutationList(const std::string& list, std::vector<double>& values);
-std::string ReadItemList(const std::string& list, const std::vector<std::string>& names, std::vector<int>& items);
+std::string ReadDimSizeList(const std::string& list, std::vector<int>& values);
+std::string ReadInitialDistList(const std::string& list, std::vector<InitialDist>& values);
+std::string ReadDistanceList(const std::string& list, std::vector<DistancePar>& values);
 std::string ReadSizeList(const std::string& list, std::vector<int>& values);
 std::string ReadRadiusList(const std::string& list, std::vector<int>& values);
 

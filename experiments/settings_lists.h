@@ -12,9 +12,9 @@ namespace quillmere::experiments {
 struct SettingsLists {
   std::vector<std::int32_t> maxRounds{kRoundsValues[kDefaultRoundsItem]};
   std::vector<double> pMutations{kPMutationValues[kDefaultPMutationItem]};
-  std::vector<int> dimSizeItems{kDefaultDimSizeItem};
-  std::vector<int> initialDistItems{kDefaultInitialDistItem};
-  std::vector<int> distanceParItems{kDefaultDistanceParItem};
+  std::vector<int> dimSizes{DimSizeOfItem(kDefaultDimSizeItem)};
+  std::vector<InitialDist> initialDists{InitialDistOfItem(kDefaultInitialDistItem)};
+  std::vector<DistancePar> distances{DistanceParOfItem(kDefaultDistanceParItem)};
   std::vector<int> sides{kGridSize};
   std::vector<int> radii{0};
   friend bool operator==(const SettingsLists&, const SettingsLists&) = default;

@@ -57,7 +57,10 @@ Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const std::st
   written = 0;
   ChunkedFile runs;
   ChunkedFile rounds;
-  if (!runs.Open(runsPath, HeaderOf(TableKind::kRuns)) || !rounds.Open(roundsPath, HeaderOf(TableKind::kRounds))) {
+  // Every folder is of the same plan, so of the same columns.
+  const int largestDimSize = folders.front().runs.largestDimSize;
+  if (!runs.Open(runsPath, HeaderOf(TableKind::kRuns, largestDimSize)) ||
+      !rounds.Open(roundsPath, HeaderOf(TableKind::kRounds, largestDimSize))) {
     complaint = runs.Failure() + rounds.Failure();
     return Sorted::kFailed;
   }

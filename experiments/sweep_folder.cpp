@@ -10,17 +10,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Far more than the longest lists a command line can pass.
-constexpr std::size_t kLongestPlan = 4 * 1024 * 1024;
+// Far more than the longest lists a command line can pass, or the lines of
+// the most points a design may have.
+constexpr std::size_t kLongestPlan = 16 * 1024 * 1024;
 
 bool Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(path, ec);
 }
 
-bool StartTable(const fs::path& path, TableKind kind, std::string& complaint) {
+bool StartTable(const fs::path& path, TableKind kind, int largestDimSize, std::string& complaint) {
   AppendFile file;
-  if (file.OpenEmpty(path) && file.Append(HeaderOf(kind)) && file.Close()) return true;
+  if (file.OpenEmpty(path) && file.Append(HeaderOf(kind, largestDimSize)) && file.Close()) return true;
   complaint = file.Failure();
   return false;
 }
@@ -59,8 +60,10 @@ bool WritePlanFile(const fs::path& dir, const PlanRecord& record, std::string& c
 }
 
 bool StartSweepFolder(const fs::path& dir, const PlanRecord& record, std::string& complaint) {
-  return WritePlanFile(dir, record, complaint) && StartTable(dir / kRoundsFileName, TableKind::kRounds, complaint) &&
-         StartTable(dir / kRunsFileName, TableKind::kRuns, complaint);
+  const int largest = record.Plan().LargestDimSize();
+  return WritePlanFile(dir, record, complaint) &&
+         StartTable(dir / kRoundsFileName, TableKind::kRounds, largest, complaint) &&
+         StartTable(dir / kRunsFileName, TableKind::kRuns, largest, complaint);
 }
 
 bool ScanSweepFolder(const fs::path& dir, const std::string& name, const PlanRecord& record, FolderTables& tables,

@@ -1,5 +1,6 @@
 #include "experiments/sweep_plan.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quillmere::experiments {
@@ -47,9 +48,10 @@ std::uint64_t SplitMix64Output(std::uint64_t base, std::uint64_t index) {
 
 std::uint64_t SweepPlan::RunCount() const {
   std::uint64_t count = replicates_;
+  if (points_) return __builtin_mul_overflow(count, std::uint64_t{points_->size()}, &count) ? UINT64_MAX : count;
   for (const std::size_t length :
-       {lists_.maxRounds.size(), lists_.pMutations.size(), lists_.dimSizeItems.size(), lists_.initialDistItems.size(),
-        lists_.distanceParItems.size(), lists_.sides.size(), lists_.radii.size()}) {
+       {lists_.maxRounds.size(), lists_.pMutations.size(), lists_.dimSizes.size(), lists_.initialDists.size(),
+        lists_.distances.size(), lists_.sides.size(), lists_.radii.size()}) {
     if (__builtin_mul_overflow(count, std::uint64_t{length}, &count)) return UINT64_MAX;
   }
   return count;
@@ -62,14 +64,34 @@ PlannedRun SweepPlan::At(std::uint64_t index) const {
   std::uint64_t rest = index;
   run.replicate = rest % replicates_;
   rest /= replicates_;
-  run.settings.distanceParItem = lists_.distanceParItems[TakeDigit(rest, lists_.distanceParItems.size())];
-  run.settings.initialDistItem = lists_.initialDistItems[TakeDigit(rest, lists_.initialDistItems.size())];
-  run.settings.dimSizeItem = lists_.dimSizeItems[TakeDigit(rest, lists_.dimSizeItems.size())];
+  if (points_) {
+    run.settings = (*points_)[rest];
+    return run;
+  }
+  SetDistance(run.settings, lists_.distances[TakeDigit(rest, lists_.distances.size())]);
+  SetInitialDist(run.settings, lists_.initialDists[TakeDigit(rest, lists_.initialDists.size())]);
+  SetDimSize(run.settings, lists_.dimSizes[TakeDigit(rest, lists_.dimSizes.size())]);
   run.settings.pMutation = lists_.pMutations[TakeDigit(rest, lists_.pMutations.size())];
   run.settings.maxRounds = lists_.maxRounds[TakeDigit(rest, lists_.maxRounds.size())];
   run.settings.radius = lists_.radii[TakeDigit(rest, lists_.radii.size())];  // 0: the largest the side allows
   run.settings.side = lists_.sides[TakeDigit(rest, lists_.sides.size())];
   return run;
+}
+
+int SweepPlan::LargestDimSize() const {
+  const std::vector<int> dimSizes = DimSizes();
+  return *std::max_element(dimSizes.begin(), dimSizes.end());
+}
+
+std::vector<int> SweepPlan::DimSizes() const {
+  if (!points_) return lists_.dimSizes;
+  std::vector<int> dimSizes;
+  for (const Settings& point : *points_) {
+    if (std::find(dimSizes.begin(), dimSizes.end(), DimSizeOf(point)) == dimSizes.end()) {
+      dimSizes.push_back(DimSizeOf(point));
+    }
+  }
+  return dimSizes;
 }
 
 }  // namespace quillmere::experiments

@@ -12,14 +12,19 @@
 // their lengths. With one side and one radius (the defaults) this is the
 // numbering of sweeps without them, so their seeds are unchanged.
 //
+// A sweep of points (sweep --points) numbers its runs point by point in the
+// order listed, the replicate fastest: index = point * R + replicate.
+//
 // Seed of run `index`: output number `index` (from 0) of a SplitMix64
 // generator started at the base seed, that is Mix(base + (index + 1) * 0x9E3779B97F4A7C15)
 // modulo 2^64, Mix being SplitMix64's finaliser. `quillmere-cli run --seed`
 // with that seed and the run's settings replays the run.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "experiments/settings_lists.h"
 #include "model/settings.h"
@@ -57,10 +62,14 @@ std::uint64_t SplitMix64Output(std::uint64_t base, std::uint64_t index);
 inline constexpr std::uint64_t kMaxReplicates = 1000000;
 inline constexpr std::uint64_t kMaxRuns = std::uint64_t{1} << 40;
 
+// The settings of each point of an explicit design, in place of the grid of the lists.
+using Points = std::vector<Settings>;
+
 class SweepPlan {
  public:
-  SweepPlan(SettingsLists lists, std::uint64_t replicates, std::uint64_t baseSeed)
-      : lists_(std::move(lists)), replicates_(replicates), baseSeed_(baseSeed) {}
+  SweepPlan(SettingsLists lists, std::uint64_t replicates, std::uint64_t baseSeed,
+            std::shared_ptr<const Points> points = nullptr)
+      : lists_(std::move(lists)), replicates_(replicates), baseSeed_(baseSeed), points_(std::move(points)) {}
 
   // The number of runs; UINT64_MAX when it does not fit in 64 bits.
   std::uint64_t RunCount() const;
@@ -69,11 +78,18 @@ class SweepPlan {
   const SettingsLists& Lists() const { return lists_; }
   std::uint64_t Replicates() const { return replicates_; }
   std::uint64_t BaseSeed() const { return baseSeed_; }
+  // The points of an explicit design; null for a grid.
+  const Points* PointList() const { return points_.get(); }
+  // The largest DimSize any run has: the census columns the tables need.
+  int LargestDimSize() const;
+  // Every DimSize of its runs, once each, in the order first met.
+  std::vector<int> DimSizes() const;
 
  private:
   SettingsLists lists_;
   std::uint64_t replicates_;
   std::uint64_t baseSeed_;
+  std::shared_ptr<const Points> points_;
 };
 
 }  // namespace quillmere::experiments

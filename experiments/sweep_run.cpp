@@ -26,7 +26,7 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   FinishedRun finished;
   finished.index = planned.index;
   RoundRecorder recorder([&](const RoundRow& row) {
-    AppendRow(finished.roundsRows, SweepRoundsTable(), SweepRoundRow{planned.index, row});
+    AppendRow(finished.roundsRows, SweepRoundsTable(inputs.largestDimSize), SweepRoundRow{planned.index, row});
     if (inputs.roundsDone != nullptr && row.round > 0) {
       inputs.roundsDone->fetch_add(1, std::memory_order_relaxed);
       const auto side = static_cast<std::uint64_t>(planned.settings.side);
@@ -46,7 +46,7 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
     request.path = MoviePath(inputs.movieDir, planned.index, request.format);
     run.Output(std::make_unique<RunMovieFile>(run.Population(), request));
   }
-  run.StartFrom(inputs.starts[static_cast<std::size_t>(planned.settings.dimSizeItem)]);
+  run.StartFrom(inputs.starts[static_cast<std::size_t>(DimSizeOf(planned.settings))]);
   run.StopWhen(inputs.stop);
   const RunResult result = run.Execute();
   finished.interrupted = (result.stopReasons & kStopInterrupted) != 0;
@@ -57,7 +57,7 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
     std::remove(MoviePath(inputs.movieDir, planned.index, inputs.movie.format).c_str());
   }
   if (!finished.interrupted) {
-    AppendRow(finished.runsRow, RunsTable(), recorder.RowOf(planned, result));
+    AppendRow(finished.runsRow, RunsTable(inputs.largestDimSize), recorder.RowOf(planned, result));
   }
   return finished;
 }

@@ -13,6 +13,7 @@
 #include "experiments/failure.h"
 #include "experiments/picture_module.h"
 #include "experiments/sweep_plan.h"
+#include "model/setting_values.h"
 #include "model/world.h"
 
 namespace quillmere::experiments {
@@ -26,8 +27,9 @@ struct FinishedRun {
 };
 
 struct SweepRunInputs {
-  // Starting population per DimSize item; null: the random seeding.
-  std::array<const TWorld*, 3> starts{};
+  // Starting population per DimSize (indexed by it); null: the random seeding.
+  std::array<const TWorld*, kLargestDimSize + 1> starts{};
+  int largestDimSize = 0;                                 // of the sweep's runs: the tables' census columns
   std::string imageDir;                                   // empty: no images
   std::string movieDir;                                   // empty: no movies
   MovieRequest movie;                                     // with movieDir: each movie's format and timing

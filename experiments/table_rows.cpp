@@ -27,14 +27,14 @@ bool Fields(std::string_view& line, std::size_t count) {
 
 }  // namespace
 
-bool ReadRunsRow(std::string_view line, RunsRowKey& key) {
+bool ReadRunsRow(std::string_view line, int largestDimSize, RunsRowKey& key) {
   static const std::size_t performed = ColumnIndex(RunsTable(), "rounds_performed");
-  return Fields(line, RunsTable().size()) && ReadWhole(Field(line, 0), key.index) &&
+  return Fields(line, RunsTable(largestDimSize).size()) && ReadWhole(Field(line, 0), key.index) &&
          ReadWhole(Field(line, performed), key.performed);
 }
 
-bool ReadRoundsRow(std::string_view line, RoundsRowKey& key) {
-  return Fields(line, SweepRoundsTable().size()) && ReadWhole(Field(line, 0), key.index) &&
+bool ReadRoundsRow(std::string_view line, int largestDimSize, RoundsRowKey& key) {
+  return Fields(line, SweepRoundsTable(largestDimSize).size()) && ReadWhole(Field(line, 0), key.index) &&
          ReadWhole(Field(line, 1), key.round);
 }
 

@@ -21,12 +21,12 @@ struct RoundsRowKey {
 };
 
 // The run and rounds performed of a runs.csv line (with its newline); false
-// when the line is not a row of that table.
-bool ReadRunsRow(std::string_view line, RunsRowKey& key);
+// when the line is not a row of that table (for runs of DimSize up to `largestDimSize`).
+bool ReadRunsRow(std::string_view line, int largestDimSize, RunsRowKey& key);
 
 // The run and round of a rounds.csv line (with its newline); false when the
 // line is not a row of that table.
-bool ReadRoundsRow(std::string_view line, RoundsRowKey& key);
+bool ReadRoundsRow(std::string_view line, int largestDimSize, RoundsRowKey& key);
 
 // The rows that one shard of a plan makes.
 class PlanRows {
@@ -37,6 +37,8 @@ class PlanRows {
   std::string CheckRun(std::uint64_t index) const;
   // Empty when the runs.csv row carries the settings and seed the plan gives its run, else why not.
   std::string CheckRunsRow(std::string_view line, const RunsRowKey& key) const;
+  // The largest DimSize of the plan's runs, which sets the tables' columns.
+  int LargestDimSize() const { return plan_.LargestDimSize(); }
 
  private:
   SweepPlan plan_;

@@ -18,7 +18,7 @@ bool IsCutHeader(const TableScan& scan) {
   std::ifstream in(scan.path, std::ios::binary);
   std::string start(static_cast<std::size_t>(scan.size), '\0');
   in.read(start.data(), static_cast<std::streamsize>(start.size()));
-  return in && HeaderOf(scan.kind).compare(0, start.size(), start) == 0;
+  return in && HeaderOf(scan.kind, scan.largestDimSize).compare(0, start.size(), start) == 0;
 }
 
 // The run index of a complete row, checked; false with a complaint.
@@ -28,12 +28,12 @@ bool CheckRow(const PlanRows& plan, const TableScan& scan, std::string_view line
   std::string why;
   if (scan.kind == TableKind::kRuns) {
     RunsRowKey key;
-    readable = ReadRunsRow(line, key);
+    readable = ReadRunsRow(line, scan.largestDimSize, key);
     if (readable) why = plan.CheckRunsRow(line, key);
     index = key.index;
   } else {
     RoundsRowKey key;
-    readable = ReadRoundsRow(line, key);
+    readable = ReadRoundsRow(line, scan.largestDimSize, key);
     if (readable) why = plan.CheckRun(key.index);
     index = key.index;
   }
@@ -85,14 +85,16 @@ bool IsEarlierHeader(std::string_view line, TableKind kind) {
 
 }  // namespace
 
-std::string HeaderOf(TableKind kind) {
-  return kind == TableKind::kRuns ? HeaderLine(RunsTable()) : HeaderLine(SweepRoundsTable());
+std::string HeaderOf(TableKind kind, int largestDimSize) {
+  return kind == TableKind::kRuns ? HeaderLine(RunsTable(largestDimSize))
+                                  : HeaderLine(SweepRoundsTable(largestDimSize));
 }
 
 bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, TableScan& scan, std::string& complaint) {
   scan = TableScan{};
   scan.kind = kind;
   scan.path = path;
+  scan.largestDimSize = plan.LargestDimSize();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
   scan.exists = true;
@@ -102,7 +104,7 @@ bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, Ta
     return false;
   }
   scan.size = reader.Size();
-  const std::string header = HeaderOf(kind);
+  const std::string header = HeaderOf(kind, scan.largestDimSize);
   if (scan.size < header.size() && IsCutHeader(scan)) return true;
   // Anything else shorter than the header is refused below, as an earlier
   // version's header alone (shorter than today's) is refused for what it is.

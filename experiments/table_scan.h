@@ -33,10 +33,11 @@ struct TableScan {
   std::uint64_t rowsEnd = 0;    // end of the last complete line
   std::uint64_t size = 0;       // beyond rowsEnd: a cut line
   std::vector<Stretch> stretches;
+  int largestDimSize = 0;  // of the plan's runs: the census columns
 };
 
-// The header line of a table.
-std::string HeaderOf(TableKind kind);
+// The header line of a table for runs of DimSize up to `largestDimSize`.
+std::string HeaderOf(TableKind kind, int largestDimSize);
 
 // Reads the table at `path` (a missing file is an empty table). False, with
 // a complaint naming the file and line, when it is not this sweep's table.

@@ -16,12 +16,13 @@ std::string CsvField(const std::string& text) {
 // What every table says of a population: entropy, entropy4, the census
 // (freq1..freq16) and the region statistics, read by `of` from a row.
 template <class Row, class Of>
-void AddPopulationColumns(Table<Row>& table, Of of) {
+void AddPopulationColumns(Table<Row>& table, int largestDimSize, Of of) {
   table.push_back({"entropy", ColumnKind::kReal, [of](const Row& r) { return Cell(of(r).entropy); }});
   table.push_back({"entropy4", ColumnKind::kLogged, [of](const Row& r) { return Cell(of(r).entropy); }});
-  for (std::size_t s = 0; s < kMaxStrategies; ++s) {
+  const std::size_t strategies = std::size_t{1} << std::max(largestDimSize, kWindowDimSize);
+  for (std::size_t s = 0; s < strategies; ++s) {
     table.push_back({"freq" + std::to_string(s + 1), ColumnKind::kWhole,
-                     [of, s](const Row& r) { return Cell(std::int64_t{of(r).freq[s]}); }});
+                     [of, s](const Row& r) { return Cell(std::int64_t{CountOf(of(r).freq, s)}); }});
   }
   table.push_back({std::string(kRegionColumnNames[0]), ColumnKind::kWhole,
                    [of](const Row& r) { return Cell(std::int64_t{of(r).regions.regions}); }});
@@ -40,42 +41,38 @@ struct Population {
   const RegionStats& regions;
 };
 
-Table<RoundRow> MakeRoundsTable() {
+Table<RoundRow> MakeRoundsTable(int largestDimSize) {
   Table<RoundRow> table{
       {"round", ColumnKind::kWhole, [](const RoundRow& r) { return Cell(std::int64_t{r.round}); }},
       {"improved", ColumnKind::kMaybeWhole,
        [](const RoundRow& r) { return r.improved ? Cell(std::int64_t{*r.improved}) : Cell(); }},
   };
-  AddPopulationColumns(table, [](const RoundRow& r) { return Population{r.entropy, r.freq, r.regions}; });
+  AddPopulationColumns(table, largestDimSize, [](const RoundRow& r) {
+    return Population{r.entropy, r.freq, r.regions};
+  });
   return table;
 }
 
-Table<SweepRoundRow> MakeSweepRoundsTable() {
+Table<SweepRoundRow> MakeSweepRoundsTable(int largestDimSize) {
   Table<SweepRoundRow> table{
       {"run", ColumnKind::kWhole, [](const SweepRoundRow& r) { return Cell(static_cast<std::int64_t>(r.run)); }}};
-  for (const Column<RoundRow>& column : RoundsTable()) {
+  for (const Column<RoundRow>& column : RoundsTable(largestDimSize)) {
     table.push_back(
         {column.name, column.kind, [value = column.value](const SweepRoundRow& r) { return value(r.row); }});
   }
   return table;
 }
 
-Table<RunRow> MakeRunsTable() {
-  const auto item = [](const std::vector<std::string>& names, int index) {
-    return Cell(names[static_cast<std::size_t>(index)]);
-  };
+Table<RunRow> MakeRunsTable(int largestDimSize) {
   Table<RunRow> table{
       {"run", ColumnKind::kWhole, [](const RunRow& r) { return Cell(static_cast<std::int64_t>(r.run.index)); }},
       {"rounds", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{r.run.settings.maxRounds}); }},
       {"pmutation", ColumnKind::kReal, [](const RunRow& r) { return Cell(r.run.settings.pMutation); }},
-      {"dimsize", ColumnKind::kWhole,
-       [](const RunRow& r) {
-         return Cell(std::int64_t{kDimSizeValues[static_cast<std::size_t>(r.run.settings.dimSizeItem)]});
-       }},
+      {"dimsize", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{DimSizeOf(r.run.settings)}); }},
       {"initial_dist", ColumnKind::kText,
-       [item](const RunRow& r) { return item(InitialDistNames(), r.run.settings.initialDistItem); }},
+       [](const RunRow& r) { return Cell(InitialDistText(InitialDistOf(r.run.settings))); }},
       {"distance", ColumnKind::kText,
-       [item](const RunRow& r) { return item(DistanceNames(), r.run.settings.distanceParItem); }},
+       [](const RunRow& r) { return Cell(DistanceParText(DistanceOf(r.run.settings))); }},
       {"size", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{r.run.settings.side}); }},
       {"radius", ColumnKind::kWhole,
        [](const RunRow& r) { return Cell(std::int64_t{FixedSettings(r.run.settings).Radius()}); }},
@@ -85,39 +82,43 @@ Table<RunRow> MakeRunsTable() {
       {"rounds_performed", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{r.result.rounds}); }},
       {"stop_reason", ColumnKind::kText, [](const RunRow& r) { return Cell(StopReasonText(r.result.stopReasons)); }},
   };
-  AddPopulationColumns(table, [](const RunRow& r) {
+  AddPopulationColumns(table, largestDimSize, [](const RunRow& r) {
     return Population{r.result.finalEntropy, r.last.freq, r.last.regions};
   });
   return table;
 }
 
-Table<PopulationRow> MakeStatsTable() {
+Table<PopulationRow> MakeStatsTable(int largestDimSize) {
   Table<PopulationRow> table{{"file", ColumnKind::kText, [](const PopulationRow& r) { return Cell(r.file); }}};
-  AddPopulationColumns(table, [](const PopulationRow& r) { return Population{r.entropy, r.freq, r.regions}; });
+  AddPopulationColumns(table, largestDimSize, [](const PopulationRow& r) {
+    return Population{r.entropy, r.freq, r.regions};
+  });
   return table;
+}
+
+// Every table once per census width: DimSize 4 (and below) to the largest,
+// built on first use, which the language makes safe from any thread.
+template <class Row>
+const Table<Row>& TableFor(int largestDimSize, Table<Row> (*make)(int)) {
+  static const auto tables = [make] {
+    std::array<Table<Row>, kLargestDimSize - kWindowDimSize + 1> made;
+    for (std::size_t k = 0; k < made.size(); ++k) made[k] = make(kWindowDimSize + static_cast<int>(k));
+    return made;
+  }();
+  return tables[static_cast<std::size_t>(std::clamp(largestDimSize, kWindowDimSize, kLargestDimSize) - kWindowDimSize)];
 }
 
 }  // namespace
 
-const Table<RoundRow>& RoundsTable() {
-  static const Table<RoundRow> table = MakeRoundsTable();
-  return table;
+const Table<RoundRow>& RoundsTable(int largestDimSize) { return TableFor(largestDimSize, MakeRoundsTable); }
+
+const Table<SweepRoundRow>& SweepRoundsTable(int largestDimSize) {
+  return TableFor(largestDimSize, MakeSweepRoundsTable);
 }
 
-const Table<SweepRoundRow>& SweepRoundsTable() {
-  static const Table<SweepRoundRow> table = MakeSweepRoundsTable();
-  return table;
-}
+const Table<RunRow>& RunsTable(int largestDimSize) { return TableFor(largestDimSize, MakeRunsTable); }
 
-const Table<RunRow>& RunsTable() {
-  static const Table<RunRow> table = MakeRunsTable();
-  return table;
-}
-
-const Table<PopulationRow>& StatsTable() {
-  static const Table<PopulationRow> table = MakeStatsTable();
-  return table;
-}
+const Table<PopulationRow>& StatsTable(int largestDimSize) { return TableFor(largestDimSize, MakeStatsTable); }
 
 void AppendCell(std::string& out, ColumnKind kind, const Cell& cell) {
   switch (kind) {

@@ -6,11 +6,11 @@
 //
 // runs.csv, one row per run:
 //   run,rounds,pmutation,dimsize,initial_dist,distance,size,radius,replicate,seed,
-//   rounds_performed,stop_reason,entropy,entropy4,freq1,...,freq16,
+//   rounds_performed,stop_reason,entropy,entropy4,freq1,...,freq16 (or up to freq1024),
 //   regions,largest_region,boundary,strategies_present
 // rounds.csv, one row per run and round (round 0 is the starting population,
 // whose `improved` is empty):
-//   run,round,improved,entropy,entropy4,freq1,...,freq16,
+//   run,round,improved,entropy,entropy4,freq1,...,freq16 (or up to freq1024),
 //   regions,largest_region,boundary,strategies_present
 // `run --csv` writes the rounds table without its run column; `stats` writes
 // file,entropy,...,strategies_present. The region columns (see
@@ -59,10 +59,14 @@ struct Column {
 template <class Row>
 using Table = std::vector<Column<Row>>;
 
-const Table<RoundRow>& RoundsTable();  // `run --csv`
-const Table<SweepRoundRow>& SweepRoundsTable();
-const Table<RunRow>& RunsTable();
-const Table<PopulationRow>& StatsTable();
+// The tables for runs whose DimSizes are at most `largestDimSize`: census
+// columns freq1..freq16, as the window's DimSizes need, or freq1..freq(2^D)
+// for a largest DimSize D above 4, so one file holds one header whatever the
+// DimSize of each of its runs (a run's strategies beyond its own count are 0).
+const Table<RoundRow>& RoundsTable(int largestDimSize = kWindowDimSize);  // `run --csv`
+const Table<SweepRoundRow>& SweepRoundsTable(int largestDimSize = kWindowDimSize);
+const Table<RunRow>& RunsTable(int largestDimSize = kWindowDimSize);
+const Table<PopulationRow>& StatsTable(int largestDimSize = kWindowDimSize);
 
 // The region columns' names, in order (the last columns of every table).
 inline constexpr std::array<std::string_view, 4> kRegionColumnNames{"regions", "largest_region", "boundary",

@@ -58,9 +58,9 @@ Status ReadWorldStreamText(std::istream& in, const std::string& name, std::strin
   return UsageFailure("cannot read " + name + (errno != 0 ? ": " + SystemReason(errno) : std::string()));
 }
 
-Status ParseWorldText(const std::string& path, const std::string& text, int dimSizeItem, TWorld& world, int side) {
+Status ParseWorldText(const std::string& path, const std::string& text, int dimSize, TWorld& world, int side) {
+  if (dimSize > kLargestFileDimSize) return UsageFailure(path + ": " + kNoFileForDimSize + std::to_string(dimSize));
   std::istringstream in(text);
-  const int dimSize = kDimSizeValues[static_cast<std::size_t>(dimSizeItem)];
   if (const auto error = ReadWorldText(in, dimSize, world, side)) {
     return UsageFailure(path + ':' + std::to_string(error->line) + ':' + std::to_string(error->column) + ": " +
                         error->message);
@@ -68,14 +68,13 @@ Status ParseWorldText(const std::string& path, const std::string& text, int dimS
   return {};
 }
 
-Status LoadWorldFile(const std::string& path, int dimSizeItem, TWorld& world, int side) {
+Status LoadWorldFile(const std::string& path, int dimSize, TWorld& world, int side) {
   std::string text;
   if (Status read = ReadWorldFileText(path, text); !read.Ok()) return read;
-  return ParseWorldText(path, text, dimSizeItem, world, side);
+  return ParseWorldText(path, text, dimSize, world, side);
 }
 
-std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem) {
-  const int dimSize = kDimSizeValues[static_cast<std::size_t>(dimSizeItem)];
+std::uint64_t WorldDigest(const TWorld& world, int dimSize) {
   std::uint64_t hash = 0xcbf29ce484222325ULL;
   for (int Y = 1; Y <= world.Side(); ++Y) {
     for (int X = 1; X <= world.Side(); ++X) {
@@ -86,14 +85,14 @@ std::uint64_t WorldDigest(const TWorld& world, int dimSizeItem) {
   return hash;
 }
 
-Status StartingWorlds::Load(const std::string& path, const std::vector<int>& dimSizeItems, int side) {
+Status StartingWorlds::Load(const std::string& path, const std::vector<int>& dimSizes, int side) {
   std::string text;
   if (Status read = ReadWorldFileText(path, text); !read.Ok()) return read;
-  for (const int item : dimSizeItems) {
+  for (const int dimSize : dimSizes) {
     auto world = std::make_unique<TWorld>();
-    if (Status parsed = ParseWorldText(path, text, item, *world, side); !parsed.Ok()) return parsed;
-    digest_ = WorldDigest(*world, item);
-    starts_[static_cast<std::size_t>(item)] = world.get();
+    if (Status parsed = ParseWorldText(path, text, dimSize, *world, side); !parsed.Ok()) return parsed;
+    digest_ = WorldDigest(*world, dimSize);
+    starts_[static_cast<std::size_t>(dimSize)] = world.get();
     worlds_.push_back(std::move(world));
   }
   return {};

@@ -155,24 +155,22 @@ T TakeNumber(Fields& fields, std::string_view key, T low, T high) {
   return Number<T>(Take(fields, key), key, low, high);
 }
 
-template <std::size_t kSize>
-int TakeItem(Fields& fields, std::string_view key, const std::array<std::string_view, kSize>& items) {
-  const std::string value = Take(fields, key);
-  for (std::size_t i = 0; i < kSize; ++i) {
-    std::string_view item = items[i];
-    while (item.starts_with(' ')) item.remove_prefix(1);
-    if (item == value) return static_cast<int>(i);
-  }
-  Inconsistent("'" + std::string(key) + "' is '" + value + "'");
+// A setting's value through its parser, which gives the same values as the runner accepts.
+template <class Value>
+Value TakeValue(Fields& fields, std::string_view key, std::optional<SettingError> (*parse)(std::string_view, Value&)) {
+  const std::string text = Take(fields, key);
+  Value value{};
+  if (parse(text, value)) Inconsistent("'" + std::string(key) + "' is '" + text + "'");
+  return value;
 }
 
 Settings TakeSettings(Fields& fields) {
   Settings s;
   s.side = TakeNumber(fields, "side", kMinSide, kMaxSide);
   s.radius = TakeNumber(fields, "radius", 1, LargestRadius(s.side));
-  s.dimSizeItem = TakeItem(fields, "dimsize", kDimSizeItems);
-  s.initialDistItem = TakeItem(fields, "initial-dist", kInitialDistItems);
-  s.distanceParItem = TakeItem(fields, "distance", kDistanceParItems);
+  SetDimSize(s, TakeValue<int>(fields, "dimsize", ParseDimSize));
+  SetInitialDist(s, TakeValue<InitialDist>(fields, "initial-dist", ParseInitialDist));
+  SetDistance(s, TakeValue<DistancePar>(fields, "distance", ParseDistancePar));
   s.pMutation = TakeNumber(fields, "pmutation", 0.0, 1.0);
   s.maxRounds = TakeNumber(fields, "max-rounds", 1, std::numeric_limits<std::int32_t>::max());
   return s;

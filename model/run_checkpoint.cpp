@@ -8,11 +8,6 @@
 namespace quillmere {
 namespace {
 
-std::string Trimmed(std::string_view item) {
-  while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-  return std::string(item);
-}
-
 // Shortest text that reads back to the same double.
 std::string ShortestText(double value) {
   std::array<char, 32> text{};
@@ -26,15 +21,13 @@ Settings SettingsFrom(const SettingsSource& source) {
   Settings s;
   s.maxRounds = source.MaxRounds();
   s.pMutation = source.PMutation();
-  s.dimSizeItem = source.DimSizeItem();
-  s.initialDistItem = source.InitialDistItem();
-  s.distanceParItem = source.DistanceParItem();
+  SetDimSize(s, source.DimSize());
+  SetInitialDist(s, source.InitialDistribution());
+  SetDistance(s, source.Distance());
   s.side = source.Side();
   s.radius = source.Radius();
   return s;
 }
-
-int DimSizeOf(const Settings& settings) { return kDimSizeValues[static_cast<std::size_t>(settings.dimSizeItem)]; }
 
 RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, std::uint64_t seed, std::int32_t round,
                                 double entropy) {
@@ -62,7 +55,7 @@ void RestoreCheckpoint(const RunCheckpoint& checkpoint, Model& model) {
       for (int i = 1; i <= dimSize; ++i) strategy[i] = static_cast<std::uint8_t>((*code >> (dimSize - i)) & 1u);
     }
   }
-  SetUpStrategySpace(model, checkpoint.settings.dimSizeItem);
+  SetUpStrategySpaceOf(model, dimSize);
   model.ImproveHistory = checkpoint.improveHistory;
   model.Freq.Fill(0);
   for (int s = 1; s <= model.StrategyCount; ++s) {
@@ -73,12 +66,11 @@ void RestoreCheckpoint(const RunCheckpoint& checkpoint, Model& model) {
 }
 
 std::vector<std::pair<std::string, std::string>> SettingSpellings(const Settings& s) {
-  const auto item = [](const auto& items, int index) { return Trimmed(items[static_cast<std::size_t>(index)]); };
   return {{"side", std::to_string(s.side)},
           {"radius", std::to_string(s.radius)},
-          {"dimsize", item(kDimSizeItems, s.dimSizeItem)},
-          {"initial-dist", item(kInitialDistItems, s.initialDistItem)},
-          {"distance", item(kDistanceParItems, s.distanceParItem)},
+          {"dimsize", std::to_string(DimSizeOf(s))},
+          {"initial-dist", InitialDistText(InitialDistOf(s))},
+          {"distance", DistanceParText(DistanceOf(s))},
           {"pmutation", ShortestText(s.pMutation)},
           {"max-rounds", std::to_string(s.maxRounds)}};
 }

@@ -32,8 +32,6 @@ struct RunCheckpoint {
 // The settings a source gives, the radius resolved.
 Settings SettingsFrom(const SettingsSource& source);
 
-int DimSizeOf(const Settings& settings);
-
 // Takes the model as a whole round left it.
 RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, std::uint64_t seed, std::int32_t round,
                                 double entropy);

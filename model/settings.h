@@ -72,6 +72,21 @@ struct Settings {
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
+// The values a run of `s` runs with: the item's, or the one given beyond the items.
+inline int DimSizeOf(const Settings& s) { return s.dimSize.value_or(DimSizeOfItem(s.dimSizeItem)); }
+inline InitialDist InitialDistOf(const Settings& s) {
+  return s.initialDist.value_or(InitialDistOfItem(s.initialDistItem));
+}
+inline DistancePar DistanceOf(const Settings& s) {
+  return s.distancePar.value_or(DistanceParOfItem(s.distanceParItem));
+}
+
+// Give a value (a valid one): as the window's item where it offers it, else
+// beyond the items, so that settings of equal values compare equal.
+void SetDimSize(Settings& s, int dimSize);
+void SetInitialDist(Settings& s, const InitialDist& dist);
+void SetDistance(Settings& s, const DistancePar& distance);
+
 class FixedSettings final : public SettingsSource {
  public:
   explicit FixedSettings(Settings s = {}) : s_(s) {}
@@ -82,11 +97,9 @@ class FixedSettings final : public SettingsSource {
   int DistanceParItem() const override { return s_.distanceParItem; }
   int Side() const override { return s_.side; }
   int Radius() const override { return s_.radius > 0 ? s_.radius : LargestRadius(s_.side); }
-  int DimSize() const override { return s_.dimSize.value_or(DimSizeOfItem(s_.dimSizeItem)); }
-  InitialDist InitialDistribution() const override {
-    return s_.initialDist.value_or(InitialDistOfItem(s_.initialDistItem));
-  }
-  DistancePar Distance() const override { return s_.distancePar.value_or(DistanceParOfItem(s_.distanceParItem)); }
+  int DimSize() const override { return DimSizeOf(s_); }
+  InitialDist InitialDistribution() const override { return InitialDistOf(s_); }
+  DistancePar Distance() const override { return DistanceOf(s_); }
 
  private:
   Settings s_;

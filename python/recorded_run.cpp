@@ -19,12 +19,12 @@ class LineLog final : public RunLog {
 // Keeps every round's population, round 0 first.
 class WorldKeeper final : public RunObserver {
  public:
-  explicit WorldKeeper(std::vector<std::uint8_t>& worlds) : worlds_(worlds) {}
+  explicit WorldKeeper(std::vector<std::uint16_t>& worlds) : worlds_(worlds) {}
   void RunStarted(const RunStart& start) override { AppendStrategyNumbers(start.round0.model, worlds_); }
   void RoundEnded(const RoundRecord& record) override { AppendStrategyNumbers(record.model, worlds_); }
 
  private:
-  std::vector<std::uint8_t>& worlds_;
+  std::vector<std::uint16_t>& worlds_;
 };
 
 }  // namespace

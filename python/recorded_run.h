@@ -31,8 +31,8 @@ struct RecordedRun {
   std::vector<experiments::RoundRow> rounds;  // round 0 first
   experiments::RunRow row;
   std::vector<std::string> log;
-  std::vector<std::uint8_t> worlds;                // strategy numbers, round 0 first, each row by row from the top
-  std::vector<std::uint8_t> finalWorld;            // the same for the final population
+  std::vector<std::uint16_t> worlds;               // strategy numbers, round 0 first, each row by row from the top
+  std::vector<std::uint16_t> finalWorld;           // the same for the final population
   std::unique_ptr<experiments::AssembledRun> run;  // as it ended; the pictures read its model
   std::unique_ptr<experiments::RunPictures> pictures;
 };

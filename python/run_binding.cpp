@@ -68,21 +68,18 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
   experiments::SettingsLists lists = ReadSettings(values, false);
   std::unique_ptr<TWorld> start;
   if (!worldValue.is_none()) {
-    start = WorldFromArray(worldValue, lists.dimSizeItems[0]);
+    start = WorldFromArray(worldValue, lists.dimSizes[0]);
     UseWorldSide(lists, values, start->Side());
   }
   CheckRadii(lists);
   experiments::PlannedRun planned;
-  planned.settings = Settings{lists.maxRounds[0],
-                              lists.pMutations[0],
-                              lists.dimSizeItems[0],
-                              lists.initialDistItems[0],
-                              lists.distanceParItems[0],
-                              lists.sides[0],
-                              lists.radii[0],
-                              {},
-                              {},
-                              {}};
+  planned.settings.maxRounds = lists.maxRounds[0];
+  planned.settings.pMutation = lists.pMutations[0];
+  SetDimSize(planned.settings, lists.dimSizes[0]);
+  SetInitialDist(planned.settings, lists.initialDists[0]);
+  SetDistance(planned.settings, lists.distances[0]);
+  planned.settings.side = lists.sides[0];
+  planned.settings.radius = lists.radii[0];
   planned.seed = ReadSeed(seedValue).value_or(TimeOfDayClock().Read());
 
   RunRequest request{planned, start.get(), true, keepWorlds, false, nullptr};
@@ -91,7 +88,7 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
     request.stop = &stop;
     recorded = ExecuteRecorded(request);
   });
-  TableColumns rounds(experiments::RoundsTable());
+  TableColumns rounds(experiments::RoundsTable(lists.dimSizes[0]));
   for (const experiments::RoundRow& row : recorded.rounds) rounds.Add(row);
   const auto roundCount = static_cast<py::ssize_t>(recorded.rounds.size());
   py::object worlds = py::none();

@@ -1,8 +1,11 @@
 #include "python/setting_values.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "experiments/points_file.h"
 
 namespace quillmere::python {
 namespace {
@@ -70,16 +73,6 @@ void ReadSetting(const py::dict& values, const std::string& name, bool lists,
   if (const std::string complaint = read(list, into); !complaint.empty()) throw Refused(name, complaint);
 }
 
-void ReadItems(const py::dict& values, const std::string& name, bool lists, const std::vector<std::string>& names,
-               std::vector<int>& items) {
-  ReadSetting<int>(
-      values, name, lists, [&names](const std::string& value) { return experiments::CheckItem(names, value); },
-      [&names](const std::string& list, std::vector<int>& read) {
-        return experiments::ReadItemList(list, names, read);
-      },
-      items);
-}
-
 }  // namespace
 
 experiments::SettingsLists ReadSettings(const py::dict& values, bool lists) {
@@ -88,9 +81,12 @@ experiments::SettingsLists ReadSettings(const py::dict& values, bool lists) {
                             settings.maxRounds);
   ReadSetting<double>(values, "pmutation", lists, experiments::CheckPMutation, experiments::ReadPMutationList,
                       settings.pMutations);
-  ReadItems(values, "dimsize", lists, experiments::DimSizeNames(), settings.dimSizeItems);
-  ReadItems(values, "initial_dist", lists, experiments::InitialDistNames(), settings.initialDistItems);
-  ReadItems(values, "distance", lists, experiments::DistanceNames(), settings.distanceParItems);
+  ReadSetting<int>(values, "dimsize", lists, experiments::CheckDimSize, experiments::ReadDimSizeList,
+                   settings.dimSizes);
+  ReadSetting<InitialDist>(values, "initial_dist", lists, experiments::CheckInitialDist,
+                           experiments::ReadInitialDistList, settings.initialDists);
+  ReadSetting<DistancePar>(values, "distance", lists, experiments::CheckDistance, experiments::ReadDistanceList,
+                           settings.distances);
   ReadSetting<int>(values, "size", lists, experiments::CheckSize, experiments::ReadSizeList, settings.sides);
   ReadSetting<int>(values, "radius", lists, experiments::CheckRadius, experiments::ReadRadiusList, settings.radii);
   return settings;
@@ -108,6 +104,59 @@ void CheckRadii(const experiments::SettingsLists& settings) {
       !complaint.empty()) {
     throw py::value_error(complaint.substr(2));  // "radius: ...", as the other settings' complaints
   }
+}
+
+experiments::Points ReadPoints(const py::handle& records, const experiments::SettingsLists& settings) {
+  const std::pair<const char*, std::size_t> lengths[] = {
+      {"rounds", settings.maxRounds.size()},   {"pmutation", settings.pMutations.size()},
+      {"dimsize", settings.dimSizes.size()},   {"initial_dist", settings.initialDists.size()},
+      {"distance", settings.distances.size()}, {"size", settings.sides.size()},
+      {"radius", settings.radii.size()}};
+  for (const auto& [name, length] : lengths) {
+    if (length != 1) throw Refused(name, "a sweep of points takes one value of it, for the points that lack it");
+  }
+  // The records as the text of a points file: a header, then a line per point.
+  const auto rows = py::reinterpret_borrow<py::list>(records);
+  std::vector<std::string> names;
+  std::string text;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto row = py::reinterpret_borrow<py::dict>(rows[r]);
+    std::vector<std::string> keys;
+    for (const auto& item : row) keys.push_back(py::str(item.first));
+    if (r == 0) {
+      names = keys;
+      for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
+      text += '\n';
+    } else if (std::is_permutation(keys.begin(), keys.end(), names.begin(), names.end()) == false) {
+      throw py::value_error("points: point " + std::to_string(r) + " names other settings than point 0");
+    }
+    std::string line;
+    for (const std::string& name : names) {
+      const py::object value = row[py::str(name)];
+      const std::string spelling = Spelling(value);
+      if (spelling.find_first_of(",\n\r\"") != std::string::npos) {
+        throw py::value_error("points: point " + std::to_string(r) + ": " + name + ": '" + spelling +
+                              "' is not a value of it");
+      }
+      line += (line.empty() ? "" : ",") + spelling;
+    }
+    text += line + '\n';
+  }
+  Settings defaults;
+  defaults.maxRounds = settings.maxRounds[0];
+  defaults.pMutation = settings.pMutations[0];
+  SetDimSize(defaults, settings.dimSizes[0]);
+  SetInitialDist(defaults, settings.initialDists[0]);
+  SetDistance(defaults, settings.distances[0]);
+  defaults.side = settings.sides[0];
+  defaults.radius = settings.radii[0];
+  experiments::Points points;
+  experiments::PointColumns columns;
+  if (std::string complaint = experiments::ReadPointsText("points", text, defaults, points, columns);
+      !complaint.empty()) {
+    throw py::value_error(complaint);
+  }
+  return points;
 }
 
 std::uint64_t ReadWholeNumber(const char* name, const py::handle& value, std::uint64_t low, std::uint64_t high) {

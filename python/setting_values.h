@@ -11,6 +11,7 @@
 #include <pybind11/pybind11.h>
 
 #include "experiments/setting_spellings.h"
+#include "experiments/sweep_plan.h"
 
 namespace quillmere::python {
 
@@ -26,6 +27,12 @@ void UseWorldSide(experiments::SettingsLists& settings, const py::dict& values, 
 
 // Raises ValueError unless every radius fits every side.
 void CheckRadii(const experiments::SettingsLists& settings);
+
+// The points of a design (a list of dicts, each naming the same settings),
+// read as the runner reads a points file, the one value of each setting in
+// `settings` for the settings they lack; raises ValueError naming the point
+// (from 0) and the setting that is wrong.
+experiments::Points ReadPoints(const py::handle& records, const experiments::SettingsLists& settings);
 
 // A whole number from `low` to `high` (a Python int or NumPy integer, not a
 // bool); raises ValueError naming `name` otherwise.

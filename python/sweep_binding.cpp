@@ -28,30 +28,44 @@ using namespace pybind11::literals;
 // As the runner allows.
 constexpr std::uint64_t kMaxThreads = 1024;
 
-// The starting population for each listed DimSize, or none.
+// The starting population for each DimSize of the sweep (indexed by it), or none.
 struct SweepStarts {
   std::vector<std::unique_ptr<TWorld>> worlds;
-  std::array<const TWorld*, 3> starts{};
+  std::array<const TWorld*, kLargestDimSize + 1> starts{};
 };
 
-// The world array, read for each listed DimSize, gives the side.
-SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, experiments::SettingsLists& lists) {
+// The world array, read for each DimSize of the sweep, gives the side (of every point too).
+SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, experiments::SettingsLists& lists,
+                       std::shared_ptr<experiments::Points>& points) {
   SweepStarts read;
   if (worldValue.is_none()) return read;
-  for (const int item : lists.dimSizeItems) {
-    read.worlds.push_back(WorldFromArray(worldValue, item));
-    read.starts[static_cast<std::size_t>(item)] = read.worlds.back().get();
+  for (const int dimSize : experiments::SweepPlan(lists, 1, 0, points).DimSizes()) {
+    read.worlds.push_back(WorldFromArray(worldValue, dimSize));
+    read.starts[static_cast<std::size_t>(dimSize)] = read.worlds.back().get();
   }
-  UseWorldSide(lists, values, read.worlds.front()->Side());
+  const int side = read.worlds.front()->Side();
+  UseWorldSide(lists, values, side);
+  if (points) {
+    for (Settings& point : *points) {
+      if (point.side != lists.sides[0] && point.side != side) {
+        throw py::value_error("size: the world array is " + std::to_string(side) + " x " + std::to_string(side));
+      }
+      point.side = side;
+      if (point.radius > LargestRadius(side)) {
+        throw py::value_error("radius: " + std::to_string(point.radius) + " does not fit the world's side of " +
+                              std::to_string(side));
+      }
+    }
+  }
   return read;
 }
 
-experiments::SweepPlan ReadPlan(experiments::SettingsLists lists, const py::object& replicates,
-                                const py::object& seed) {
-  CheckRadii(lists);
+experiments::SweepPlan ReadPlan(experiments::SettingsLists lists, std::shared_ptr<const experiments::Points> points,
+                                const py::object& replicates, const py::object& seed) {
+  if (!points) CheckRadii(lists);  // a design's points are checked one by one
   experiments::SweepPlan plan(std::move(lists),
                               ReadWholeNumber("replicates", replicates, 1, experiments::kMaxReplicates),
-                              ReadSeed(seed).value_or(TimeOfDayClock().Read()));
+                              ReadSeed(seed).value_or(TimeOfDayClock().Read()), std::move(points));
   if (plan.RunCount() > experiments::kMaxRuns) throw py::value_error("the sweep has more than 2^40 runs");
   return plan;
 }
@@ -76,16 +90,18 @@ ShardRuns ReadShard(const py::object& value) {
 
 py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::object& seed,
                 const py::object& threadsValue, const py::object& worldValue, const py::object& onRun,
-                const py::object& shardValue) {
+                const py::object& shardValue, const py::object& pointsValue) {
   const ShardRuns shard = ReadShard(shardValue);
   experiments::SettingsLists lists = ReadSettings(values, true);
-  const SweepStarts starts = ReadStarts(worldValue, values, lists);
-  const experiments::SweepPlan plan = ReadPlan(std::move(lists), replicates, seed);
+  std::shared_ptr<experiments::Points> points;
+  if (!pointsValue.is_none()) points = std::make_shared<experiments::Points>(ReadPoints(pointsValue, lists));
+  const SweepStarts starts = ReadStarts(worldValue, values, lists, points);
+  const experiments::SweepPlan plan = ReadPlan(std::move(lists), std::move(points), replicates, seed);
   const auto threads =
       static_cast<unsigned>(threadsValue.is_none() ? std::max(1u, std::thread::hardware_concurrency())
                                                    : ReadWholeNumber("threads", threadsValue, 1, kMaxThreads));
-  TableColumns runs(experiments::RunsTable());
-  TableColumns rounds(experiments::SweepRoundsTable());
+  TableColumns runs(experiments::RunsTable(plan.LargestDimSize()));
+  TableColumns rounds(experiments::SweepRoundsTable(plan.LargestDimSize()));
   const std::uint64_t total = shard.Count(plan.RunCount());
   std::atomic<std::uint64_t> done{0};
   std::uint64_t reported = 0;
@@ -97,7 +113,7 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
             [&](std::size_t index) {
               RunRequest request;
               request.planned = plan.At(shard.Index(index));
-              request.start = starts.starts[static_cast<std::size_t>(request.planned.settings.dimSizeItem)];
+              request.start = starts.starts[static_cast<std::size_t>(DimSizeOf(request.planned.settings))];
               request.stop = &stop;
               return ExecuteRecorded(request);
             },
@@ -120,7 +136,7 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
 
 void BindSweep(py::module_& module) {
   module.def("sweep", &Sweep, "settings"_a, "replicates"_a, "seed"_a, "threads"_a, "world"_a, "on_run"_a,
-             "shard"_a = py::none());
+             "shard"_a = py::none(), "points"_a = py::none());
   module.def("clock_seed", [] { return TimeOfDayClock().Read(); });
 }
 

@@ -21,29 +21,16 @@ std::string ShapeText(const py::array& array) {
   return text + (array.ndim() == 1 ? ",)" : ")");
 }
 
-// The --dump-world text of strategy numbers already checked to lie in 1..16.
-std::string WorldText(const py::array_t<std::int64_t, py::array::c_style>& numbers) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  const auto view = numbers.unchecked<2>();
-  for (py::ssize_t row = 0; row < view.shape(0); ++row) {
-    for (py::ssize_t column = 0; column < view.shape(1); ++column) text += kDigits[view(row, column) - 1];
-    text += '\n';
-  }
-  return text;
-}
-
 }  // namespace
 
-void AppendStrategyNumbers(const Model& model, std::vector<std::uint8_t>& numbers) {
+void AppendStrategyNumbers(const Model& model, std::vector<std::uint16_t>& numbers) {
   const int side = model.World.Side();
   for (int Y = 1; Y <= side; ++Y) {
-    for (int X = 1; X <= side; ++X) numbers.push_back(model.StrategyNo(X, Y));
+    for (int X = 1; X <= side; ++X) numbers.push_back(static_cast<std::uint16_t>(model.StrategyNo(X, Y)));
   }
 }
 
-std::unique_ptr<TWorld> WorldFromArray(const py::handle& object, int dimSizeItem) {
-  const int dimSize = kDimSizeValues[static_cast<std::size_t>(dimSizeItem)];
+std::unique_ptr<TWorld> WorldFromArray(const py::handle& object, int dimSize) {
   const std::int64_t strategies = std::int64_t{1} << dimSize;
   const py::array array = py::module_::import("numpy").attr("asarray")(object);
   const char kind = array.dtype().kind();
@@ -66,8 +53,14 @@ std::unique_ptr<TWorld> WorldFromArray(const py::handle& object, int dimSizeItem
     }
   }
   auto world = std::make_unique<TWorld>(static_cast<int>(array.shape(0)));
-  std::istringstream text(WorldText(numbers));
-  if (const auto error = ReadWorldText(text, dimSize, *world)) throw Malformed(error->message);
+  for (int Y = 1; Y <= world->Side(); ++Y) {
+    for (int X = 1; X <= world->Side(); ++X) {
+      const auto code = static_cast<int>(view(Y - 1, X - 1) - 1);
+      TAgent& agent = (*world)(X, Y);
+      agent = TAgent{};
+      for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = static_cast<std::uint8_t>((code >> (dimSize - i)) & 1);
+    }
+  }
   return world;
 }
 

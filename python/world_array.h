@@ -16,11 +16,11 @@ namespace quillmere::python {
 namespace py = pybind11;
 
 // Appends the population's strategy numbers, row by row from the top.
-void AppendStrategyNumbers(const Model& model, std::vector<std::uint8_t>& numbers);
+void AppendStrategyNumbers(const Model& model, std::vector<std::uint16_t>& numbers);
 
-// Reads `array` as a starting population for the DimSize item `dimSizeItem`;
+// Reads `array` as a starting population for DimSize `dimSize`;
 // a square array gives the side. Raises ValueError naming its type, its shape
 // or the first value that is no strategy number of that DimSize.
-std::unique_ptr<TWorld> WorldFromArray(const py::handle& array, int dimSizeItem);
+std::unique_ptr<TWorld> WorldFromArray(const py::handle& array, int dimSize);
 
 }  // namespace quillmere::python

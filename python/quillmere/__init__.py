@@ -7,16 +7,17 @@
                                    seed=2024)
 
 The settings are those of the runner, under its names: rounds (a positive
-whole number), pmutation (0 to 1), dimsize (1, 2 or 4), initial_dist ("0.5",
-"0.4", "3:1:1:3" or "1:1:3:3"), distance ("nb" or 0 to 4), size (the side of
+whole number), pmutation (0 to 1), dimsize (1 to 10; the window's 1, 2 or 4),
+initial_dist (a trait threshold from 0 to 1 such as "0.4", or pair shares in
+eighths such as "3:1:1:3"), distance ("nb" or an exponent 0 to 8), size (the side of
 the torus, 5 to 2000; None: 50, or the world array's side) and radius (the
 largest distance of the score, below half the side, or "max"). Each takes a
 Python number or the runner's spelling; a sweep also takes a list. Anything
 else raises ValueError naming the setting and the values it allows.
 
-Populations are side x side uint8 arrays of strategy numbers (1 to
+Populations are side x side uint16 arrays of strategy numbers (1 to
 2**dimsize; 50 x 50 by default), rows from the top: the --dump-world text
-holds each number minus one.
+holds each number minus one. The model: docs/model.md.
 """
 
 from quillmere._quillmere import __version__
@@ -25,7 +26,7 @@ from quillmere._progress import ProgressBar
 from quillmere._result import RunResult
 from quillmere._tables import table
 
-__all__ = ["run", "sweep", "RunResult", "__version__"]
+__all__ = ["run", "sweep", "with_settings", "RunResult", "__version__"]
 
 
 def _settings(rounds, pmutation, dimsize, initial_dist, distance, size, radius):
@@ -34,6 +35,30 @@ def _settings(rounds, pmutation, dimsize, initial_dist, distance, size, radius):
     if size is not None:
         settings["size"] = size
     return settings
+
+
+def _point_records(points):
+    """A design's points as a list of dicts: a DataFrame's rows, or the
+    dicts given."""
+    if points is None:
+        return None
+    if hasattr(points, "to_dict"):
+        points = points.to_dict("records")
+    records = [dict(point) for point in points]
+    if not records:
+        raise ValueError("points: the design has no points")
+    return records
+
+
+def with_settings(runs, rounds):
+    """The rounds table of a sweep with its run's settings columns beside
+    each row (a pandas DataFrame), for plotting a measure over the rounds
+    by setting."""
+    import pandas as pd
+    settings = ["run", "rounds", "pmutation", "dimsize", "initial_dist",
+                "distance", "size", "radius", "replicate", "seed"]
+    return pd.DataFrame(rounds).merge(pd.DataFrame(runs)[settings], on="run",
+                                      how="left", validate="many_to_one")
 
 
 def run(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
@@ -52,7 +77,7 @@ def run(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
 
 def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
           replicates=1, seed=None, threads=None, progress=True, world=None,
-          size=None, radius="max", client=None, chunks=None):
+          size=None, radius="max", client=None, chunks=None, points=None):
     """Every combination of the listed settings, `replicates` times each.
 
     Returns the tables (runs, rounds) with the rows and numbers that
@@ -67,17 +92,29 @@ def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
     worker), each part run again should its worker be lost, and the tables
     are exactly those of a local sweep with the same options and seed
     (threads is then each worker's business).
+
+    points: instead of the grid, the points of a design (a pandas DataFrame
+    or a list of dicts), each naming settings (rounds, pmutation, dimsize,
+    initial_dist, distance, size, radius); each point is run `replicates`
+    times, numbered as `quillmere-cli sweep --points` numbers them, and the
+    settings a point lacks take the one value given here.
+
+    The rounds table joins the runs table on its `run` column; see
+    with_settings() for the rounds beside their run's settings.
     """
     settings = _settings(rounds, pmutation, dimsize, initial_dist, distance,
                          size, radius)
+    points = _point_records(points)
     with ProgressBar(enabled=bool(progress)) as bar:
         if client is not None:
             from quillmere._cluster import sweep_on
             runs_columns, rounds_columns, base_seed = sweep_on(
-                client, settings, replicates, seed, world, bar, chunks)
+                client, settings, replicates, seed, world, bar, chunks,
+                points=points)
         else:
             runs_columns, rounds_columns, base_seed = _quillmere.sweep(
-                settings, replicates, seed, threads, world, bar.update)
+                settings, replicates, seed, threads, world, bar.update,
+                None, points)
     runs = table(runs_columns)
     if hasattr(runs, "attrs"):
         runs.attrs["seed"] = base_seed

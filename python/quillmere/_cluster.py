@@ -11,15 +11,17 @@ from quillmere import _quillmere
 _NO_RUNS = 2 ** 40  # the runner's most runs: a shard beyond them all
 
 
-def _run_shard(settings, replicates, seed, world, k, n):
+def _run_shard(settings, replicates, seed, world, k, n, points=None):
     from quillmere import _quillmere as engine
     runs, rounds, _ = engine.sweep(settings, replicates, seed, None, world,
-                                   lambda done, total: None, (k, n))
+                                   lambda done, total: None, (k, n), points)
     return runs, rounds
 
 
-def _plan_size(settings, replicates):
+def _plan_size(settings, replicates, points=None):
     count = int(replicates)
+    if points is not None:
+        return count * len(points)
     for value in settings.values():
         if isinstance(value, (list, tuple, np.ndarray)):
             count *= len(value)
@@ -37,7 +39,7 @@ def _in_run_order(shards):
 
 
 def sweep_on(client, settings, replicates, seed, world, bar, chunks=None,
-             retries=3):
+             retries=3, points=None):
     """The tables (as column dicts) and the base seed of a sweep whose runs
     go to the cluster of `client`, in `chunks` parts (default four per
     worker). A part whose worker is lost is run again (up to `retries`
@@ -49,14 +51,14 @@ def sweep_on(client, settings, replicates, seed, world, bar, chunks=None,
     # The settings checked here, as a local sweep checks them: a shard past
     # the last run runs nothing.
     _quillmere.sweep(settings, replicates, seed, 1, world,
-                     lambda done, total: None, (_NO_RUNS, _NO_RUNS))
+                     lambda done, total: None, (_NO_RUNS, _NO_RUNS), points)
     if chunks is None:
         chunks = 4 * max(1, len(client.scheduler_info().get("workers", {})))
-    total = _plan_size(settings, replicates)
+    total = _plan_size(settings, replicates, points)
     chunks = max(1, min(int(chunks), total))
     bar.update(0, total)
     futures = [client.submit(_run_shard, settings, replicates, seed, world,
-                             k, chunks, retries=retries, pure=False)
+                             k, chunks, points, retries=retries, pure=False)
                for k in range(1, chunks + 1)]
     runs, rounds, done = [None] * chunks, [None] * chunks, 0
     position = {future.key: i for i, future in enumerate(futures)}

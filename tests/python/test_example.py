@@ -1,4 +1,4 @@
-"""The example script runs to its end and saves its plot."""
+"""The example scripts run to their end and save their plots."""
 
 import os
 import pathlib
@@ -7,15 +7,18 @@ import sys
 
 import pytest
 
-EXAMPLE = "examples/entropy_by_distance.py"
+EXAMPLES = ["examples/entropy_by_distance.py", "examples/latin_hypercube.py"]
 
 
-def test_the_example_saves_its_plot(tmp_path):
+@pytest.mark.parametrize("example", EXAMPLES)
+def test_the_example_saves_its_plot(example, tmp_path):
     pytest.importorskip("matplotlib")
+    if example.endswith("latin_hypercube.py"):
+        pytest.importorskip("scipy.stats.qmc")
     source = os.environ.get("QUILLMERE_SOURCE_DIR")
     if not source:
         pytest.skip("QUILLMERE_SOURCE_DIR is not set (CTest sets it)")
     picture = tmp_path / "plot.png"
-    subprocess.run([sys.executable, pathlib.Path(source) / EXAMPLE, picture],
+    subprocess.run([sys.executable, pathlib.Path(source) / example, picture],
                    cwd=tmp_path, check=True, capture_output=True)
     assert picture.read_bytes().startswith(b"\x89PNG\r\n\x1a\n")

@@ -64,7 +64,7 @@ def test_kept_worlds_are_the_rounds_populations():
     result = quillmere.run(rounds=20, dimsize=4, seed=3, keep_worlds=True)
     rounds = result.rounds
     assert result.worlds.shape == (len(rounds), 50, 50)
-    assert result.worlds.dtype == np.uint8
+    assert result.worlds.dtype == np.uint16
     assert np.array_equal(result.worlds[-1], result.world)
     for round_, world in zip(rounds["round"], result.worlds):
         census = np.bincount(world.ravel(), minlength=17)[1:]

@@ -11,9 +11,13 @@ import quillmere
 
 ROUNDS = "is not a positive whole number"
 PROBABILITY = "is not a probability from 0 to 1"
-DIMSIZES = "is not one of 1|2|4"
-DISTRIBUTIONS = "is not one of 0.5|0.4|3:1:1:3|1:1:3:3"
-DISTANCES = "is not one of nb|0|1|2|3|4"
+DIMSIZES = "is not a whole number of traits from 1 to 10"
+DISTRIBUTIONS = ("is not a trait threshold from 0 to 1 (such as 0.4) or shares "
+                 "of the trait pairs 11:10:01:00 in eighths that sum to 8 "
+                 "(such as 3:1:1:3)")
+DISTANCES = "is not nb or a whole exponent from 0 to 8"
+REAL_EXPONENT = (DISTANCES + " (real exponents are refused: d^e could not be "
+                 "formed to the same bits on every platform)")
 
 # (setting, value, the ValueError's message)
 BAD_VALUES = [
@@ -23,12 +27,16 @@ BAD_VALUES = [
     ("pmutation", 1.5, f"pmutation: '1.5' {PROBABILITY}"),
     ("pmutation", float("nan"), f"pmutation: 'nan' {PROBABILITY}"),
     ("pmutation", "-0.1", f"pmutation: '-0.1' {PROBABILITY}"),
-    ("dimsize", 3, f"dimsize: '3' {DIMSIZES}"),
+    ("dimsize", 11, f"dimsize: '11' {DIMSIZES}"),
+    ("dimsize", 0, f"dimsize: '0' {DIMSIZES}"),
     ("dimsize", True, f"dimsize: 'True' {DIMSIZES}"),
     ("dimsize", np.bool_(True), f"dimsize: 'True' {DIMSIZES}"),
-    ("initial_dist", "2:2:2:2", f"initial_dist: '2:2:2:2' {DISTRIBUTIONS}"),
-    ("initial_dist", 0.45, f"initial_dist: '0.45' {DISTRIBUTIONS}"),
-    ("distance", 5, f"distance: '5' {DISTANCES}"),
+    ("initial_dist", "2:2:2:1", "initial_dist: '2:2:2:1' has shares summing "
+                                "to 7 eighths, not 8"),
+    ("initial_dist", 1.45, f"initial_dist: '1.45' {DISTRIBUTIONS}"),
+    ("initial_dist", "0.4:0.6", f"initial_dist: '0.4:0.6' {DISTRIBUTIONS}"),
+    ("distance", 9, f"distance: '9' {DISTANCES}"),
+    ("distance", 2.5, f"distance: '2.5' {REAL_EXPONENT}"),
     ("distance", 4.0, f"distance: '4.0' {DISTANCES}"),
     ("distance", "NB", f"distance: 'NB' {DISTANCES}"),
     ("distance", None, f"distance: 'None' {DISTANCES}"),
@@ -58,7 +66,7 @@ BAD_LISTS = [
     (dict(distance=[]), "distance: the list is empty"),
     (dict(distance=[4, "4"]), "distance: '4' is listed twice"),
     (dict(pmutation=[0.5, "0.50"]), "pmutation: '0.50' is listed twice"),
-    (dict(distance=["nb", 7]), f"distance: '7' {DISTANCES}"),
+    (dict(distance=["nb", 9]), f"distance: '9' {DISTANCES}"),
     (dict(distance=["0,4"]), f"distance: '0,4' {DISTANCES}"),
     (dict(rounds=[[50]]), f"rounds: '[50]' {ROUNDS}"),
     (dict(size=[20, 50], radius=[5, 12]),

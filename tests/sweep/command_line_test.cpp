@@ -122,7 +122,7 @@ TEST(CommandLine, ParsingRunsNothing) {
   EXPECT_EQ(ParseCommandLine(8, argv, line, out, err), std::nullopt);
   EXPECT_EQ(line.command, "sweep");
   EXPECT_EQ(line.sweep.lists.maxRounds, (std::vector<std::int32_t>{50, 500}));
-  EXPECT_EQ(line.sweep.lists.dimSizeItems, (std::vector<int>{2, 0}));
+  EXPECT_EQ(line.sweep.lists.dimSizes, (std::vector<int>{4, 1}));
   EXPECT_EQ(line.sweep.lists.pMutations, (std::vector<double>{0.5}));
   EXPECT_FALSE(std::filesystem::exists("/nonexistent/x"));
 }

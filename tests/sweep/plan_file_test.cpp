@@ -11,9 +11,9 @@ PlanRecord AWorldSweep() {
   PlanRecord record;
   record.lists.maxRounds = {50, 500};
   record.lists.pMutations = {0.1, 0.5};
-  record.lists.dimSizeItems = {2, 0};
-  record.lists.initialDistItems = {2};
-  record.lists.distanceParItems = {0, 5};
+  record.lists.dimSizes = {4, 1};
+  record.lists.initialDists = {InitialDist::PairShares(3, 1, 1, 3)};
+  record.lists.distances = {DistancePar::Nb(), DistancePar::Exponent(4)};
   record.replicates = 3;
   record.seed = 18446744073709551615ULL;
   record.worldDigest = 0x00ab0000cd0000efULL;

@@ -13,9 +13,9 @@ SettingsLists TwoOfEach() {
   SettingsLists lists;
   lists.maxRounds = {50, 500};
   lists.pMutations = {0.1, 0.5};
-  lists.dimSizeItems = {0, 2};
-  lists.initialDistItems = {0, 2};
-  lists.distanceParItems = {0, 1, 5};
+  lists.dimSizes = {1, 4};
+  lists.initialDists = {InitialDist::Threshold(0.5), InitialDist::PairShares(3, 1, 1, 3)};
+  lists.distances = {DistancePar::Nb(), DistancePar::Exponent(0), DistancePar::Exponent(4)};
   return lists;
 }
 
@@ -109,7 +109,7 @@ TEST(SweepPlan, RunCountSaysWhenItOverflows) {
   lists.maxRounds.resize(1u << 16);
   lists.pMutations.resize(1u << 16);
   EXPECT_EQ(SweepPlan(lists, 1000000, 0).RunCount(), std::uint64_t{1000000} << 32);
-  lists.distanceParItems.resize(1u << 16);
+  lists.distances.resize(1u << 16);
   EXPECT_EQ(SweepPlan(lists, 1000000, 0).RunCount(), UINT64_MAX);
 }
 

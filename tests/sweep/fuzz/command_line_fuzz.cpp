@@ -17,9 +17,9 @@ namespace {
 bool SettingsInRange(const quillmere::Settings& s) {
   using namespace quillmere::fuzz;
   using namespace quillmere::experiments;
-  return SoundRounds(s.maxRounds) && SoundPMutation(s.pMutation) && SoundItem(DimSizeNames())(s.dimSizeItem) &&
-         SoundItem(InitialDistNames())(s.initialDistItem) && SoundItem(DistanceNames())(s.distanceParItem) &&
-         SoundSide(s.side) && SoundRadius(s.radius);
+  return SoundRounds(s.maxRounds) && SoundPMutation(s.pMutation) && SoundDimSize(DimSizeOf(s)) &&
+         SoundInitialDist(InitialDistOf(s)) && SoundDistance(DistanceOf(s)) && SoundSide(s.side) &&
+         SoundRadius(s.radius);
 }
 
 bool Sound(const quillmere::cli::CommandLine& line) {
@@ -31,9 +31,8 @@ bool Sound(const quillmere::cli::CommandLine& line) {
   }
   if (line.command == "merge") return !line.merge.inputs.empty() && !line.merge.outDir.empty();
   if (line.command == "stats") {
-    const auto& item = line.stats.dimSizeItem;
-    return !line.stats.files.empty() &&
-           (!item || quillmere::fuzz::SoundItem(quillmere::experiments::DimSizeNames())(*item));
+    const auto& dimSize = line.stats.dimSize;
+    return !line.stats.files.empty() && (!dimSize || (*dimSize >= 1 && *dimSize <= 4));
   }
   return false;
 }

@@ -70,12 +70,6 @@ void Fuzz(const Setting<T>& setting, std::string_view text) {
   }
 }
 
-Setting<int> ItemSetting(const std::vector<std::string>& names) {
-  return {[&names](const std::string& v) { return CheckItem(names, v); },
-          [&names](const std::string& l, std::vector<int>& items) { return ReadItemList(l, names, items); },
-          [&names](int item) { return names[static_cast<std::size_t>(item)]; }, fuzz::SoundItem(names)};
-}
-
 std::string Decimal(int value) { return std::to_string(value); }
 
 }  // namespace
@@ -91,11 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (name == "pmutation") {
     Fuzz<double>({CheckPMutation, ReadPMutationList, PMutationText, fuzz::SoundPMutation}, text);
   } else if (name == "dimsize") {
-    Fuzz(ItemSetting(DimSizeNames()), text);
+    Fuzz<int>({CheckDimSize, ReadDimSizeList, Decimal, fuzz::SoundDimSize}, text);
   } else if (name == "initial_dist") {
-    Fuzz(ItemSetting(InitialDistNames()), text);
+    Fuzz<quillmere::InitialDist>(
+        {CheckInitialDist, ReadInitialDistList, quillmere::InitialDistText, fuzz::SoundInitialDist}, text);
   } else if (name == "distance") {
-    Fuzz(ItemSetting(DistanceNames()), text);
+    Fuzz<quillmere::DistancePar>({CheckDistance, ReadDistanceList, quillmere::DistanceParText, fuzz::SoundDistance},
+                                 text);
   } else if (name == "size") {
     Fuzz<int>({CheckSize, ReadSizeList, Decimal, fuzz::SoundSide}, text);
   } else if (name == "radius") {

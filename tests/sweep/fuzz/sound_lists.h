@@ -26,19 +26,16 @@ bool SoundList(const std::vector<T>& values, InRange inRange) {
 
 inline bool SoundRounds(std::int32_t r) { return r >= 1; }
 inline bool SoundPMutation(double p) { return p >= 0.0 && p <= 1.0; }
-// An item of a list of spellings (experiments/setting_spellings.h).
-inline auto SoundItem(const std::vector<std::string>& names) {
-  return [count = static_cast<int>(names.size())](int item) { return item >= 0 && item < count; };
-}
+inline bool SoundDimSize(int dimSize) { return !CheckDimSize(dimSize); }
+inline bool SoundInitialDist(const InitialDist& dist) { return !CheckInitialDist(dist); }
+inline bool SoundDistance(const DistancePar& distance) { return !CheckDistancePar(distance); }
 inline bool SoundSide(int side) { return side >= kMinSide && side <= kMaxSide; }
 inline bool SoundRadius(int radius) { return radius >= 0 && radius <= LargestRadius(kMaxSide); }
 
 inline bool SoundLists(const experiments::SettingsLists& l) {
   return SoundList(l.maxRounds, SoundRounds) && SoundList(l.pMutations, SoundPMutation) &&
-         SoundList(l.dimSizeItems, SoundItem(experiments::DimSizeNames())) &&
-         SoundList(l.initialDistItems, SoundItem(experiments::InitialDistNames())) &&
-         SoundList(l.distanceParItems, SoundItem(experiments::DistanceNames())) && SoundList(l.sides, SoundSide) &&
-         SoundList(l.radii, SoundRadius);
+         SoundList(l.dimSizes, SoundDimSize) && SoundList(l.initialDists, SoundInitialDist) &&
+         SoundList(l.distances, SoundDistance) && SoundList(l.sides, SoundSide) && SoundList(l.radii, SoundRadius);
 }
 
 inline bool RadiiFitSides(const experiments::SettingsLists& l) {

@@ -35,9 +35,9 @@ std::string Canonical(const std::string& text) {
   return lf.empty() ? lf : lf + '\n';
 }
 
-std::string Written(const TWorld& world, int dimSizeItem) {
+std::string Written(const TWorld& world, int dimSize) {
   quillmere::Model model;
-  quillmere::SetUpStrategySpace(model, dimSizeItem);
+  quillmere::SetUpStrategySpaceOf(model, dimSize);
   model.World = world;
   std::ostringstream out;
   quillmere::WriteWorldText(model, out);
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = quillmere::fuzz::Scratch().Write("world.txt", text);
   bool everyRead = true;
   int side = 0;
-  for (int item = 0; item < 3; ++item) {
+  for (const int item : {1, 2, 4}) {  // the DimSizes of the window
     TWorld world;
     if (const Status status = LoadWorldFile(path, item, world); !status.Ok()) {
       if (!SoundRefusal(path, status)) __builtin_trap();
@@ -89,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   StartingWorlds worlds;
-  if (worlds.Load(path, {0, 1, 2}).Ok() != everyRead || (everyRead && worlds.Side() != side)) __builtin_trap();
+  if (worlds.Load(path, {1, 2, 4}).Ok() != everyRead || (everyRead && worlds.Side() != side)) __builtin_trap();
   return 0;
 }
