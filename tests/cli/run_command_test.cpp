@@ -99,18 +99,19 @@ TEST_P(RunCommandErrors, ExplainInOneLineWithAHintAndExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, RunCommandErrors,
-    ::testing::Values(BadUsage{{"run", "--dimsize", "3"}, "--dimsize: '3' is not one of 1|2|4"},
-                      BadUsage{{"run", "--distance", "5"}, "--distance: '5' is not one of nb|0|1|2|3|4"},
-                      BadUsage{{"run", "--initial-dist", "0.3"}, "is not one of 0.5|0.4|3:1:1:3|1:1:3:3"},
-                      BadUsage{{"run", "--rounds", "0"}, "--rounds: '0' is not a positive whole number"},
-                      BadUsage{{"run", "--rounds", "ten"}, "--rounds"},
-                      BadUsage{{"run", "--rounds", "3000000000"}, "--rounds"},
-                      BadUsage{{"run", "--pmutation", "1.5"}, "--pmutation: '1.5' is not a probability from 0 to 1"},
-                      BadUsage{{"run", "--pmutation", "nan"}, "--pmutation"},
-                      BadUsage{{"run", "--seed", "-1"}, "--seed: '-1' is not a seed from 0 to 2^64-1"},
-                      BadUsage{{"run", "--seed", "18446744073709551616"}, "--seed"},
-                      BadUsage{{"run", "--dimsize"}, "--dimsize"}, BadUsage{{"run", "--frobnicate"}, "--frobnicate"},
-                      BadUsage{{}, "subcommand"}));
+    ::testing::Values(
+        BadUsage{{"run", "--dimsize", "11"}, "--dimsize: '11' is not a whole number of traits from 1 to 10"},
+        BadUsage{{"run", "--distance", "9"}, "--distance: '9' is not nb or a whole exponent from 0 to 8"},
+        BadUsage{{"run", "--initial-dist", "1.3"}, "--initial-dist: '1.3' is not a trait threshold from 0 to 1"},
+        BadUsage{{"run", "--initial-dist", "3:1:3:2"}, "--initial-dist: '3:1:3:2' has shares summing to 9"},
+        BadUsage{{"run", "--distance", "0.5"}, "(real exponents are refused"},
+        BadUsage{{"run", "--rounds", "0"}, "--rounds: '0' is not a positive whole number"},
+        BadUsage{{"run", "--rounds", "ten"}, "--rounds"}, BadUsage{{"run", "--rounds", "3000000000"}, "--rounds"},
+        BadUsage{{"run", "--pmutation", "1.5"}, "--pmutation: '1.5' is not a probability from 0 to 1"},
+        BadUsage{{"run", "--pmutation", "nan"}, "--pmutation"},
+        BadUsage{{"run", "--seed", "-1"}, "--seed: '-1' is not a seed from 0 to 2^64-1"},
+        BadUsage{{"run", "--seed", "18446744073709551616"}, "--seed"}, BadUsage{{"run", "--dimsize"}, "--dimsize"},
+        BadUsage{{"run", "--frobnicate"}, "--frobnicate"}, BadUsage{{}, "subcommand"}));
 
 TEST(RunCommand, LargestSeedIsAccepted) {
   EXPECT_EQ(Invoke(With(kCheapRun, {"--seed", "18446744073709551615"})).exitCode, kExitOk);

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlan{"keyMissing", "replicates=3\n", "", "it has no replicates= line"},
         BadPlan{"badRounds", "rounds=50,500", "rounds=50,0", "line 2: '0' is not a positive whole number"},
         BadPlan{"roundsTwice", "rounds=50,500", "rounds=50,50", "line 2: '50' is listed twice"},
-        BadPlan{"badItem", "dimsize=4,1", "dimsize=4,3", "line 4: '3' is not one of 1|2|4"},
+        BadPlan{"badItem", "dimsize=4,1", "dimsize=4,11", "line 4: '11' is not a whole number of traits from 1 to 10"},
         BadPlan{"badSeed", "seed=18446744073709551615", "seed=18446744073709551616",
                 "line 8: '18446744073709551616' is not a seed from 0 to 2^64-1"},
         BadPlan{"badDigest", "world=00ab0000cd0000ef", "world=00AB0000CD0000EF",
