@@ -24,7 +24,8 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
   AddSettingsOptions(*run, options.settings);
   run->add_option("--seed", options.seed, "Generator seed, 0 to 2^64-1 (default: time of day in ms)")
       ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
-  run->add_option("--dump-world", options.dumpWorldPath, "Write the final population to FILE ('-': stdout)")
+  run->add_option("--dump-world", options.dumpWorldPath,
+                  "Write the final population to FILE ('-': stdout, the log then to stderr)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   run->add_option("--map-png", options.images.map,
@@ -39,7 +40,8 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
                   "Start from this population (--dump-world form) instead of a random one")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
-  run->add_option("--csv", options.csvPath, "Write the table of rounds to FILE; alone: to stdout instead of the log")
+  run->add_option("--csv", options.csvPath,
+                  "Write the table of rounds to FILE; alone: to stdout, the log then to stderr")
       ->type_name("[FILE]")
       ->expected(0, 1)
       ->default_str("-")
@@ -49,6 +51,7 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
                            ->type_name("FILE")
                            ->check(NonEmptyNameValidator());
   AddMovieTimingOptions(*run, options.movie, movie);
+  run->add_flag("--quiet", options.quiet, "Print no log");
   run->add_option("--progress", options.progress,
                   "Progress on stderr: auto (worlds of 100000 agents or more, on a terminal), always, never")
       ->type_name("WHEN")
@@ -88,6 +91,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
         err, UsageFailure(std::string("--dump-world: ") + kNoFileForDimSize + std::to_string(DimSizeOf(resolved))));
   }
   CheckedStream standardOutput(out, "standard output");
+  CheckedStream standardError(err, "standard error");
   auto table = std::make_unique<RoundsTableFile>(options.csvPath, standardOutput, DimSizeOf(resolved));
   if (!options.csvPath.empty()) {
     if (const Status opened = table->Open(); !opened.Ok()) return Report(err, opened.Why());
@@ -113,8 +117,15 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   }
   if (!options.csvPath.empty()) run.Output(std::move(table));
   if (options.images.Any()) run.Output(std::make_unique<RunImages>(model, options.images));
+  // Standard output is checked at the end through its log, whatever else was
+  // written to it; data on stdout keeps it to itself, the log going to stderr.
   auto& log = static_cast<StreamLog&>(run.Output(std::make_unique<StreamLog>(standardOutput)));
-  if (options.csvPath != "-") run.Log(log);
+  const bool dataOnStdout = options.csvPath == "-" || options.dumpWorldPath == "-";
+  if (!options.quiet && dataOnStdout) {
+    run.Log(static_cast<StreamLog&>(run.Output(std::make_unique<StreamLog>(standardError))));
+  } else if (!options.quiet) {
+    run.Log(log);
+  }
   run.Observe(progress);
   if (!options.movie.path.empty()) run.Output(std::make_unique<RunMovieFile>(model, movieRequest));
   if (!options.worldPath.empty()) run.StartFrom(start.get());

@@ -1,6 +1,8 @@
 #pragma once
 // `quillmere-cli run`: one run with the window's five settings, its log on
-// stdout exactly as the window's log shows it (or its table of rounds, --csv).
+// stdout exactly as the window's log shows it. Data asked for on stdout (the
+// population, the table of rounds) has stdout to itself, so it pipes into
+// another command; the log then goes to stderr.
 
 #include <cstdint>
 #include <optional>
@@ -20,10 +22,11 @@ namespace quillmere::cli {
 struct RunOptions {
   Settings settings;
   std::optional<std::uint64_t> seed;  // absent: the time of day in milliseconds
-  std::string dumpWorldPath;          // "-" for stdout after the log
+  std::string dumpWorldPath;          // "-" for stdout
   experiments::ImagePaths images;     // PNG files of the final map and chart
   std::string worldPath;              // starting population; empty: random
-  std::string csvPath;                // table of rounds; "-": stdout instead of the log
+  std::string csvPath;                // table of rounds; "-": stdout
+  bool quiet = false;                 // no log
   bool sizeGiven = false;             // else a --world file gives the side
   std::string progress = "auto";      // auto (large worlds on a terminal), always, never
   MovieOptions movie;                 // a movie of the run; empty path: none

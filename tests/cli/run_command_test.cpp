@@ -25,6 +25,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::vector<std::string> Fields(const std::string& row) {
+  std::vector<std::string> fields;
+  std::istringstream in(row);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
 const std::vector<std::string> kCheapRun{"run", "--distance", "nb", "--rounds", "3"};
 
 TEST(RunCommand, PrintsACompleteLogForASeed) {
@@ -47,22 +54,55 @@ TEST(RunCommand, WithoutASeedPrintsTheClockSeedThatReplaysTheRun) {
   EXPECT_EQ(replay.out, first.out);
 }
 
-TEST(RunCommand, DumpedWorldFollowsTheLogAndAgreesWithItsLastEntropy) {
+// Data on stdout has it to itself, so it pipes into another command; the log
+// goes to stderr then, unless --quiet.
+TEST(RunCommand, DumpedWorldHasStdoutToItselfAndAgreesWithTheLastEntropy) {
   const Invocation run = Invoke(With(kCheapRun, {"--seed", "9", "--dump-world", "-"}));
   ASSERT_EQ(run.exitCode, kExitOk);
+  const auto log = Lines(run.err);
+  ASSERT_EQ(log.size(), 5u);
+  ASSERT_EQ(log[4], "Normal End of Job");
+  EXPECT_EQ(run.err, Invoke(With(kCheapRun, {"--seed", "9"})).out);
   const auto lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 5u + 50u);
-  ASSERT_EQ(lines[4], "Normal End of Job");
+  ASSERT_EQ(lines.size(), 50u);
   std::int32_t counts[4] = {};
-  for (std::size_t row = 5; row < lines.size(); ++row) {
+  for (std::size_t row = 0; row < lines.size(); ++row) {
     ASSERT_EQ(lines[row].size(), 50u);
     for (char digit : lines[row]) {
       ASSERT_TRUE(digit >= '0' && digit <= '3') << digit;
       ++counts[digit - '0'];
     }
   }
-  const std::string& lastRound = lines[3];
+  const std::string& lastRound = log[3];
   EXPECT_EQ(lastRound.substr(lastRound.size() - 6), FixedPoint4(EntropyOfCounts(counts, 4)));
+  // As `run --dump-world - | stats -`.
+  const Invocation stats = Invoke({"stats", "-"}, run.out);
+  ASSERT_EQ(stats.exitCode, kExitOk) << stats.err;
+  EXPECT_EQ(Fields(Lines(stats.out)[1])[2], lastRound.substr(lastRound.size() - 6));
+}
+
+TEST(RunCommand, TheLogGoesWhereTheDataLeavesRoomOrNowhere) {
+  struct Case {
+    std::vector<std::string> options;
+    bool logOnStdout, logOnStderr;
+  };
+  const Case cases[] = {
+      {{}, true, false},
+      {{"--csv"}, false, true},
+      {{"--dump-world", "-"}, false, true},
+      {{"--quiet"}, false, false},
+      {{"--quiet", "--csv"}, false, false},
+  };
+  const std::string log = Invoke(With(kCheapRun, {"--seed", "9"})).out;
+  for (const Case& c : cases) {
+    const Invocation run = Invoke(With(With(kCheapRun, {"--seed", "9"}), c.options));
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.out.find("Normal End of Job") != std::string::npos, c.logOnStdout) << c.options.size();
+    EXPECT_EQ(run.err == log, c.logOnStderr) << run.err;
+    if (!c.logOnStderr) {
+      EXPECT_EQ(run.err, "");
+    }
+  }
 }
 
 TEST(RunCommand, UnwritableWorldFileFailsAfterACompleteLog) {

@@ -40,8 +40,7 @@ def test_run_equals_the_runner(kwargs, options, cli, read_table):
         check_exact=True)
     assert result.log == cli("run", *options).splitlines()
     assert np.array_equal(
-        result.world, world_from_text(cli("run", *options, "--dump-world", "-")
-                                      .split("Normal End of Job\n")[1]))
+        result.world, world_from_text(cli("run", *options, "--dump-world", "-")))
     assert result.seed == kwargs["seed"]
 
 

@@ -25,7 +25,7 @@ def test_world_round_trips_with_dump_world(dimsize, cli, read_table,
         result.rounds, read_table(cli("run", *options, "--csv")),
         check_exact=True)
     assert text_from_world(result.world) == cli(
-        "run", *options, "--dump-world", "-").split("Normal End of Job\n")[1]
+        "run", *options, "--dump-world", "-")
 
 
 def test_a_run_continues_from_another_runs_world():

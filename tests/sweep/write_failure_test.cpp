@@ -56,7 +56,10 @@ TEST_P(RunStdoutOnAFullDevice, ExitsOneNamingStandardOutput) {
   ChildProcess run(QUILLMERE_CLI_PATH, With(kCheapRun, GetParam().options),
                    {.stdoutPath = "/dev/full", .stderrPath = scratch / "stderr.txt"});
   EXPECT_EQ(run.ExitCode(), kExitIoError);
-  EXPECT_EQ(run.Stderr(), "quillmere-cli: error: cannot write to standard output: No space left on device\n");
+  // Data on stdout sends the log to stderr, before the one error line.
+  const std::string error = "quillmere-cli: error: cannot write to standard output: No space left on device\n";
+  const std::string log = GetParam().name == "log" ? "" : Invoke(kCheapRun).out;
+  EXPECT_EQ(run.Stderr(), log + error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stdout, RunStdoutOnAFullDevice,
