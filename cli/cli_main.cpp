@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "experiments/build_info.h"
 #include "experiments/checked_stream.h"
 
 namespace quillmere::cli {
@@ -14,6 +15,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                                     std::ostream& err) {
   CLI::App app("Quillmere headless runner: the simulation without the window", "quillmere-cli");
   app.require_subcommand(1);
+  app.set_version_flag("--version", VersionLine(), "Print the version and source revision of this build");
   AddRunCommand(app, line.run);
   AddSweepCommand(app, line.sweep);
   AddMergeCommand(app, line.merge);
@@ -21,6 +23,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForVersion&) {
+    CheckedStream version(out, "standard output");
+    version.Write(VersionLine() + "\n");
+    return version.Failed() ? Report(err, WriteFailure(version.Failure())) : kExitOk;
   } catch (const CLI::CallForHelp&) {
     // Help of the chosen subcommand, under "quillmere-cli SUBCOMMAND".
     CheckedStream help(out, "standard output");

@@ -22,6 +22,10 @@ void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option
       ->check(WholeNumberValidator(1, static_cast<std::uint64_t>(kMaxSide) * kMaxSide,
                                    "a whole number from 1 to " + std::to_string(kMaxSide * kMaxSide)))
       ->needs(movie);
+  command
+      .add_flag("--movie-caption", options.caption,
+                "Say the round (and with --movie-every the trial) in a strip under the map of each frame")
+      ->needs(movie);
 }
 
 Status CheckMovieFormat(const std::string& option, MovieFormat format) {
@@ -37,7 +41,7 @@ Status CheckMovieFile(const std::string& option, const MovieOptions& options, Mo
     return UsageFailure(option + ": '" + options.path +
                         "' names no movie format by its extension (.mp4, .webm, .gif or .mkv)");
   }
-  request = MovieRequest{options.path, *format, options.fps, options.every, 0};
+  request = MovieRequest{options.path, *format, options.fps, options.every, 0, options.caption};
   return CheckMovieFormat(option, *format);
 }
 

@@ -19,10 +19,12 @@ using experiments::kMaxMovieFps;
 struct MovieOptions {
   std::string path;  // empty: no movie (a sweep names its own)
   int fps = kDefaultMovieFps;
-  int every = 0;  // 0: frames at round ends only
+  int every = 0;         // 0: frames at round ends only
+  bool caption = false;  // the round (and trial) under the map
 };
 
-// Adds --fps and --movie-every, both needing `movie` (the option that asks for movies).
+// Adds --fps, --movie-every and --movie-caption, each needing `movie` (the
+// option that asks for movies).
 void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option* movie);
 
 // The movie of options.path, checked before any run: the path's extension

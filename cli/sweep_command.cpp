@@ -33,10 +33,10 @@ namespace fs = std::filesystem;
 constexpr unsigned kMaxThreads = 1024;
 
 // The options that make up the plan; --resume without any takes the folder's.
-constexpr const char* kPlanOptions[] = {"--rounds",      "--pmutation", "--dimsize",    "--initial-dist", "--distance",
-                                        "--size",        "--radius",    "--replicates", "--seed",         "--shard",
-                                        "--world",       "--images",    "--movies",     "--movie-format", "--fps",
-                                        "--movie-every", "--points"};
+constexpr const char* kPlanOptions[] = {
+    "--rounds", "--pmutation",    "--dimsize", "--initial-dist", "--distance", "--size",
+    "--radius", "--replicates",   "--seed",    "--shard",        "--world",    "--images",
+    "--movies", "--movie-format", "--fps",     "--movie-every",  "--points",   "--movie-caption"};
 
 ProgressMode ChooseProgress(const std::string& when, const std::ostream& err) {
   if (when == "never") return ProgressMode::kOff;
@@ -69,7 +69,7 @@ Status PreparePictures(const SweepOptions& options, const SweepSetup& setup, Swe
     inputs.movieDir = (dir / "movies").string();
     if (Status made = MakeFolder(inputs.movieDir); !made.Ok()) return made;
     // Runs go on in parallel already: one encoder thread each.
-    inputs.movie = MovieRequest{{}, *MovieFormatNamed(movies->format), movies->fps, movies->every, 1};
+    inputs.movie = MovieRequest{{}, *MovieFormatNamed(movies->format), movies->fps, movies->every, 1, movies->caption};
   }
   if (!inputs.imageDir.empty() || !inputs.movieDir.empty())
     guiKeeper = std::make_unique<RunImages>(keeperModel, ImagePaths{});
@@ -223,6 +223,7 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
     request.movieArguments =
         "--movies --movie-format " + options.movieFormat + " --fps " + std::to_string(options.movie.fps);
     if (options.movie.every != 0) request.movieArguments += " --movie-every " + std::to_string(options.movie.every);
+    if (options.movie.caption) request.movieArguments += " --movie-caption";
   }
   std::string failure;
   if (!WriteWholeFile(options.slurmScript, SlurmArrayScript(request), false, failure)) return WriteFailure(failure);

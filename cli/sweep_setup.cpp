@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "experiments/build_info.h"
 #include "experiments/points_file.h"
 #include "experiments/sorted_tables.h"
 #include "experiments/sweep_folder.h"
@@ -31,9 +32,12 @@ PlanRecord CommandRecord(const SweepOptions& options, const StartingWorlds& worl
   record.worldFile = Absolute(options.worldPath);
   record.shard = options.shard.empty() ? Shard{} : ParseShard(options.shard);
   record.images = options.images;
+  record.version = ProgramVersion() + " (revision " + SourceRevision() + ")";
   record.points = options.points;
   record.pointsFile = Absolute(options.pointsPath);
-  if (options.movies) record.movies = MoviePlan{options.movieFormat, options.movie.fps, options.movie.every};
+  if (options.movies) {
+    record.movies = MoviePlan{options.movieFormat, options.movie.fps, options.movie.every, options.movie.caption};
+  }
   return record;
 }
 
@@ -100,7 +104,8 @@ Status Match(const SweepOptions& options, const PlanRecord& folder, SweepSetup& 
                         kPlanFileName + " has " + PlanLine(folder, key) + ", the command " +
                         PlanLine(setup.record, key));
   }
-  setup.record.images = folder.images;  // an older folder's plan stays without images=
+  setup.record.images = folder.images;    // an older folder's plan stays without images=
+  setup.record.version = folder.version;  // the program that began it, whichever goes on with it
   return {};
 }
 

@@ -27,8 +27,9 @@ struct MovieRequest {
   std::string path;
   MovieFormat format = MovieFormat::kMp4;
   int fps = 10;
-  int every = 0;    // also a frame after every `every` trials within a round; 0: at round ends only
-  int threads = 0;  // the encoder's threads; 0: its own choice
+  int every = 0;         // also a frame after every `every` trials within a round; 0: at round ends only
+  int threads = 0;       // the encoder's threads; 0: its own choice
+  bool caption = false;  // a strip under the map saying the round (and the trial)
 };
 
 // A run's movie: a frame of the map and chart (see pictures/movie_layout.h) for the
@@ -42,7 +43,7 @@ class RunMovie : public RunObserver {
 };
 
 // Raised whenever this interface changes, so an older module is refused.
-inline constexpr int kPictureModuleVersion = 3;
+inline constexpr int kPictureModuleVersion = 4;
 
 using MakeRunPictures = RunPictures* (*)(const Model& model);
 using MakeRunMovie = RunMovie* (*)(const Model& model, const MovieRequest& request);

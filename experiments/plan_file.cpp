@@ -17,10 +17,10 @@
 namespace quillmere::experiments {
 namespace {
 
-constexpr const char* kKeys[] = {"rounds",     "pmutation",   "dimsize",    "initial-dist", "distance",
-                                 "size",       "radius",      "replicates", "seed",         "world",
-                                 "world-file", "runs",        "shard",      "images",       "movies",
-                                 "movie-fps",  "movie-every", "points",     "points-file"};
+constexpr const char* kKeys[] = {"rounds",      "pmutation",     "dimsize", "initial-dist", "distance",    "size",
+                                 "radius",      "replicates",    "seed",    "world",        "world-file",  "runs",
+                                 "shard",       "images",        "movies",  "movie-fps",    "movie-every", "points",
+                                 "points-file", "movie-caption", "version"};
 
 // The key of each point of a design: one line per point, in order.
 constexpr std::string_view kPointKey = "point";
@@ -28,7 +28,8 @@ constexpr std::string_view kPointKey = "point";
 // Parts that folders of older versions lack, with what they stood for.
 bool Optional(std::string_view key) {
   return key == "world-file" || key == "images" || key == "size" || key == "radius" || key == "movies" ||
-         key == "movie-fps" || key == "movie-every" || key == "points" || key == "points-file";
+         key == "movie-fps" || key == "movie-every" || key == "points" || key == "points-file" ||
+         key == "movie-caption" || key == "version";
 }
 
 template <class T, class Name>
@@ -108,7 +109,7 @@ template <class Value>
 std::string ReadMovies(const std::map<std::string, std::pair<std::string, int>>& values, PlanRecord& record,
                        const Value& value) {
   if (!values.contains("movies")) {
-    for (const char* key : {"movie-fps", "movie-every"}) {
+    for (const char* key : {"movie-fps", "movie-every", "movie-caption"}) {
       if (values.contains(key)) {
         (void)value(key);  // the complaint names its line
         return "a movie timing without a movies= line";
@@ -128,6 +129,10 @@ std::string ReadMovies(const std::map<std::string, std::pair<std::string, int>>&
   constexpr std::uint64_t kMostTrials = static_cast<std::uint64_t>(kMaxSide) * kMaxSide;
   if (!ReadWholeIn(value("movie-every"), 0, kMostTrials, movies.every)) {
     return "'" + value("movie-every") + "' is not a whole number from 0 to " + std::to_string(kMostTrials);
+  }
+  if (values.contains("movie-caption")) {
+    if (value("movie-caption") != "yes") return "'" + value("movie-caption") + "' is not yes";
+    movies.caption = true;
   }
   record.movies = movies;
   return {};
@@ -195,6 +200,7 @@ std::string ReadValues(const Lines& values, const PointLines& pointLines, PlanRe
     record.worldFile = value("world-file");
   }
   if (auto c = ReadPoints(values, pointLines, record, value, badLine); !c.empty()) return c;
+  if (values.contains("version")) record.version = value("version");
   std::uint64_t runs = 0;
   if (!ReadWhole(value("runs"), runs) || runs != record.Plan().RunCount() || runs > kMaxRuns) {
     return "'" + value("runs") + "' is not the number of runs of the lists and replicates";
@@ -214,6 +220,7 @@ std::string PlanText(const PlanRecord& record) {
   const SettingsLists& lists = record.lists;
   std::ostringstream text;
   text << "# quillmere-cli sweep plan; runs.csv and rounds.csv hold its finished runs\n"
+       << (record.version.empty() ? "" : "version=" + OneLine(record.version) + "\n")
        << "rounds=" << JoinList(lists.maxRounds, [](std::int32_t r) { return std::to_string(r); }) << '\n'
        << "pmutation=" << JoinList(lists.pMutations, PMutationText) << '\n'
        << "dimsize=" << JoinList(lists.dimSizes, [](int d) { return std::to_string(d); }) << '\n'
@@ -238,6 +245,7 @@ std::string PlanText(const PlanRecord& record) {
     text << "movies=" << record.movies->format << '\n'
          << "movie-fps=" << record.movies->fps << '\n'
          << "movie-every=" << record.movies->every << '\n';
+    if (record.movies->caption) text << "movie-caption=yes\n";
   }
   if (record.points) {
     text << "points=" << DigestText(PointsDigest(*record.points)) << '\n'
@@ -311,7 +319,7 @@ std::string PlanLine(const PlanRecord& record, const std::string& key) {
   if (key == "movies" && !record.movies) return "movies=no";
   if (key == "movies") {
     return "movies=" + record.movies->format + " (movie-fps=" + std::to_string(record.movies->fps) +
-           ", movie-every=" + std::to_string(record.movies->every) + ")";
+           ", movie-every=" + std::to_string(record.movies->every) + (record.movies->caption ? ", captions" : "") + ")";
   }
   const std::string text = "\n" + PlanText(record);
   const std::size_t at = text.find("\n" + key + "=");

@@ -3,6 +3,8 @@
 // `key=value` line per part, written before the first run and checked by
 // every resume and merge.
 //
+//   version=                                               the program that began the sweep (information:
+//                                                          never compared; older folders lack it)
 //   rounds= pmutation= dimsize= initial-dist= distance=   the lists, in order
 //   size= radius=                                          (radius max: the largest each side allows;
 //                                                          both left out for the window's 50 and max)
@@ -10,6 +12,7 @@
 //   world=none, or world=<digest> and world-file=<path>    the starting population
 //   runs= shard=K/N images=yes|no
 //   movies=FORMAT movie-fps= movie-every=                  only for a sweep that makes movies
+//   movie-caption=yes                                      only for movies with captions
 //   points=<digest> points-file=<path> point=...           only for a design of points (sweep --points):
 //                                                          one point= line per point, every setting;
 //                                                          the lists then hold the settings' one value
@@ -34,6 +37,7 @@ struct MoviePlan {
   std::string format;
   int fps = 10;
   int every = 0;
+  bool caption = false;
   bool operator==(const MoviePlan&) const = default;
 };
 
@@ -48,6 +52,7 @@ struct PlanRecord {
   std::optional<MoviePlan> movies;       // none: no movies
   std::shared_ptr<const Points> points;  // null: the grid of the lists
   std::string pointsFile;                // the file the points were read from
+  std::string version;                   // the program that began the sweep; empty: not recorded
 
   SweepPlan Plan() const { return SweepPlan(lists, replicates, seed, points); }
 };

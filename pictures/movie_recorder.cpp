@@ -25,7 +25,8 @@ MovieRecorder::MovieRecorder(const Model& model, MovieRequest request)
 void MovieRecorder::RunStarted(const RunStart& /*start*/) {
   canvases_.Start();
   const TSize map = MapSize(model_.World.Side());
-  layout_ = LayOutMovie(map.width, map.height);
+  layout_ = LayOutMovie(map.width, map.height, ChartWidth, ChartHeight, request_.caption);
+  round_ = 0;
   frame_ = QImage(layout_.width, layout_.height, QImage::Format_RGB32);
   frame_.fill(ToQColor(kMovieBackground));
   // Frames after the first bring no colours but the strategies'.
@@ -36,22 +37,37 @@ void MovieRecorder::RunStarted(const RunStart& /*start*/) {
   std::string why;
   recording_ = encoder_.Open(request_, layout_.width, layout_.height, std::move(swatch), why);
   if (!recording_) Failed(why);
-  AddFrame();
+  AddFrame("Round 0");
 }
 
 void MovieRecorder::RoundEnded(const RoundRecord& record) {
   canvases_.EndRound(record.Round);
-  AddFrame();
+  round_ = record.Round;
+  AddFrame("Round " + std::to_string(round_));
 }
 
 void MovieRecorder::TrialEnded(const TrialRecord& record) {
-  if (record.Iteration % request_.every == 0 && record.Iteration < model_.World.AgentCount()) AddFrame();
+  if (record.Iteration % request_.every == 0 && record.Iteration < model_.World.AgentCount()) {
+    AddFrame("Round " + std::to_string(round_ + 1) + ", trial " + std::to_string(record.Iteration));
+  }
 }
 
-void MovieRecorder::AddFrame() {
+void MovieRecorder::DrawCaption(const std::string& text) {
+  // In the font of the chart's own labels, on the frame's white.
+  RasterCanvas strip(canvases_.Map().width(), kCaptionHeight, kMovieBackground);
+  strip.SetBrushColor(kMovieBackground);
+  strip.SetFontName("Times New Roman");
+  strip.SetFontSize(10);
+  strip.SetFontColor(clBlack);
+  strip.TextOut(4, 2, text);
+  Place(strip.Image(), layout_.mapX, layout_.captionY, frame_);
+}
+
+void MovieRecorder::AddFrame(const std::string& caption) {
   if (!recording_) return;
   Place(canvases_.Map(), layout_.mapX, layout_.mapY, frame_);
   Place(canvases_.Chart(), layout_.chartX, layout_.chartY, frame_);
+  if (request_.caption) DrawCaption(caption);
   std::string why;
   recording_ = encoder_.Add(frame_.constBits(), static_cast<int>(frame_.bytesPerLine()), why);
   if (!recording_) Failed(why);

@@ -3,7 +3,9 @@
 // the end of each round and, with `every`, one after every `every` trials
 // within a round (not after a round's last trial: its frame is the round's).
 // Each frame is the map and the chart side by side (movie_layout.h), drawn
-// by the views as for the PNG pictures, and is encoded at once.
+// by the views as for the PNG pictures, and is encoded at once. A caption
+// strip says the round ("Round 12") or, within a round, the trial
+// ("Round 13, trial 500").
 
 #include <cstdint>
 #include <string>
@@ -30,7 +32,8 @@ class MovieRecorder final : public RunMovie {
   bool Finish(std::string& complaint) override;
 
  private:
-  void AddFrame();
+  void AddFrame(const std::string& caption);
+  void DrawCaption(const std::string& text);
   void Failed(const std::string& why);
 
   const Model& model_;
@@ -40,7 +43,8 @@ class MovieRecorder final : public RunMovie {
   QImage frame_;
   MovieEncoder encoder_;
   bool recording_ = false;
-  std::string complaint_;  // the first failure
+  std::int32_t round_ = 0;  // the latest round ended
+  std::string complaint_;   // the first failure
 };
 
 }  // namespace quillmere::pictures

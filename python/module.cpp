@@ -5,6 +5,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "experiments/build_info.h"
 #include "experiments/picture_module.h"
 #include "python/bindings.h"
 
@@ -12,6 +13,10 @@ PYBIND11_MODULE(_quillmere, module) {
   namespace py = pybind11;
   module.doc() = "The engine of Quillmere; use the package quillmere.";
   module.attr("__version__") = QUILLMERE_VERSION;
+  module.def("build_info", [] {
+    return py::dict(py::arg("version") = quillmere::experiments::ProgramVersion(),
+                    py::arg("revision") = quillmere::experiments::SourceRevision());
+  });
   module.def("pictures_available", [] {
     std::string why;
     const bool available = quillmere::experiments::LoadPictureModule(why) != nullptr;

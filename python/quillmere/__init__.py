@@ -20,13 +20,14 @@ Populations are side x side uint16 arrays of strategy numbers (1 to
 holds each number minus one. The model: docs/model.md.
 """
 
-from quillmere._quillmere import __version__
+from quillmere._quillmere import __version__, build_info
 from quillmere import _quillmere
 from quillmere._progress import ProgressBar
 from quillmere._result import RunResult
 from quillmere._tables import table
 
-__all__ = ["run", "sweep", "with_settings", "RunResult", "__version__"]
+__all__ = ["run", "sweep", "with_settings", "build_info", "RunResult",
+           "__version__"]
 
 
 def _settings(rounds, pmutation, dimsize, initial_dist, distance, size, radius):

@@ -163,5 +163,43 @@ TEST_F(MovieFrames, FramesWithinARoundShowTheMapAfterTheirTrial) {
   EXPECT_EQ(movie.frames, 7);
 }
 
+// A caption strip under the map says where in the run each frame is; the map
+// and chart are those of the same movie without captions, so captions off
+// leave the lossless frames as they were.
+TEST_F(MovieFrames, CaptionsSayTheRoundAndTrialUnderTheSameMapAndChart) {
+  const std::vector<std::string> run{"run", "--seed", "6", "--rounds", "2", "--movie-every", "1250"};
+  ASSERT_EQ(Invoke(testing::With(run, {"--movie", PathOf("plain.mkv")})).exitCode, kExitOk);
+  const Invocation captioned = Invoke(testing::With(run, {"--movie", PathOf("captioned.mkv"), "--movie-caption"}));
+  ASSERT_EQ(captioned.exitCode, kExitOk) << captioned.err;
+  std::vector<QImage> plain;
+  ASSERT_EQ(DecodeMovie(PathOf("plain.mkv"), [&](const QImage& image) { plain.push_back(image); }).error, "");
+  const MovieLayout without = LayOutMovie();
+  const MovieLayout with = LayOutMovie(MapWidth, MapHeight, ChartWidth, ChartHeight, true);
+  EXPECT_GT(with.height, without.height);
+  std::vector<QImage> strips;
+  const auto movie = DecodeMovie(PathOf("captioned.mkv"), [&](const QImage& image) {
+    const std::size_t k = strips.size();
+    ASSERT_LT(k, plain.size());
+    EXPECT_EQ(image.height(), with.height);
+    EXPECT_EQ(Differences(image, with.mapX, with.mapY, plain[k].copy(without.mapX, without.mapY, MapWidth, MapHeight)),
+              0)
+        << "map of frame " << k;
+    EXPECT_EQ(Differences(image, with.chartX, with.chartY,
+                          plain[k].copy(without.chartX, without.chartY, ChartWidth, ChartHeight)),
+              0)
+        << "chart of frame " << k;
+    strips.push_back(image.copy(with.mapX, with.captionY, MapWidth, kCaptionHeight));
+  });
+  ASSERT_EQ(movie.error, "");
+  // Round 0; round 1 at trial 1250, its end; round 2 at trial 1250, its end.
+  ASSERT_EQ(strips.size(), 5u);
+  QImage blank(MapWidth, kCaptionHeight, QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  for (std::size_t k = 0; k < strips.size(); ++k) {
+    EXPECT_GT(Differences(strips[k], 0, 0, blank), 20) << "no caption in frame " << k;
+    for (std::size_t j = 0; j < k; ++j) EXPECT_NE(strips[j], strips[k]) << "frames " << j << " and " << k;
+  }
+}
+
 }  // namespace
 }  // namespace quillmere::cli

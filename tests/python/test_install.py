@@ -43,9 +43,12 @@ def python_in(installed, tmp_path):
 
 def test_the_installed_package_imports_from_any_folder(installed, python_in):
     out = python_in("import quillmere\n"
-                    "print(quillmere.__file__, quillmere.__version__)")
+                    "print(quillmere.__file__, quillmere.__version__,\n"
+                    "      quillmere.build_info()['version'],\n"
+                    "      quillmere.build_info()['revision'] != '')")
+    version = os.environ['QUILLMERE_VERSION']
     assert out == (f"{installed / 'quillmere' / '__init__.py'} "
-                   f"{os.environ['QUILLMERE_VERSION']}")
+                   f"{version} {version} True")
 
 
 def test_the_installed_package_draws_with_its_own_image_support(

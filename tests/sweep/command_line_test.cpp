@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "experiments/build_info.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {
@@ -133,6 +134,24 @@ TEST(CommandLine, HelpListsTheNewCommands) {
   EXPECT_NE(help.out.find("sweep"), std::string::npos);
   EXPECT_NE(help.out.find("merge"), std::string::npos);
   EXPECT_NE(Invoke({"sweep", "--help"}).out.find("--replicates"), std::string::npos);
+}
+
+// The version and revision of the build, on stdout, whatever else is asked;
+// a sweep's plan records them as the program that began it.
+TEST(CommandLine, VersionSaysTheBuildAndASweepRecordsIt) {
+  const std::string line = "quillmere " + ProgramVersion() + " (revision " + SourceRevision() + ")\n";
+  EXPECT_EQ(SourceRevision().empty(), false);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"--version", "run"}}) {
+    const Invocation version = Invoke(args);
+    EXPECT_EQ(version.exitCode, kExitOk);
+    EXPECT_EQ(version.out, line);
+    EXPECT_EQ(version.err, "");
+  }
+  ScratchDir scratch;
+  ASSERT_EQ(Invoke({"sweep", "--rounds", "1", "--seed", "1", "--progress", "never", "--out", scratch / "out"}).exitCode,
+            kExitOk);
+  EXPECT_NE(ReadText(scratch / "out/sweep.txt").find("\nversion=" + line.substr(10)), std::string::npos)
+      << ReadText(scratch / "out/sweep.txt");
 }
 
 }  // namespace
