@@ -7,17 +7,44 @@
 
 #include "cli/choice_options.h"
 #include "cli/exit_codes.h"
+#include "cli/slurm_script.h"
 #include "cli/stop_signals.h"
 #include "dynamics/score_kernel.h"
 #include "experiments/run_assembly.h"
+#include "experiments/run_checkpoints.h"
 #include "experiments/run_movie.h"
 #include "experiments/run_outputs.h"
 #include "experiments/run_progress.h"
 #include "experiments/world_file.h"
+#include "model/checkpoint_file.h"
 
 namespace quillmere::cli {
 
 using namespace experiments;
+namespace {
+
+// What a run from a checkpoint cannot take: its settings, seed and population
+// are the checkpoint's, and its pictures and movie would lack the earlier rounds.
+constexpr const char* kChangesARun[] = {"--pmutation", "--dimsize",   "--initial-dist", "--distance",
+                                        "--size",      "--radius",    "--seed",         "--world",
+                                        "--map-png",   "--chart-png", "--movie"};
+
+// The checkpoint of --from, and the settings of the run going on from it.
+Status ReadFrom(const RunOptions& options, CheckpointContents& from, Settings& settings) {
+  if (!options.changesGiven.empty()) {
+    return UsageFailure("--from: a run going on from a checkpoint takes its settings, seed and population; " +
+                        options.changesGiven.front() + " is refused (pictures and movies would lack its first rounds)");
+  }
+  if (const auto reason = ReadCheckpointFile(options.fromPath, from)) return UsageFailure("--from: " + *reason);
+  settings = ContinuationSettings(from.checkpoint,
+                                  options.roundsGiven ? std::optional(options.settings.maxRounds) : std::nullopt);
+  if (const auto problem = ContinuationProblem(from.checkpoint, FixedSettings(settings))) {
+    return UsageFailure("--from: " + *problem);
+  }
+  return {};
+}
+
+}  // namespace
 
 void AddRunCommand(CLI::App& app, RunOptions& options) {
   CLI::App* run = app.add_subcommand("run", "One run; prints its log");
@@ -52,11 +79,31 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
                            ->check(NonEmptyNameValidator());
   AddMovieTimingOptions(*run, options.movie, movie);
   run->add_flag("--quiet", options.quiet, "Print no log");
+  CLI::Option* checkpoint =
+      run->add_option("--checkpoint", options.checkpointPath,
+                      "Write the run's exact state to FILE when it ends (an interrupted run's: its last whole round)")
+          ->type_name("FILE")
+          ->check(NonEmptyNameValidator());
+  run->add_option("--checkpoint-every", options.checkpointEvery, "Also write the checkpoint after every N-th round")
+      ->type_name("N")
+      ->check(WholeNumberValidator(1, std::numeric_limits<std::int32_t>::max(), "a whole number from 1 to 2147483647"))
+      ->needs(checkpoint);
+  run->add_option("--from", options.fromPath,
+                  "Go on with the run of a checkpoint, exactly as if it had never stopped (--rounds: its limit "
+                  "counted from round 1; default the checkpoint's)")
+      ->type_name("FILE")
+      ->check(NonEmptyNameValidator());
   run->add_option("--progress", options.progress,
                   "Progress on stderr: auto (worlds of 100000 agents or more, on a terminal), always, never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
-  run->parse_complete_callback([run, &options] { options.sizeGiven = run->count("--size") > 0; });
+  run->parse_complete_callback([run, &options] {
+    options.sizeGiven = run->count("--size") > 0;
+    options.roundsGiven = run->count("--rounds") > 0;
+    for (const char* name : kChangesARun) {
+      if (run->count(name) > 0) options.changesGiven.emplace_back(name);
+    }
+  });
 }
 
 int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -74,6 +121,10 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     }
   }
   Settings resolved = options.settings;
+  auto from = std::make_unique<CheckpointContents>();
+  if (!options.fromPath.empty()) {
+    if (const Status read = ReadFrom(options, *from, resolved); !read.Ok()) return Report(err, read.Why());
+  }
   auto start = std::make_unique<TWorld>();
   if (!options.worldPath.empty()) {
     // The file gives the side, unless --size does, which it must then match.
@@ -97,7 +148,9 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     if (const Status opened = table->Open(); !opened.Ok()) return Report(err, opened.Why());
   }
   std::uint64_t seed = 0;
-  if (options.seed) {
+  if (!options.fromPath.empty()) {
+    seed = from->checkpoint.seed;
+  } else if (options.seed) {
     seed = *options.seed;
   } else {
     seed = TimeOfDayClock().Read();
@@ -129,13 +182,23 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   run.Observe(progress);
   if (!options.movie.path.empty()) run.Output(std::make_unique<RunMovieFile>(model, movieRequest));
   if (!options.worldPath.empty()) run.StartFrom(start.get());
+  if (!options.fromPath.empty()) run.ContinueFrom(&from->checkpoint);
+  if (!options.checkpointPath.empty()) {
+    run.Output(
+        std::make_unique<CheckpointOutput>(options.checkpointPath, options.checkpointEvery,
+                                           options.fromPath.empty() ? std::nullopt : std::optional(from->checkpoint)));
+  }
   StopSignals signals;
   run.StopWhen(&signals.Flag());
   const RunResult result = run.Execute();
   const std::vector<Failure> failures = run.Finish(result);
   for (const Failure& failure : failures) Report(err, failure);
   if (result.stopReasons & kStopInterrupted) {
-    err << kProgramName << ": interrupted after round " << result.rounds << '\n';
+    err << kProgramName << ": interrupted after round " << result.rounds;
+    if (!options.checkpointPath.empty() && failures.empty()) {
+      err << "; go on with: quillmere-cli run --from " << ShellWord(options.checkpointPath);
+    }
+    err << '\n';
     return ExitCodeOfSignal(signals.Caught());
   }
   return failures.empty() ? kExitOk : kExitIoError;

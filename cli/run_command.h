@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/movie_options.h"
 #include "experiments/run_images.h"
@@ -27,9 +28,14 @@ struct RunOptions {
   std::string worldPath;              // starting population; empty: random
   std::string csvPath;                // table of rounds; "-": stdout
   bool quiet = false;                 // no log
-  bool sizeGiven = false;             // else a --world file gives the side
-  std::string progress = "auto";      // auto (large worlds on a terminal), always, never
-  MovieOptions movie;                 // a movie of the run; empty path: none
+  std::string checkpointPath;         // the run's state at its end (and every checkpointEvery rounds)
+  int checkpointEvery = 0;
+  std::string fromPath;                   // go on from this checkpoint
+  bool roundsGiven = false;               // with fromPath: the limit replaces the checkpoint's
+  std::vector<std::string> changesGiven;  // options that a run from a checkpoint refuses
+  bool sizeGiven = false;                 // else a --world file gives the side
+  std::string progress = "auto";          // auto (large worlds on a terminal), always, never
+  MovieOptions movie;                     // a movie of the run; empty path: none
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);

@@ -2,7 +2,13 @@
 
 namespace quillmere::experiments {
 
-void RoundRecorder::RunStarted(const RunStart& start) { Record(start.round0, std::nullopt); }
+void RoundRecorder::RunStarted(const RunStart& start) {
+  if (!start.continued) return Record(start.round0, std::nullopt);
+  // Going on from a checkpoint: the run that wrote it has recorded its round.
+  const RoundRecord& record = start.round0;
+  latest_ =
+      RoundRow{record.Round, record.Improved, record.Entropy, CensusOf(record.model), regions_.Measure(record.model)};
+}
 
 void RoundRecorder::RoundEnded(const RoundRecord& record) { Record(record, record.Improved); }
 

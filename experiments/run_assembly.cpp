@@ -17,6 +17,7 @@ RunResult AssembledRun::Execute() {
   run.KeepScores(false);  // no output reads an agent's score
   for (RunObserver* observer : observers_) run.Observe(*observer);
   if (start_ != nullptr) run.StartFrom(*start_);
+  if (checkpoint_ != nullptr) run.ContinueFrom(*checkpoint_);
   if (stop_ != nullptr) run.StopWhen(*stop_);
   return run.Execute();
 }

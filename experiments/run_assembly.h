@@ -40,6 +40,9 @@ class AssembledRun {
   Model& Population() { return *model_; }
 
   void StartFrom(const TWorld* world) { start_ = world; }  // null: a random population
+  // Go on from a checkpoint (which must outlive Execute) instead of seeding;
+  // the settings must be the checkpoint's (see ContinuationSettings).
+  void ContinueFrom(const RunCheckpoint* checkpoint) { checkpoint_ = checkpoint; }
   void Log(RunLog& log) { log_ = &log; }
   void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }  // null: never
   // Observers are heard in the order they and the outputs were added.
@@ -58,6 +61,7 @@ class AssembledRun {
   NoLog noLog_;
   RunLog* log_ = &noLog_;
   const TWorld* start_ = nullptr;
+  const RunCheckpoint* checkpoint_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;
   std::vector<RunObserver*> observers_;
   std::vector<std::unique_ptr<RunOutput>> outputs_;

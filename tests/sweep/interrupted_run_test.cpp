@@ -60,6 +60,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun, ::testing::Values(SignalCase{S
                            return std::string(param.param.signal == SIGINT ? "SIGINT" : "SIGTERM");
                          });
 
+// With --checkpoint the state of the last whole round is kept, and the run
+// goes on from it as if it had never been stopped.
+TEST(InterruptedRunWithACheckpoint, GoesOnAsTheRunMadeWhole) {
+  const ScratchDir scratch;
+  const std::string table = scratch / "part1.csv";
+  const std::string checkpoint = scratch / "run.cp";
+  const std::vector<std::string> settings{"run",      "--seed", "5",          "--size", "200",
+                                          "--radius", "6",      "--progress", "never"};
+  ChildProcess run(QUILLMERE_CLI_PATH,
+                   With(settings, {"--rounds", "100000", "--csv", table, "--checkpoint", checkpoint}),
+                   {.stdoutPath = scratch / "log.txt", .stderrPath = scratch / "stderr.txt"});
+  ASSERT_TRUE(WaitFor(run, [&] { return Lines(ReadText(table + ".tmp")).size() >= 3; })) << run.Stderr();
+  run.Signal(SIGINT);
+  ASSERT_EQ(run.ExitCode(), 130) << run.Stderr();
+  const std::size_t rounds = Lines(ReadText(table)).size() - 2;
+  EXPECT_EQ(run.Stderr(), "quillmere-cli: interrupted after round " + std::to_string(rounds) +
+                              "; go on with: quillmere-cli run --from " + checkpoint + "\n");
+
+  const std::string limit = std::to_string(rounds + 2);
+  const Invocation rest = Invoke({"run", "--from", checkpoint, "--rounds", limit, "--csv", scratch / "part2.csv"});
+  ASSERT_EQ(rest.exitCode, kExitOk) << rest.err;
+  ASSERT_EQ(Invoke(With(settings, {"--rounds", limit, "--csv", scratch / "whole.csv"})).exitCode, kExitOk);
+  const std::string second = ReadText(scratch / "part2.csv");
+  EXPECT_EQ(ReadText(table) + second.substr(second.find('\n') + 1), ReadText(scratch / "whole.csv"));
+}
+
 class InterruptedSweep : public ::testing::TestWithParam<SignalCase> {};
 
 // A sweep stopped by SIGINT or SIGTERM ends its status line and says how
