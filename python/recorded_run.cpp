@@ -2,6 +2,7 @@
 
 #include "experiments/round_recorder.h"
 #include "experiments/run_assembly.h"
+#include "experiments/run_checkpoints.h"
 #include "python/world_array.h"
 
 namespace quillmere::python {
@@ -20,7 +21,10 @@ class LineLog final : public RunLog {
 class WorldKeeper final : public RunObserver {
  public:
   explicit WorldKeeper(std::vector<std::uint16_t>& worlds) : worlds_(worlds) {}
-  void RunStarted(const RunStart& start) override { AppendStrategyNumbers(start.round0.model, worlds_); }
+  // A run going on from a checkpoint keeps the rounds after it, as its table does.
+  void RunStarted(const RunStart& start) override {
+    if (!start.continued) AppendStrategyNumbers(start.round0.model, worlds_);
+  }
   void RoundEnded(const RoundRecord& record) override { AppendStrategyNumbers(record.model, worlds_); }
 
  private:
@@ -47,8 +51,15 @@ RecordedRun ExecuteRecorded(const RunRequest& request) {
   if (recorded.pictures) run.Observe(*recorded.pictures);
   if (request.log) run.Log(log);
   run.StartFrom(request.start);
+  run.ContinueFrom(request.from);
   run.StopWhen(request.stop);
+  if (!request.checkpointPath.empty()) {
+    run.Output(std::make_unique<experiments::CheckpointOutput>(
+        request.checkpointPath, request.checkpointEvery,
+        request.from != nullptr ? std::optional(*request.from) : std::nullopt));
+  }
   const RunResult result = run.Execute();
+  recorded.failures = run.Finish(result);
   recorded.row = recorder.RowOf(request.planned, result);
   AppendStrategyNumbers(model, recorded.finalWorld);
   return recorded;

@@ -25,6 +25,9 @@ struct RunRequest {
   bool worlds = false;
   bool pictures = false;                    // only where experiments::LoadPictureModule succeeds
   const std::atomic<bool>* stop = nullptr;  // set: the run stops between two trials; null: never
+  const RunCheckpoint* from = nullptr;      // go on from this checkpoint instead of seeding
+  std::string checkpointPath;               // write the run's checkpoint here; empty: none
+  int checkpointEvery = 0;                  // also after every such round
 };
 
 struct RecordedRun {
@@ -35,6 +38,7 @@ struct RecordedRun {
   std::vector<std::uint16_t> finalWorld;           // the same for the final population
   std::unique_ptr<experiments::AssembledRun> run;  // as it ended; the pictures read its model
   std::unique_ptr<experiments::RunPictures> pictures;
+  std::vector<experiments::Failure> failures;  // of its checkpoint
 };
 
 RecordedRun ExecuteRecorded(const RunRequest& request);

@@ -12,6 +12,7 @@
 #include <pybind11/stl.h>
 
 #include "experiments/picture_module.h"
+#include "model/checkpoint_file.h"
 #include "python/bindings.h"
 #include "python/interruptible.h"
 #include "python/numpy_arrays.h"
@@ -28,7 +29,8 @@ using namespace pybind11::literals;
 // What a run needs to happen again, and its pictures once drawn.
 class RunReplay {
  public:
-  RunReplay(const experiments::PlannedRun& planned, std::unique_ptr<TWorld> start) : start_(std::move(start)) {
+  RunReplay(const experiments::PlannedRun& planned, std::unique_ptr<TWorld> start, bool continued)
+      : start_(std::move(start)), continued_(continued) {
     request_.planned = planned;
     request_.start = start_.get();
     request_.pictures = true;
@@ -36,6 +38,9 @@ class RunReplay {
 
   // "map" or "chart" as PNG bytes.
   py::bytes Png(const std::string& which) {
+    if (continued_) {
+      throw py::value_error("pictures of a run going on from a checkpoint would lack its first rounds");
+    }
     if (which != "map" && which != "chart") throw py::value_error("'" + which + "' is not map or chart");
     std::string png;
     std::string failure;
@@ -59,12 +64,32 @@ class RunReplay {
   }
 
   std::unique_ptr<TWorld> start_;
+  bool continued_;
   RunRequest request_;
   std::mutex mutex_;
   RecordedRun replayed_;
 };
 
-py::dict Run(const py::dict& values, const py::object& seedValue, const py::object& worldValue, bool keepWorlds) {
+// A checkpoint to go on from: its settings, with `rounds` as the limit when given.
+std::unique_ptr<CheckpointContents> ReadFrom(const std::string& path, const py::object& rounds,
+                                             experiments::PlannedRun& planned) {
+  auto from = std::make_unique<CheckpointContents>();
+  if (const auto reason = ReadCheckpointFile(path, *from)) throw py::value_error("from_checkpoint: " + *reason);
+  std::optional<std::int32_t> limit;
+  if (!rounds.is_none()) {
+    limit = static_cast<std::int32_t>(ReadWholeNumber("rounds", rounds, 1, INT32_MAX));
+  }
+  planned.settings = ContinuationSettings(from->checkpoint, limit);
+  planned.seed = from->checkpoint.seed;
+  if (const auto problem = ContinuationProblem(from->checkpoint, FixedSettings(planned.settings))) {
+    throw py::value_error("from_checkpoint: " + *problem);
+  }
+  return from;
+}
+
+// The run's settings and seed as given, and the population it starts from.
+std::unique_ptr<TWorld> ReadRun(const py::dict& values, const py::object& seedValue, const py::object& worldValue,
+                                experiments::PlannedRun& planned) {
   experiments::SettingsLists lists = ReadSettings(values, false);
   std::unique_ptr<TWorld> start;
   if (!worldValue.is_none()) {
@@ -72,7 +97,6 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
     UseWorldSide(lists, values, start->Side());
   }
   CheckRadii(lists);
-  experiments::PlannedRun planned;
   planned.settings.maxRounds = lists.maxRounds[0];
   planned.settings.pMutation = lists.pMutations[0];
   SetDimSize(planned.settings, lists.dimSizes[0]);
@@ -81,14 +105,40 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
   planned.settings.side = lists.sides[0];
   planned.settings.radius = lists.radii[0];
   planned.seed = ReadSeed(seedValue).value_or(TimeOfDayClock().Read());
+  return start;
+}
 
-  RunRequest request{planned, start.get(), true, keepWorlds, false, nullptr};
+// With `fromCheckpoint`, `values` holds the rounds alone (None: the checkpoint's limit).
+py::dict Run(const py::dict& values, const py::object& seedValue, const py::object& worldValue, bool keepWorlds,
+             const py::object& checkpoint, const py::object& checkpointEvery, const py::object& fromCheckpoint) {
+  experiments::PlannedRun planned;
+  std::unique_ptr<CheckpointContents> from;
+  std::unique_ptr<TWorld> start;
+  if (fromCheckpoint.is_none()) {
+    start = ReadRun(values, seedValue, worldValue, planned);
+  } else {
+    from = ReadFrom(py::str(fromCheckpoint), values["rounds"], planned);
+  }
+
+  RunRequest request;
+  request.planned = planned;
+  request.start = start.get();
+  request.log = true;
+  request.worlds = keepWorlds;
+  request.from = from ? &from->checkpoint : nullptr;
+  if (!checkpoint.is_none()) {
+    request.checkpointPath = py::str(checkpoint);
+    if (!checkpointEvery.is_none()) {
+      request.checkpointEvery = static_cast<int>(ReadWholeNumber("checkpoint_every", checkpointEvery, 1, INT32_MAX));
+    }
+  }
   RecordedRun recorded;
   RunInterruptibly([&](const std::atomic<bool>& stop) {
     request.stop = &stop;
     recorded = ExecuteRecorded(request);
   });
-  TableColumns rounds(experiments::RoundsTable(lists.dimSizes[0]));
+  if (!recorded.failures.empty()) throw std::runtime_error(recorded.failures.front().message);
+  TableColumns rounds(experiments::RoundsTable(DimSizeOf(planned.settings)));
   for (const experiments::RoundRow& row : recorded.rounds) rounds.Add(row);
   const auto roundCount = static_cast<py::ssize_t>(recorded.rounds.size());
   py::object worlds = py::none();
@@ -97,14 +147,15 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
   return py::dict("seed"_a = planned.seed, "log"_a = recorded.log, "rounds"_a = rounds.Take(),
                   "world"_a = ArrayOf(std::move(recorded.finalWorld), {side, side}), "worlds"_a = worlds,
                   "stop_reasons"_a = experiments::StopReasonNames(recorded.row.result.stopReasons),
-                  "replay"_a = py::cast(std::make_unique<RunReplay>(planned, std::move(start))));
+                  "replay"_a = py::cast(std::make_unique<RunReplay>(planned, std::move(start), from != nullptr)));
 }
 
 }  // namespace
 
 void BindRun(py::module_& module) {
   py::class_<RunReplay>(module, "RunReplay").def("png", &RunReplay::Png, "which"_a);
-  module.def("run", &Run, "settings"_a, "seed"_a, "world"_a, "keep_worlds"_a);
+  module.def("run", &Run, "settings"_a, "seed"_a, "world"_a, "keep_worlds"_a, "checkpoint"_a = py::none(),
+             "checkpoint_every"_a = py::none(), "from_checkpoint"_a = py::none());
 }
 
 }  // namespace quillmere::python

@@ -62,18 +62,50 @@ def with_settings(runs, rounds):
                                       how="left", validate="many_to_one")
 
 
-def run(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
-        seed=None, world=None, keep_worlds=False, size=None, radius="max"):
+def run(rounds=None, pmutation=0.5, dimsize=2, initial_dist="0.4",
+        distance=4, seed=None, world=None, keep_worlds=False, size=None,
+        radius="max", checkpoint=None, checkpoint_every=None,
+        from_checkpoint=None):
     """One run, equal to `quillmere-cli run` with the same settings and seed.
 
-    seed: 0 to 2**64 - 1; None draws one from the time of day (the result's
-    seed says which). world: a population to start from instead of a random
-    one. keep_worlds: keep every round's population (the result's worlds).
-    Returns a RunResult.
+    rounds: the round limit (None: 50, or going on from a checkpoint its
+    own). seed: 0 to 2**64 - 1; None draws one from the time of day (the
+    result's seed says which). world: a population to start from instead of
+    a random one. keep_worlds: keep every round's population (the result's
+    worlds). checkpoint: write the run's exact state to this file when it
+    ends (and after every `checkpoint_every`-th round); from_checkpoint: go
+    on with the run of such a file, as `quillmere-cli run --from` does (its
+    settings, seed and population are the checkpoint's, so the others must
+    be left as they are). Returns a RunResult.
     """
-    settings = _settings(rounds, pmutation, dimsize, initial_dist, distance,
-                         size, radius)
-    return RunResult(_quillmere.run(settings, seed, world, bool(keep_worlds)))
+    if checkpoint_every is not None and checkpoint is None:
+        raise ValueError("checkpoint_every: needs checkpoint")
+    if from_checkpoint is not None:
+        given = dict(pmutation=pmutation, dimsize=dimsize,
+                     initial_dist=initial_dist, distance=distance, seed=seed,
+                     world=world, size=size, radius=radius)
+        for name, value in given.items():
+            if not _is_default(run, name, value):
+                raise ValueError(f"{name}: a run going on from a checkpoint "
+                                 "takes its settings, seed and population")
+        return RunResult(_quillmere.run(
+            dict(rounds=rounds), None, None, bool(keep_worlds),
+            _path(checkpoint), checkpoint_every, _path(from_checkpoint)))
+    settings = _settings(50 if rounds is None else rounds, pmutation, dimsize,
+                         initial_dist, distance, size, radius)
+    return RunResult(_quillmere.run(settings, seed, world, bool(keep_worlds),
+                                    _path(checkpoint), checkpoint_every))
+
+
+def _is_default(function, name, value):
+    import inspect
+    default = inspect.signature(function).parameters[name].default
+    return value is default or (type(value) is type(default)
+                                and value == default)
+
+
+def _path(path):
+    return None if path is None else str(path)
 
 
 def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
