@@ -29,8 +29,7 @@ std::exception_ptr Poll(const std::function<void()>& poll) {
 
 }  // namespace
 
-void RunInterruptibly(const std::function<void(const std::atomic<bool>& stop)>& work,
-                      const std::function<void()>& poll) {
+void RunInterruptibly(const std::function<void(std::atomic<bool>& stop)>& work, const std::function<void()>& poll) {
   std::atomic<bool> stop{false};
   std::exception_ptr stopped;
   std::exception_ptr failed;

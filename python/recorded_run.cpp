@@ -31,6 +31,29 @@ class WorldKeeper final : public RunObserver {
   std::vector<std::uint16_t>& worlds_;
 };
 
+// Hands each round to the request's onRound; when that asks the run to end,
+// keeps the population of the round and stops the run before the next one
+// makes any change that counts (the partial round is no round of the run).
+class RoundReporter final : public RunObserver {
+ public:
+  RoundReporter(const RunRequest& request, RecordedRun& recorded) : request_(request), recorded_(recorded) {}
+  void RunStarted(const RunStart& start) override {
+    if (!start.continued) Report(start.round0);
+  }
+  void RoundEnded(const RoundRecord& record) override { Report(record); }
+
+ private:
+  void Report(const RoundRecord& record) {
+    if (recorded_.requestedAt || !request_.onRound(record.Round, record.model)) return;
+    recorded_.requestedAt = record.Round;
+    AppendStrategyNumbers(record.model, recorded_.finalWorld);
+    request_.stopSwitch->store(true, std::memory_order_relaxed);
+  }
+
+  const RunRequest& request_;
+  RecordedRun& recorded_;
+};
+
 }  // namespace
 
 RecordedRun ExecuteRecorded(const RunRequest& request) {
@@ -47,6 +70,8 @@ RecordedRun ExecuteRecorded(const RunRequest& request) {
     recorded.pictures.reset(experiments::LoadPictureModule(why)->makePictures(model));
   }
   run.Observe(recorder);
+  RoundReporter reporter(request, recorded);
+  if (request.onRound) run.Observe(reporter);
   if (request.worlds) run.Observe(keeper);
   if (recorded.pictures) run.Observe(*recorded.pictures);
   if (request.log) run.Log(log);
@@ -61,7 +86,7 @@ RecordedRun ExecuteRecorded(const RunRequest& request) {
   const RunResult result = run.Execute();
   recorded.failures = run.Finish(result);
   recorded.row = recorder.RowOf(request.planned, result);
-  AppendStrategyNumbers(model, recorded.finalWorld);
+  if (!recorded.requestedAt) AppendStrategyNumbers(model, recorded.finalWorld);
   return recorded;
 }
 

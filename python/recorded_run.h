@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,13 @@ struct RunRequest {
   bool worlds = false;
   bool pictures = false;                    // only where experiments::LoadPictureModule succeeds
   const std::atomic<bool>* stop = nullptr;  // set: the run stops between two trials; null: never
-  const RunCheckpoint* from = nullptr;      // go on from this checkpoint instead of seeding
-  std::string checkpointPath;               // write the run's checkpoint here; empty: none
-  int checkpointEvery = 0;                  // also after every such round
+  std::atomic<bool>* stopSwitch = nullptr;  // the flag of `stop`, for onRound to set
+  // Called with round 0 (unless going on from a checkpoint) and each round
+  // after it ends; true: the run ends with that round.
+  std::function<bool(std::int32_t round, const Model& model)> onRound;
+  const RunCheckpoint* from = nullptr;  // go on from this checkpoint instead of seeding
+  std::string checkpointPath;           // write the run's checkpoint here; empty: none
+  int checkpointEvery = 0;              // also after every such round
 };
 
 struct RecordedRun {
@@ -39,6 +45,7 @@ struct RecordedRun {
   std::unique_ptr<experiments::AssembledRun> run;  // as it ended; the pictures read its model
   std::unique_ptr<experiments::RunPictures> pictures;
   std::vector<experiments::Failure> failures;  // of its checkpoint
+  std::optional<std::int32_t> requestedAt;     // the round at which onRound ended the run
 };
 
 RecordedRun ExecuteRecorded(const RunRequest& request);

@@ -3,6 +3,8 @@
 // the same run) with the image support observing, so that runs never shown
 // load no Qt and draw nothing.
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -29,8 +31,9 @@ using namespace pybind11::literals;
 // What a run needs to happen again, and its pictures once drawn.
 class RunReplay {
  public:
-  RunReplay(const experiments::PlannedRun& planned, std::unique_ptr<TWorld> start, bool continued)
-      : start_(std::move(start)), continued_(continued) {
+  // `noPictures`: why this run's pictures cannot be drawn again; empty when they can.
+  RunReplay(const experiments::PlannedRun& planned, std::unique_ptr<TWorld> start, std::string noPictures)
+      : start_(std::move(start)), noPictures_(std::move(noPictures)) {
     request_.planned = planned;
     request_.start = start_.get();
     request_.pictures = true;
@@ -38,9 +41,7 @@ class RunReplay {
 
   // "map" or "chart" as PNG bytes.
   py::bytes Png(const std::string& which) {
-    if (continued_) {
-      throw py::value_error("pictures of a run going on from a checkpoint would lack its first rounds");
-    }
+    if (!noPictures_.empty()) throw py::value_error(noPictures_);
     if (which != "map" && which != "chart") throw py::value_error("'" + which + "' is not map or chart");
     std::string png;
     std::string failure;
@@ -64,7 +65,7 @@ class RunReplay {
   }
 
   std::unique_ptr<TWorld> start_;
-  bool continued_;
+  std::string noPictures_;
   RunRequest request_;
   std::mutex mutex_;
   RecordedRun replayed_;
@@ -108,9 +109,41 @@ std::unique_ptr<TWorld> ReadRun(const py::dict& values, const py::object& seedVa
   return start;
 }
 
+// on_round(round, world, counts) with the GIL: a fresh array of the
+// population and one of the census each call; its value is kept in
+// `reports`. Raising `stopRun` ends the run with that round, its `value`
+// kept; any other exception ends the run and is raised from it.
+std::function<bool(std::int32_t, const Model&)> Reporter(const py::object& onRound, const py::object& stopRun,
+                                                         py::list& reports) {
+  return [onRound, stopRun, &reports](std::int32_t round, const Model& model) {
+    py::gil_scoped_acquire lock;
+    std::vector<std::uint16_t> numbers;
+    AppendStrategyNumbers(model, numbers);
+    const py::ssize_t side = model.World.Side();
+    std::vector<std::int64_t> census;
+    for (int s = 1; s <= model.StrategyCount; ++s) census.push_back(model.Freq[s]);
+    try {
+      reports.append(onRound(round, ArrayOf(std::move(numbers), {side, side}), ArrayOf(std::move(census))));
+      return false;
+    } catch (py::error_already_set& raised) {
+      if (!raised.matches(stopRun)) throw;
+      reports.append(raised.value().attr("value"));
+      return true;
+    }
+  };
+}
+
+// Why the pictures of a run cannot be drawn by running it again; empty when they can.
+std::string NoPictures(bool continued, const RecordedRun& recorded) {
+  if (continued) return "pictures of a run going on from a checkpoint would lack its first rounds";
+  if (recorded.requestedAt == 0) return "a run ended by on_round at round 0 has no pictures";
+  return {};
+}
+
 // With `fromCheckpoint`, `values` holds the rounds alone (None: the checkpoint's limit).
 py::dict Run(const py::dict& values, const py::object& seedValue, const py::object& worldValue, bool keepWorlds,
-             const py::object& checkpoint, const py::object& checkpointEvery, const py::object& fromCheckpoint) {
+             const py::object& checkpoint, const py::object& checkpointEvery, const py::object& fromCheckpoint,
+             const py::object& onRound, const py::object& stopRun) {
   experiments::PlannedRun planned;
   std::unique_ptr<CheckpointContents> from;
   std::unique_ptr<TWorld> start;
@@ -132,9 +165,12 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
       request.checkpointEvery = static_cast<int>(ReadWholeNumber("checkpoint_every", checkpointEvery, 1, INT32_MAX));
     }
   }
+  py::list reports;
+  if (!onRound.is_none()) request.onRound = Reporter(onRound, stopRun, reports);
   RecordedRun recorded;
-  RunInterruptibly([&](const std::atomic<bool>& stop) {
+  RunInterruptibly([&](std::atomic<bool>& stop) {
     request.stop = &stop;
+    request.stopSwitch = &stop;
     recorded = ExecuteRecorded(request);
   });
   if (!recorded.failures.empty()) throw std::runtime_error(recorded.failures.front().message);
@@ -144,10 +180,18 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
   py::object worlds = py::none();
   const py::ssize_t side = planned.settings.side;
   if (keepWorlds) worlds = ArrayOf(std::move(recorded.worlds), {roundCount, side, side});
+  std::vector<std::string_view> stopReasons = experiments::StopReasonNames(recorded.row.result.stopReasons);
+  experiments::PlannedRun replayed = planned;
+  if (recorded.requestedAt) {
+    // The run as on_round ended it: the same run with that round as its limit.
+    if (recorded.row.result.stopReasons & kStopInterrupted) stopReasons = {"requested"};
+    replayed.settings.maxRounds = std::max(1, *recorded.requestedAt);
+  }
+  const std::string noPictures = NoPictures(from != nullptr, recorded);
   return py::dict("seed"_a = planned.seed, "log"_a = recorded.log, "rounds"_a = rounds.Take(),
                   "world"_a = ArrayOf(std::move(recorded.finalWorld), {side, side}), "worlds"_a = worlds,
-                  "stop_reasons"_a = experiments::StopReasonNames(recorded.row.result.stopReasons),
-                  "replay"_a = py::cast(std::make_unique<RunReplay>(planned, std::move(start), from != nullptr)));
+                  "stop_reasons"_a = stopReasons, "reports"_a = onRound.is_none() ? py::object(py::none()) : reports,
+                  "replay"_a = py::cast(std::make_unique<RunReplay>(replayed, std::move(start), noPictures)));
 }
 
 }  // namespace
@@ -155,7 +199,8 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
 void BindRun(py::module_& module) {
   py::class_<RunReplay>(module, "RunReplay").def("png", &RunReplay::Png, "which"_a);
   module.def("run", &Run, "settings"_a, "seed"_a, "world"_a, "keep_worlds"_a, "checkpoint"_a = py::none(),
-             "checkpoint_every"_a = py::none(), "from_checkpoint"_a = py::none());
+             "checkpoint_every"_a = py::none(), "from_checkpoint"_a = py::none(), "on_round"_a = py::none(),
+             "stop_run"_a = py::none());
 }
 
 }  // namespace quillmere::python

@@ -27,7 +27,7 @@ from quillmere._result import RunResult
 from quillmere._tables import table
 
 __all__ = ["run", "sweep", "with_settings", "build_info", "RunResult",
-           "__version__"]
+           "StopRun", "__version__"]
 
 
 def _settings(rounds, pmutation, dimsize, initial_dist, distance, size, radius):
@@ -62,10 +62,19 @@ def with_settings(runs, rounds):
                                       how="left", validate="many_to_one")
 
 
+class StopRun(Exception):
+    """Raised by an on_round reporter to end the run with the round it was
+    given; `value` is kept as that round's report."""
+
+    def __init__(self, value=None):
+        super().__init__(value)
+        self.value = value
+
+
 def run(rounds=None, pmutation=0.5, dimsize=2, initial_dist="0.4",
         distance=4, seed=None, world=None, keep_worlds=False, size=None,
         radius="max", checkpoint=None, checkpoint_every=None,
-        from_checkpoint=None):
+        from_checkpoint=None, on_round=None):
     """One run, equal to `quillmere-cli run` with the same settings and seed.
 
     rounds: the round limit (None: 50, or going on from a checkpoint its
@@ -76,7 +85,12 @@ def run(rounds=None, pmutation=0.5, dimsize=2, initial_dist="0.4",
     ends (and after every `checkpoint_every`-th round); from_checkpoint: go
     on with the run of such a file, as `quillmere-cli run --from` does (its
     settings, seed and population are the checkpoint's, so the others must
-    be left as they are). Returns a RunResult.
+    be left as they are). on_round: a reporter of your own,
+    on_round(round, world, counts), called after round 0 and after every
+    round with a fresh array of the population and one of the census
+    (agents per strategy number, strategy 1 first); what it returns is the
+    rounds table's `on_round` column, and raising StopRun(value) ends the
+    run with that round (stop reason "requested"). Returns a RunResult.
     """
     if checkpoint_every is not None and checkpoint is None:
         raise ValueError("checkpoint_every: needs checkpoint")
@@ -90,11 +104,13 @@ def run(rounds=None, pmutation=0.5, dimsize=2, initial_dist="0.4",
                                  "takes its settings, seed and population")
         return RunResult(_quillmere.run(
             dict(rounds=rounds), None, None, bool(keep_worlds),
-            _path(checkpoint), checkpoint_every, _path(from_checkpoint)))
+            _path(checkpoint), checkpoint_every, _path(from_checkpoint),
+            on_round, StopRun))
     settings = _settings(50 if rounds is None else rounds, pmutation, dimsize,
                          initial_dist, distance, size, radius)
     return RunResult(_quillmere.run(settings, seed, world, bool(keep_worlds),
-                                    _path(checkpoint), checkpoint_every))
+                                    _path(checkpoint), checkpoint_every, None,
+                                    on_round, StopRun))
 
 
 def _is_default(function, name, value):

@@ -12,13 +12,22 @@ class RunResult:
     first. world: the final population. worlds: with keep_worlds, every
     round's population as one (rounds + 1) x 50 x 50 array, round 0 first;
     else None. stop_reasons: the names of the stop rules that held after the
-    last round, in the order round-limit, no-change, uniform.
+    last round, in the order round-limit, no-change, uniform ("requested"
+    alone for a run that on_round ended). With on_round, rounds has a last
+    column `on_round` of what it returned.
     """
 
     def __init__(self, record):
         self.seed = record["seed"]
         self.log = record["log"]
-        self.rounds = table(record["rounds"])
+        columns = dict(record["rounds"])
+        if record.get("reports") is not None:
+            import numpy
+            reports = numpy.empty(len(record["reports"]), dtype=object)
+            for i, value in enumerate(record["reports"]):
+                reports[i] = value  # kept whole, whatever it is
+            columns["on_round"] = reports
+        self.rounds = table(columns)
         self.world = record["world"]
         self.worlds = record["worlds"]
         self.stop_reasons = tuple(record["stop_reasons"])
