@@ -184,9 +184,9 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (!options.worldPath.empty()) run.StartFrom(start.get());
   if (!options.fromPath.empty()) run.ContinueFrom(&from->checkpoint);
   if (!options.checkpointPath.empty()) {
-    run.Output(
-        std::make_unique<CheckpointOutput>(options.checkpointPath, options.checkpointEvery,
-                                           options.fromPath.empty() ? std::nullopt : std::optional(from->checkpoint)));
+    run.Output(std::make_unique<CheckpointOutput>(
+        options.checkpointPath, CheckpointSchedule{options.checkpointEvery, true, {}},
+        options.fromPath.empty() ? std::nullopt : std::optional(from->checkpoint)));
   }
   StopSignals signals;
   run.StopWhen(&signals.Flag());

@@ -29,6 +29,7 @@ std::string PlanArguments(const SlurmScriptRequest& request) {
   if (!request.worldPath.empty()) arguments += " --world " + ShellWord(request.worldPath);
   if (request.plan.images.value_or(false)) arguments += " --images";
   if (!request.movieArguments.empty()) arguments += ' ' + request.movieArguments;
+  if (request.checkpointEvery > 0) arguments += " --checkpoint-every " + std::to_string(request.checkpointEvery);
   return arguments;
 }
 

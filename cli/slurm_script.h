@@ -21,6 +21,7 @@ struct SlurmScriptRequest {
   std::string timeLimit;                  // each task's --time
   std::string outDir;                     // shards in OUT/shard-K, the merge in OUT/all
   std::string movieArguments;             // the movie options each shard repeats, or empty
+  int checkpointEvery = 0;                // each shard's --checkpoint-every; 0: none
 };
 
 std::string SlurmArrayScript(const SlurmScriptRequest& request);

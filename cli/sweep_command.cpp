@@ -76,6 +76,25 @@ Status PreparePictures(const SweepOptions& options, const SweepSetup& setup, Swe
   return {};
 }
 
+// The folder of the runs' checkpoints: made for --checkpoint-every, and read
+// by any resume that finds it, so runs kept by an earlier command go on.
+Status PrepareCheckpoints(const SweepOptions& options, SweepRunInputs& inputs) {
+  const fs::path dir = fs::path(options.outDir) / kCheckpointFolderName;
+  std::error_code ec;
+  if (options.checkpointEvery == 0 && !fs::is_directory(dir, ec)) return {};
+  inputs.checkpointDir = dir.string();
+  inputs.checkpointEvery = options.checkpointEvery;
+  return MakeFolder(inputs.checkpointDir);
+}
+
+// A run going on from its checkpoint has no pictures or frames of the rounds before it.
+Status CheckCheckpointPictures(const SweepOptions& options, bool images, bool movies) {
+  if (options.checkpointEvery == 0 || !(images || movies)) return {};
+  return UsageFailure(
+      "--checkpoint-every: a run going on from its checkpoint would lack its first rounds' pictures and movie "
+      "frames; leave out --images and --movies");
+}
+
 // What a sweep stopped by SIGINT or SIGTERM leaves: the runs finished so far.
 struct Interruption {
   int signal = 0;  // none: the sweep was not interrupted
@@ -108,6 +127,7 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
   if (Status prepared = PreparePictures(options, setup, inputs, keeperModel, guiKeeper); !prepared.Ok()) {
     return prepared;
   }
+  if (Status prepared = PrepareCheckpoints(options, inputs); !prepared.Ok()) return prepared;
   const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   std::vector<Failure> failures;
   std::string todoFailure;
@@ -145,6 +165,11 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
   if (failures.empty() && !(roundsFile.Close() && runsFile.Close())) {
     failures.push_back(WriteFailure(roundsFile.Failure() + runsFile.Failure()));
   }
+  // Every run of the shard is in the tables: no checkpoint is needed any more.
+  if (failures.empty() && interruption.kept == interruption.total && !inputs.checkpointDir.empty()) {
+    std::error_code ec;
+    fs::remove_all(inputs.checkpointDir, ec);
+  }
   if (failures.empty()) return {};
   // All but the last said here; the last is the sweep's.
   for (std::size_t f = 0; f + 1 < failures.size(); ++f) Report(err, failures[f]);
@@ -173,8 +198,12 @@ Status Sweep(const SweepOptions& options, Interruption& interruption, std::ostre
       return checked;
     }
   }
+  if (Status checked = CheckCheckpointPictures(options, options.images, options.movies); !checked.Ok()) return checked;
   SweepSetup setup;
   if (Status set = SetUpSweep(options, setup, err); !set.Ok()) return set;
+  const Status pictures =
+      CheckCheckpointPictures(options, setup.record.images.value_or(false), setup.record.movies.has_value());
+  if (!pictures.Ok()) return pictures;
   if (setup.record.images.value_or(false) && !RunImages::Available(noPictures)) {
     return UsageFailure("the sweep in '" + options.outDir + "' makes images: " + noPictures);
   }
@@ -194,7 +223,9 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
   if (!options.shard.empty() || options.resume) {
     return UsageFailure("--slurm-script writes every shard's command itself; leave out --shard and --resume");
   }
+  if (Status checked = CheckCheckpointPictures(options, options.images, options.movies); !checked.Ok()) return checked;
   SlurmScriptRequest request;
+  request.checkpointEvery = options.checkpointEvery;
   if (!options.pointsPath.empty()) {
     SweepOptions design = options;
     if (Status loaded = LoadSweepDesign(design); !loaded.Ok()) return loaded;
@@ -275,6 +306,11 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       ->check(CLI::IsMember({"mp4", "webm", "gif", "mkv"}))
       ->needs(movies);
   AddMovieTimingOptions(*sweep, options.movie, movies);
+  sweep
+      ->add_option("--checkpoint-every", options.checkpointEvery,
+                   "Keep a checkpoint of each run under way in DIR/checkpoints after every N-th round (and when "
+                   "interrupted), so that --resume goes on with it instead of making it again")
+      ->check(WholeNumberValidator(1, std::numeric_limits<std::int32_t>::max(), "a whole number from 1 to 2147483647"));
   sweep->add_option("--progress", options.progress, "Progress on stderr: auto (on a terminal), always, never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
@@ -309,8 +345,9 @@ int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& e
   if (const Status swept = Sweep(options, interruption, err); !swept.Ok()) return Report(err, swept.Why());
   if (interruption.signal != 0) {
     err << kProgramName << ": interrupted: " << interruption.kept << " of " << interruption.total
-        << " runs finished and kept; resume with: quillmere-cli sweep --resume --out " << ShellWord(options.outDir)
-        << '\n';
+        << " runs finished and kept; resume with: quillmere-cli sweep --resume --out " << ShellWord(options.outDir);
+    if (options.checkpointEvery > 0) err << " --checkpoint-every " << options.checkpointEvery;
+    err << '\n';
     return ExitCodeOfSignal(interruption.signal);
   }
   out.flush();

@@ -38,6 +38,7 @@ struct SweepOptions {
   std::string movieFormat = "mp4";  // with movies: the extension of each
   MovieOptions movie;               // with movies: their timing (the path is each run's own)
   std::string progress = "auto";    // auto|always|never
+  int checkpointEvery = 0;          // keep each run's checkpoint after every N-th round; 0: not asked
   // The options of the plan given, as "--rounds" (none: --resume takes the folder's plan).
   std::vector<std::string> planOptionsGiven;
   bool sizeGiven = false;    // else a --world file gives the side

@@ -1,12 +1,14 @@
 #include "experiments/run_checkpoints.h"
 
+#include <cstdio>
+
 #include "experiments/build_info.h"
 #include "model/checkpoint_file.h"
 
 namespace quillmere::experiments {
 
-CheckpointOutput::CheckpointOutput(std::string path, int every, std::optional<RunCheckpoint> start)
-    : path_(std::move(path)), every_(every), latest_(std::move(start)) {}
+CheckpointOutput::CheckpointOutput(std::string path, CheckpointSchedule schedule, std::optional<RunCheckpoint> start)
+    : path_(std::move(path)), schedule_(std::move(schedule)), latest_(std::move(start)) {}
 
 void CheckpointOutput::RoundSettled(const SettledRound& settled) {
   // Kept at every round, so that an interruption within the next one still
@@ -14,15 +16,27 @@ void CheckpointOutput::RoundSettled(const SettledRound& settled) {
   // than the round's trials.
   latest_ = settled.run.Checkpoint();
   latestWritten_ = false;
-  if (every_ > 0 && settled.Round % every_ == 0 && failure_.empty()) latestWritten_ = Write(*latest_);
+  if (schedule_.every > 0 && settled.Round % schedule_.every == 0 && failure_.empty()) {
+    latestWritten_ = Write(*latest_);
+  }
 }
 
-void CheckpointOutput::Finish(const RunResult& /*result*/, std::vector<Failure>& failures) {
-  if (latest_ && !latestWritten_ && failure_.empty()) Write(*latest_);
+void CheckpointOutput::Finish(const RunResult& result, std::vector<Failure>& failures) {
+  if (!schedule_.keepFinished && (result.stopReasons & kStopInterrupted) == 0) {
+    std::remove(path_.c_str());
+  } else if (latest_ && !latestWritten_ && failure_.empty()) {
+    Write(*latest_);
+  }
   if (!failure_.empty()) failures.push_back(WriteFailure(failure_));
 }
 
 bool CheckpointOutput::Write(const RunCheckpoint& checkpoint) {
+  if (schedule_.companion) {
+    if (auto reason = schedule_.companion()) {
+      failure_ = *reason;
+      return false;
+    }
+  }
   const std::string program = ProgramVersion() + " (revision " + SourceRevision() + ")";
   if (const auto reason = WriteCheckpointFile(path_, checkpoint, program)) {
     failure_ = *reason;

@@ -15,6 +15,8 @@ namespace quillmere::experiments {
 inline constexpr const char* kPlanFileName = "sweep.txt";
 inline constexpr const char* kRunsFileName = "runs.csv";
 inline constexpr const char* kRoundsFileName = "rounds.csv";
+// The checkpoints of runs under way (sweep --checkpoint-every); gone once every run is in the tables.
+inline constexpr const char* kCheckpointFolderName = "checkpoints";
 // A merge writes its files under these names plus this suffix and renames
 // them at its end, sweep.txt last: one left over is a merge that was stopped.
 inline constexpr const char* kMergingSuffix = ".merging";
