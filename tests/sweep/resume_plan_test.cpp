@@ -69,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& dir, const fs::path&) {
                     WriteText(dir / "sweep.txt", Replaced(ReadText(dir / "sweep.txt"), "=0.1,0.5", "=0.1,x"));
                   },
-                  "sweep.txt' is not a sweep plan: line 3: 'x' is not a probability from 0 to 1"},
+                  "sweep.txt' is not a sweep plan: line 4: 'x' is not a probability from 0 to 1"},
         BadFolder{"planValueWithACarriageReturn",
                   [](const fs::path& dir, const fs::path&) {
                     WriteText(dir / "sweep.txt", Replaced(ReadText(dir / "sweep.txt"), "=0.1,0.5", "=0.1,0.5\r"));
                   },
-                  "sweep.txt' is not a sweep plan: line 3: '0.5\\r' is not a probability from 0 to 1"},
+                  "sweep.txt' is not a sweep plan: line 4: '0.5\\r' is not a probability from 0 to 1"},
         BadFolder{"planOfAnotherSweep",
                   [](const fs::path& dir, const fs::path& other) {
                     fs::copy_file(other / "sweep.txt", dir / "sweep.txt", fs::copy_options::overwrite_existing);
