@@ -110,4 +110,13 @@ CLI::Validator NonEmptyNameValidator() {
                         "name");
 }
 
+void AddCorrelationDistanceOption(CLI::App& command, int& distance) {
+  command
+      .add_option("--correlation-distance", distance,
+                  "The correlation's largest distance (default 24, the window's radius; at most what the side "
+                  "allows, (side - 1) / 2)")
+      ->type_name("R")
+      ->check(WholeNumberValidator(1, 100000, "a whole number from 1 to 100000"));
+}
+
 }  // namespace quillmere::cli

@@ -27,6 +27,9 @@ void AddSettingsOptions(CLI::App& command, Settings& settings);
 // entries, no value twice) writing into `lists`.
 void AddSettingsListOptions(CLI::App& command, experiments::SettingsLists& lists);
 
+// Adds --correlation-distance R (1 to 100000; the side caps it) writing into `distance`.
+void AddCorrelationDistanceOption(CLI::App& command, int& distance);
+
 // Refuses an empty file or folder name (which would mean the current folder, or nothing).
 CLI::Validator NonEmptyNameValidator();
 

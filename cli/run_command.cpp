@@ -12,6 +12,7 @@
 #include "dynamics/score_kernel.h"
 #include "experiments/run_assembly.h"
 #include "experiments/run_checkpoints.h"
+#include "experiments/run_measures.h"
 #include "experiments/run_movie.h"
 #include "experiments/run_outputs.h"
 #include "experiments/run_progress.h"
@@ -79,6 +80,18 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
                            ->check(NonEmptyNameValidator());
   AddMovieTimingOptions(*run, options.movie, movie);
   run->add_flag("--quiet", options.quiet, "Print no log");
+  run->add_option("--region-sizes", options.regionSizesPath,
+                  "Write the final population's regions by strategy and size to FILE (round,strategy,size,count)")
+      ->type_name("FILE")
+      ->check(NonEmptyNameValidator());
+  run->add_option("--correlation", options.correlationPath,
+                  "Write the final population's spatial correlation, distances 1 to --correlation-distance, to FILE "
+                  "(round,distance,same_strategy,trait_overlap,census_share,correlation_length)")
+      ->type_name("FILE")
+      ->check(NonEmptyNameValidator());
+  AddCorrelationDistanceOption(*run, options.correlationDistance);
+  run->add_flag("--measure-every-round", options.measureEveryRound,
+                "With --region-sizes or --correlation: measure round 0 and every round, not only the last");
   CLI::Option* checkpoint =
       run->add_option("--checkpoint", options.checkpointPath,
                       "Write the run's exact state to FILE when it ends (an interrupted run's: its last whole round)")
@@ -181,6 +194,13 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   }
   run.Observe(progress);
   if (!options.movie.path.empty()) run.Output(std::make_unique<RunMovieFile>(model, movieRequest));
+  const std::pair<const std::string&, MeasureKind> measures[] = {{options.regionSizesPath, MeasureKind::kRegionSizes},
+                                                                 {options.correlationPath, MeasureKind::kCorrelation}};
+  for (const auto& [path, kind] : measures) {
+    if (path.empty()) continue;
+    run.Output(
+        std::make_unique<MeasureTableFile>(kind, model, path, options.measureEveryRound, options.correlationDistance));
+  }
   if (!options.worldPath.empty()) run.StartFrom(start.get());
   if (!options.fromPath.empty()) run.ContinueFrom(&from->checkpoint);
   if (!options.checkpointPath.empty()) {

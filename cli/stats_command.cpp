@@ -10,6 +10,7 @@
 #include "cli/choice_options.h"
 #include "cli/exit_codes.h"
 #include "experiments/checked_stream.h"
+#include "experiments/file_output.h"
 #include "experiments/table_schema.h"
 #include "experiments/world_file.h"
 #include "model/initial_population.h"
@@ -62,21 +63,85 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
                    "How to read the digits: 1 to 4 (default: the smallest of 1|2|4 that fits)")
       ->type_name("D")
       ->check(WholeNumberValidator(1, kLargestFileDimSize, "a DimSize from 1 to 4 (a digit per agent)"));
+  stats
+      ->add_option("--region-sizes", options.regionSizesPath,
+                   "Also write every file's regions by strategy and size to FILE (file,strategy,size,count)")
+      ->type_name("FILE")
+      ->check(NonEmptyNameValidator());
+  stats
+      ->add_option("--correlation", options.correlationPath,
+                   "Also write every file's spatial correlation to FILE (file,distance,same_strategy,"
+                   "trait_overlap,census_share,correlation_length)")
+      ->type_name("FILE")
+      ->check(NonEmptyNameValidator());
+  AddCorrelationDistanceOption(*stats, options.correlationDistance);
 }
+
+namespace {
+
+// The long tables of the measures (--region-sizes, --correlation), kept
+// until the end and then written whole, with the files read so far.
+class MeasureTables {
+ public:
+  explicit MeasureTables(const StatsOptions& options)
+      : options_(options),
+        regionSizes_(HeaderLine(FileRegionSizesTable())),
+        correlation_(HeaderLine(FileCorrelationTable())) {}
+
+  void Measure(const std::string& file, const Model& model) {
+    if (!options_.regionSizesPath.empty()) {
+      for (const RegionSizeCount& entry : MeasureRegionSizes(regions_, model).byStrategy) {
+        AppendRow(regionSizes_, FileRegionSizesTable(), Keyed<std::string, RegionSizeCount>{file, entry});
+      }
+    }
+    if (!options_.correlationPath.empty()) {
+      const SpatialCorrelation measured = correlationCounter_.Measure(model, options_.correlationDistance);
+      for (const CorrelationPoint& point : CorrelationPoints(measured)) {
+        AppendRow(correlation_, FileCorrelationTable(), Keyed<std::string, CorrelationPoint>{file, point});
+      }
+    }
+  }
+
+  // The first failure, or none.
+  Status Write() const {
+    std::string failure;
+    if (!options_.regionSizesPath.empty() && !WriteWholeFile(options_.regionSizesPath, regionSizes_, false, failure)) {
+      return WriteFailure(failure);
+    }
+    if (!options_.correlationPath.empty() && !WriteWholeFile(options_.correlationPath, correlation_, false, failure)) {
+      return WriteFailure(failure);
+    }
+    return {};
+  }
+
+ private:
+  const StatsOptions& options_;
+  std::string regionSizes_;
+  std::string correlation_;
+  RegionCounter regions_;
+  CorrelationCounter correlationCounter_;
+};
+
+}  // namespace
 
 // Each file's row is written as soon as it is read, so a file that cannot be
 // read stops the table after the rows of those before it; the header comes
-// with the first row.
+// with the first row. The measures' tables hold the same files.
 int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
   CheckedStream table(out, "standard output");
   auto model = std::make_unique<Model>();
   RegionCounter regions;
+  MeasureTables measures(options);
   bool first = true;
   for (const std::string& path : options.files) {
     std::string text;
     Status read = ReadText(path, in, text);
     if (read.Ok()) read = LoadPopulation(path, text, options.dimSize, *model);
-    if (!read.Ok()) return Report(err, read.Why());
+    if (!read.Ok()) {
+      if (const Status written = measures.Write(); !written.Ok()) Report(err, written.Why());
+      return Report(err, read.Why());
+    }
+    measures.Measure(path, *model);
     CountStrategies(*model);
     double entropy = 0.0;
     ComputeEntropy(*model, entropy);
@@ -86,6 +151,7 @@ int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& ou
     table.Write(rows);
     if (table.Failed()) return Report(err, WriteFailure(table.Failure()));
   }
+  if (const Status written = measures.Write(); !written.Ok()) return Report(err, written.Why());
   return kExitOk;
 }
 

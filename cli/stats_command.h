@@ -1,7 +1,8 @@
 #pragma once
 // `quillmere-cli stats FILE...`: the census, entropy and region statistics of
 // saved populations (the --dump-world form), one CSV row per file, under the
-// column names of the tables; '-' reads standard input.
+// column names of the tables; '-' reads standard input. --region-sizes and
+// --correlation also write those measures of every file as long tables.
 
 #include <optional>
 #include <ostream>
@@ -16,7 +17,10 @@ namespace quillmere::cli {
 
 struct StatsOptions {
   std::vector<std::string> files;
-  std::optional<int> dimSize;  // none: the smallest of 1, 2 and 4 whose strategies hold every digit
+  std::optional<int> dimSize;    // none: the smallest of 1, 2 and 4 whose strategies hold every digit
+  std::string regionSizesPath;   // empty: no table of region sizes
+  std::string correlationPath;   // empty: no table of the correlation
+  int correlationDistance = 24;  // the correlation's largest distance (capped by the side)
 };
 
 void AddStatsCommand(CLI::App& app, StatsOptions& options);

@@ -36,4 +36,13 @@ std::string ShortestText(double value) {
   return std::string(text, ec == std::errc() ? end : text);
 }
 
+std::vector<CorrelationPoint> CorrelationPoints(const SpatialCorrelation& correlation) {
+  std::vector<CorrelationPoint> points;
+  for (std::size_t r = 0; r < correlation.sameStrategy.size(); ++r) {
+    points.push_back({static_cast<std::int32_t>(r + 1), correlation.sameStrategy[r], correlation.traitOverlap[r],
+                      correlation.censusShare, correlation.length});
+  }
+  return points;
+}
+
 }  // namespace quillmere::experiments

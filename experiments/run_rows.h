@@ -12,6 +12,8 @@
 
 #include "dynamics/run.h"
 #include "experiments/sweep_plan.h"
+#include "stats/correlation.h"
+#include "stats/region_sizes.h"
 #include "stats/regions.h"
 
 namespace quillmere::experiments {
@@ -55,6 +57,26 @@ struct PopulationRow {
   double entropy = 0.0;
   Census freq{};
   RegionStats regions;
+};
+
+// One distance of a population's spatial correlation, with the correlation's
+// summaries (the same on every distance of one population).
+struct CorrelationPoint {
+  std::int32_t distance = 0;
+  double sameStrategy = 0.0;  // C(distance)
+  double traitOverlap = 0.0;
+  double censusShare = 0.0;            // C(inf)
+  std::optional<std::int32_t> length;  // none: longer than measured
+};
+
+// A correlation's rows, distance 1 first.
+std::vector<CorrelationPoint> CorrelationPoints(const SpatialCorrelation& correlation);
+
+// A measure's row of one population among several: after a round (`run`), or of a file (`stats`).
+template <class Key, class Row>
+struct Keyed {
+  Key key;
+  Row row;
 };
 
 // The names of the stop rules that held, in the order round-limit,

@@ -120,6 +120,73 @@ const Table<RunRow>& RunsTable(int largestDimSize) { return TableFor(largestDimS
 
 const Table<PopulationRow>& StatsTable(int largestDimSize) { return TableFor(largestDimSize, MakeStatsTable); }
 
+namespace {
+
+Table<RegionSizeCount> MakeRegionSizesTable() {
+  return {
+      {"strategy", ColumnKind::kWhole, [](const RegionSizeCount& r) { return Cell(std::int64_t{r.strategy}); }},
+      {"size", ColumnKind::kWhole, [](const RegionSizeCount& r) { return Cell(std::int64_t{r.size}); }},
+      {"count", ColumnKind::kWhole, [](const RegionSizeCount& r) { return Cell(std::int64_t{r.count}); }},
+  };
+}
+
+Table<CorrelationPoint> MakeCorrelationTable() {
+  return {
+      {"distance", ColumnKind::kWhole, [](const CorrelationPoint& r) { return Cell(std::int64_t{r.distance}); }},
+      {"same_strategy", ColumnKind::kReal, [](const CorrelationPoint& r) { return Cell(r.sameStrategy); }},
+      {"trait_overlap", ColumnKind::kReal, [](const CorrelationPoint& r) { return Cell(r.traitOverlap); }},
+      {"census_share", ColumnKind::kReal, [](const CorrelationPoint& r) { return Cell(r.censusShare); }},
+      {"correlation_length", ColumnKind::kMaybeWhole,
+       [](const CorrelationPoint& r) { return r.length ? Cell(std::int64_t{*r.length}) : Cell(); }},
+  };
+}
+
+std::int64_t KeyCell(std::int32_t round) { return round; }
+const std::string& KeyCell(const std::string& file) { return file; }
+
+// `columns` after a first column `name`, read from the row's key.
+template <class Key, class Row>
+Table<Keyed<Key, Row>> WithKey(const char* name, ColumnKind kind, const Table<Row>& columns) {
+  Table<Keyed<Key, Row>> table{{name, kind, [](const Keyed<Key, Row>& r) { return Cell(KeyCell(r.key)); }}};
+  for (const Column<Row>& column : columns) {
+    table.push_back(
+        {column.name, column.kind, [value = column.value](const Keyed<Key, Row>& r) { return value(r.row); }});
+  }
+  return table;
+}
+
+}  // namespace
+
+const Table<RegionSizeCount>& RegionSizesTable() {
+  static const Table<RegionSizeCount> table = MakeRegionSizesTable();
+  return table;
+}
+
+const Table<CorrelationPoint>& CorrelationTable() {
+  static const Table<CorrelationPoint> table = MakeCorrelationTable();
+  return table;
+}
+
+const Table<Keyed<std::int32_t, RegionSizeCount>>& RoundRegionSizesTable() {
+  static const auto table = WithKey<std::int32_t>("round", ColumnKind::kWhole, RegionSizesTable());
+  return table;
+}
+
+const Table<Keyed<std::int32_t, CorrelationPoint>>& RoundCorrelationTable() {
+  static const auto table = WithKey<std::int32_t>("round", ColumnKind::kWhole, CorrelationTable());
+  return table;
+}
+
+const Table<Keyed<std::string, RegionSizeCount>>& FileRegionSizesTable() {
+  static const auto table = WithKey<std::string>("file", ColumnKind::kText, RegionSizesTable());
+  return table;
+}
+
+const Table<Keyed<std::string, CorrelationPoint>>& FileCorrelationTable() {
+  static const auto table = WithKey<std::string>("file", ColumnKind::kText, CorrelationTable());
+  return table;
+}
+
 void AppendCell(std::string& out, ColumnKind kind, const Cell& cell) {
   switch (kind) {
     case ColumnKind::kWhole:

@@ -68,6 +68,20 @@ const Table<SweepRoundRow>& SweepRoundsTable(int largestDimSize = kWindowDimSize
 const Table<RunRow>& RunsTable(int largestDimSize = kWindowDimSize);
 const Table<PopulationRow>& StatsTable(int largestDimSize = kWindowDimSize);
 
+// The measures of a population, one row per value (long form): the
+// region-size distribution (strategy,size,count: `count` regions of `size`
+// agents of that strategy, sizes that occur only) and the spatial
+// correlation (distance,same_strategy,trait_overlap,census_share,
+// correlation_length; the length empty when longer than measured). See
+// docs/measures.md. The keyed tables put a first column before them: `round`
+// (`run --region-sizes`, `--correlation`) or `file` (`stats`).
+const Table<RegionSizeCount>& RegionSizesTable();
+const Table<CorrelationPoint>& CorrelationTable();
+const Table<Keyed<std::int32_t, RegionSizeCount>>& RoundRegionSizesTable();
+const Table<Keyed<std::int32_t, CorrelationPoint>>& RoundCorrelationTable();
+const Table<Keyed<std::string, RegionSizeCount>>& FileRegionSizesTable();
+const Table<Keyed<std::string, CorrelationPoint>>& FileCorrelationTable();
+
 // The region columns' names, in order (the last columns of every table).
 inline constexpr std::array<std::string_view, 4> kRegionColumnNames{"regions", "largest_region", "boundary",
                                                                     "strategies_present"};

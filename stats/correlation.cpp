@@ -193,10 +193,13 @@ SpatialCorrelation CorrelationCounter::Count(int maxDistance) {
   }
   for (int r = 1; r <= R; ++r) {
     // Ring r holds 2r of the visited offsets, each pairing every agent once.
-    const double pairs = 2.0 * r * static_cast<double>(agents);
+    // Shares are one division of exact counts, so that 5 of 12 reads 5/12.
+    const std::int64_t pairs = std::int64_t{2} * r * agents;
+    const std::int64_t traitPairs = pairs * std::max(dimSize_, 1);
     const Differing& ring = differing[static_cast<std::size_t>(r)];
-    result.sameStrategy.push_back(1.0 - static_cast<double>(ring.strategies) / pairs);
-    result.traitOverlap.push_back(dimSize_ == 0 ? 1.0 : 1.0 - static_cast<double>(ring.traits) / (pairs * dimSize_));
+    result.sameStrategy.push_back(static_cast<double>(pairs - ring.strategies) / static_cast<double>(pairs));
+    result.traitOverlap.push_back(
+        dimSize_ == 0 ? 1.0 : static_cast<double>(traitPairs - ring.traits) / static_cast<double>(traitPairs));
   }
   result.length = CorrelationLength(result.sameStrategy, result.censusShare);
   return result;
