@@ -86,7 +86,7 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
       ->check(NonEmptyNameValidator());
   run->add_option("--correlation", options.correlationPath,
                   "Write the final population's spatial correlation, distances 1 to --correlation-distance, to FILE "
-                  "(round,distance,same_strategy,trait_overlap,census_share,correlation_length)")
+                  "(round,separation,same_strategy,trait_overlap,census_share,correlation_length)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   AddCorrelationDistanceOption(*run, options.correlationDistance);

@@ -70,7 +70,7 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
       ->check(NonEmptyNameValidator());
   stats
       ->add_option("--correlation", options.correlationPath,
-                   "Also write every file's spatial correlation to FILE (file,distance,same_strategy,"
+                   "Also write every file's spatial correlation to FILE (file,separation,same_strategy,"
                    "trait_overlap,census_share,correlation_length)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());

@@ -132,7 +132,7 @@ Table<RegionSizeCount> MakeRegionSizesTable() {
 
 Table<CorrelationPoint> MakeCorrelationTable() {
   return {
-      {"distance", ColumnKind::kWhole, [](const CorrelationPoint& r) { return Cell(std::int64_t{r.distance}); }},
+      {"separation", ColumnKind::kWhole, [](const CorrelationPoint& r) { return Cell(std::int64_t{r.distance}); }},
       {"same_strategy", ColumnKind::kReal, [](const CorrelationPoint& r) { return Cell(r.sameStrategy); }},
       {"trait_overlap", ColumnKind::kReal, [](const CorrelationPoint& r) { return Cell(r.traitOverlap); }},
       {"census_share", ColumnKind::kReal, [](const CorrelationPoint& r) { return Cell(r.censusShare); }},

@@ -71,7 +71,7 @@ const Table<PopulationRow>& StatsTable(int largestDimSize = kWindowDimSize);
 // The measures of a population, one row per value (long form): the
 // region-size distribution (strategy,size,count: `count` regions of `size`
 // agents of that strategy, sizes that occur only) and the spatial
-// correlation (distance,same_strategy,trait_overlap,census_share,
+// correlation (separation,same_strategy,trait_overlap,census_share,
 // correlation_length; the length empty when longer than measured). See
 // docs/measures.md. The keyed tables put a first column before them: `round`
 // (`run --region-sizes`, `--correlation`) or `file` (`stats`).

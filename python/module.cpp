@@ -24,4 +24,5 @@ PYBIND11_MODULE(_quillmere, module) {
   });
   quillmere::python::BindRun(module);
   quillmere::python::BindSweep(module);
+  quillmere::python::BindMeasures(module);
 }

@@ -26,8 +26,8 @@ from quillmere._progress import ProgressBar
 from quillmere._result import RunResult
 from quillmere._tables import table
 
-__all__ = ["run", "sweep", "with_settings", "build_info", "RunResult",
-           "StopRun", "__version__"]
+__all__ = ["run", "sweep", "with_settings", "region_sizes", "correlation",
+           "build_info", "RunResult", "StopRun", "__version__"]
 
 
 def _settings(rounds, pmutation, dimsize, initial_dist, distance, size, radius):
@@ -60,6 +60,25 @@ def with_settings(runs, rounds):
                 "distance", "size", "radius", "replicate", "seed"]
     return pd.DataFrame(rounds).merge(pd.DataFrame(runs)[settings], on="run",
                                       how="left", validate="many_to_one")
+
+
+def region_sizes(world, dimsize):
+    """The regions of a population by strategy and size, as
+    `quillmere-cli run --region-sizes` writes them without their round
+    column: strategy, size, count (`count` regions of `size` agents holding
+    `strategy`; sizes that occur only). The overall distribution is the sum
+    over strategies: `.groupby("size")["count"].sum()`. docs/measures.md
+    defines it."""
+    return table(_quillmere.region_sizes(world, int(dimsize)))
+
+
+def correlation(world, dimsize, distance=24):
+    """The spatial correlation of a population, as
+    `quillmere-cli run --correlation` writes it without its round column:
+    separation (1 to `distance`, at most (side - 1) // 2), same_strategy,
+    trait_overlap, census_share, correlation_length (NaN when longer than
+    measured). docs/measures.md defines it."""
+    return table(_quillmere.correlation(world, int(dimsize), int(distance)))
 
 
 class StopRun(Exception):

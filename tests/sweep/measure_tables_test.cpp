@@ -35,7 +35,7 @@ TEST(StatsMeasures, OfStripesAreTheFiguresWorkedOutByHand) {
   // distance 2, 4; of the 12 at distance 3, 5. Strangers agree half the time,
   // and C(2) - 1/2 = 0 is the first below (C(1) - 1/2) / e. Side 8 measures to 3.
   EXPECT_EQ(ReadText(scratch / "correlation.csv"),
-            "file,distance,same_strategy,trait_overlap,census_share,correlation_length\n" + world +
+            "file,separation,same_strategy,trait_overlap,census_share,correlation_length\n" + world +
                 ",1,0.75,0.75,0.5,2\n" + world + ",2,0.5,0.5,0.5,2\n" + world +
                 ",3,0.4166666666666667,0.4166666666666667,0.5,2\n");
 }

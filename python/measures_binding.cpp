@@ -1,0 +1,55 @@
+// The measures of a population given as an array: the region-size
+// distribution and the spatial correlation, as the runner's long tables
+// without their round or file column.
+
+#include <memory>
+
+#include "experiments/table_schema.h"
+#include "model/initial_population.h"
+#include "python/bindings.h"
+#include "python/table_columns.h"
+#include "python/world_array.h"
+#include "stats/correlation.h"
+#include "stats/region_sizes.h"
+
+namespace quillmere::python {
+namespace {
+
+using namespace pybind11::literals;
+
+std::unique_ptr<Model> ModelOf(const py::handle& world, int dimSize) {
+  if (dimSize < 1 || dimSize > kLargestDimSize) {
+    throw py::value_error("dimsize: " + std::to_string(dimSize) + " is not a DimSize from 1 to " +
+                          std::to_string(kLargestDimSize));
+  }
+  auto model = std::make_unique<Model>();
+  model->World = *WorldFromArray(world, dimSize);
+  SetUpStrategySpaceOf(*model, dimSize);
+  return model;
+}
+
+py::dict RegionSizes(const py::handle& world, int dimSize) {
+  const std::unique_ptr<Model> model = ModelOf(world, dimSize);
+  RegionCounter counter;
+  TableColumns<RegionSizeCount> columns(experiments::RegionSizesTable());
+  for (const RegionSizeCount& entry : MeasureRegionSizes(counter, *model).byStrategy) columns.Add(entry);
+  return columns.Take();
+}
+
+py::dict Correlation(const py::handle& world, int dimSize, int distance) {
+  if (distance < 1) throw py::value_error("distance: " + std::to_string(distance) + " is not 1 or more");
+  const std::unique_ptr<Model> model = ModelOf(world, dimSize);
+  CorrelationCounter counter;
+  TableColumns<experiments::CorrelationPoint> columns(experiments::CorrelationTable());
+  for (const auto& point : experiments::CorrelationPoints(counter.Measure(*model, distance))) columns.Add(point);
+  return columns.Take();
+}
+
+}  // namespace
+
+void BindMeasures(py::module_& module) {
+  module.def("region_sizes", &RegionSizes, "world"_a, "dimsize"_a);
+  module.def("correlation", &Correlation, "world"_a, "dimsize"_a, "distance"_a);
+}
+
+}  // namespace quillmere::python
