@@ -19,6 +19,7 @@
 #include "python/interruptible.h"
 #include "python/numpy_arrays.h"
 #include "python/recorded_run.h"
+#include "python/round_reports.h"
 #include "python/setting_values.h"
 #include "python/table_columns.h"
 #include "python/world_array.h"
@@ -109,21 +110,15 @@ std::unique_ptr<TWorld> ReadRun(const py::dict& values, const py::object& seedVa
   return start;
 }
 
-// on_round(round, world, counts) with the GIL: a fresh array of the
-// population and one of the census each call; its value is kept in
+// on_round(round, world, counts) with the GIL (see CallOnRound); its value is kept in
 // `reports`. Raising `stopRun` ends the run with that round, its `value`
 // kept; any other exception ends the run and is raised from it.
 std::function<bool(std::int32_t, const Model&)> Reporter(const py::object& onRound, const py::object& stopRun,
                                                          py::list& reports) {
   return [onRound, stopRun, &reports](std::int32_t round, const Model& model) {
     py::gil_scoped_acquire lock;
-    std::vector<std::uint16_t> numbers;
-    AppendStrategyNumbers(model, numbers);
-    const py::ssize_t side = model.World.Side();
-    std::vector<std::int64_t> census;
-    for (int s = 1; s <= model.StrategyCount; ++s) census.push_back(model.Freq[s]);
     try {
-      reports.append(onRound(round, ArrayOf(std::move(numbers), {side, side}), ArrayOf(std::move(census))));
+      reports.append(CallOnRound(onRound, round, model));
       return false;
     } catch (py::error_already_set& raised) {
       if (!raised.matches(stopRun)) throw;

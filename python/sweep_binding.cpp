@@ -3,7 +3,9 @@
 // on in run order as the runner writes them. The finished runs are reported
 // from the calling thread with the lock held; an interrupt (Ctrl-C) or an
 // error of the report stops the runs under way between two trials, and
-// none of them is recorded.
+// none of them is recorded. An on_round reporter is called for every run
+// and round, each call taking the lock; its values are the rounds table's
+// `on_round` column.
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,7 @@
 #include "python/bindings.h"
 #include "python/interruptible.h"
 #include "python/recorded_run.h"
+#include "python/round_reports.h"
 #include "python/setting_values.h"
 #include "python/table_columns.h"
 #include "python/world_array.h"
@@ -90,7 +93,8 @@ ShardRuns ReadShard(const py::object& value) {
 
 py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::object& seed,
                 const py::object& threadsValue, const py::object& worldValue, const py::object& onRun,
-                const py::object& shardValue, const py::object& pointsValue) {
+                const py::object& shardValue, const py::object& pointsValue, const py::object& onRound,
+                const py::object& stopRun) {
   const ShardRuns shard = ReadShard(shardValue);
   experiments::SettingsLists lists = ReadSettings(values, true);
   std::shared_ptr<experiments::Points> points;
@@ -106,8 +110,10 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
   std::atomic<std::uint64_t> done{0};
   std::uint64_t reported = 0;
   onRun(reported, total);
+  SweepReports reports(onRound, stopRun);
+  std::vector<std::uint64_t> delivered;  // runs, in the tables' order
   RunInterruptibly(
-      [&](const std::atomic<bool>& stop) {
+      [&](std::atomic<bool>& stop) {
         experiments::RunInOrder<RecordedRun>(
             total, threads, std::max<std::size_t>(64, 8 * std::size_t{threads}),
             [&](std::size_t index) {
@@ -115,6 +121,7 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
               request.planned = plan.At(shard.Index(index));
               request.start = starts.starts[static_cast<std::size_t>(DimSizeOf(request.planned.settings))];
               request.stop = &stop;
+              if (!onRound.is_none()) request.onRound = reports.For(request.planned.index, stop);
               return ExecuteRecorded(request);
             },
             [&](RecordedRun&& run) {
@@ -122,6 +129,7 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
               if (run.row.result.stopReasons & kStopInterrupted) return false;
               for (const experiments::RoundRow& row : run.rounds) rounds.Add({run.row.run.index, row});
               runs.Add(run.row);
+              delivered.push_back(run.row.run.index);
               done.fetch_add(1, std::memory_order_release);
               return !stop.load(std::memory_order_relaxed);
             });
@@ -129,14 +137,17 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
       [&] {
         for (const std::uint64_t now = done.load(std::memory_order_acquire); reported < now;) onRun(++reported, total);
       });
-  return py::make_tuple(runs.Take(), rounds.Take(), plan.BaseSeed());
+  reports.Check();
+  py::dict roundsColumns = rounds.Take();
+  if (!onRound.is_none()) roundsColumns["on_round"] = reports.Column(delivered);
+  return py::make_tuple(runs.Take(), roundsColumns, plan.BaseSeed());
 }
 
 }  // namespace
 
 void BindSweep(py::module_& module) {
   module.def("sweep", &Sweep, "settings"_a, "replicates"_a, "seed"_a, "threads"_a, "world"_a, "on_run"_a,
-             "shard"_a = py::none(), "points"_a = py::none());
+             "shard"_a = py::none(), "points"_a = py::none(), "on_round"_a = py::none(), "stop_run"_a = py::none());
   module.def("clock_seed", [] { return TimeOfDayClock().Read(); });
 }
 

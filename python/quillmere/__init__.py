@@ -145,7 +145,8 @@ def _path(path):
 
 def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
           replicates=1, seed=None, threads=None, progress=True, world=None,
-          size=None, radius="max", client=None, chunks=None, points=None):
+          size=None, radius="max", client=None, chunks=None, points=None,
+          on_round=None):
     """Every combination of the listed settings, `replicates` times each.
 
     Returns the tables (runs, rounds) with the rows and numbers that
@@ -167,9 +168,19 @@ def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
     times, numbered as `quillmere-cli sweep --points` numbers them, and the
     settings a point lacks take the one value given here.
 
+    on_round: a reporter of your own, as for run(), called for every run
+    (from the threads running them, each call taking the interpreter lock,
+    so a slow reporter slows the sweep to its pace); what it returns is the
+    rounds table's `on_round` column. The runs end by their own stop rules:
+    raising StopRun, or any other exception, ends the sweep and is raised
+    here. Not with client=.
+
     The rounds table joins the runs table on its `run` column; see
     with_settings() for the rounds beside their run's settings.
     """
+    if on_round is not None and client is not None:
+        raise ValueError("on_round: a reporter runs in this process, not "
+                         "on a cluster's workers; leave out client=")
     settings = _settings(rounds, pmutation, dimsize, initial_dist, distance,
                          size, radius)
     points = _point_records(points)
@@ -182,7 +193,7 @@ def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
         else:
             runs_columns, rounds_columns, base_seed = _quillmere.sweep(
                 settings, replicates, seed, threads, world, bar.update,
-                None, points)
+                None, points, on_round, StopRun)
     runs = table(runs_columns)
     if hasattr(runs, "attrs"):
         runs.attrs["seed"] = base_seed

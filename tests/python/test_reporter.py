@@ -53,3 +53,48 @@ def test_an_error_of_the_reporter_ends_the_run_and_is_raised():
     with pytest.raises(KeyError, match="mine"):
         quillmere.run(**RUN, on_round=report)
     assert quillmere.run(**RUN).rounds.shape[0] > 0  # the module goes on
+
+
+def largest_share(round, world, counts):
+    return (round, int(counts.max()), world.shape[0])
+
+
+def test_a_sweeps_reporter_gives_each_run_what_the_run_alone_gives():
+    runs, rounds = quillmere.sweep(distance=["nb", 4], dimsize=[2, 4],
+                                   rounds=6, replicates=2, seed=7, threads=2,
+                                   progress=False, on_round=largest_share)
+    plain_runs, plain_rounds = quillmere.sweep(
+        distance=["nb", 4], dimsize=[2, 4], rounds=6, replicates=2, seed=7,
+        threads=1, progress=False)
+    assert runs.equals(plain_runs)
+    assert rounds.drop(columns="on_round").equals(plain_rounds)
+    for row in runs.itertuples():
+        alone = quillmere.run(rounds=6, dimsize=row.dimsize,
+                              distance=row.distance, seed=row.seed,
+                              on_round=largest_share)
+        assert (list(rounds.loc[rounds["run"] == row.run, "on_round"])
+                == list(alone.rounds["on_round"]))
+
+
+@pytest.mark.parametrize("raised, expected, message", [
+    (KeyError("mine"), KeyError, "mine"),
+    (quillmere.StopRun(1), ValueError, "on_round: StopRun ends a run of "
+                                       "quillmere.run"),
+])
+def test_a_sweeps_reporter_that_raises_ends_the_sweep(raised, expected,
+                                                      message):
+    def report(round, world, counts):
+        if round == 2:
+            raise raised
+        return 0
+
+    with pytest.raises(expected, match=message):
+        quillmere.sweep(replicates=6, rounds=5, seed=3, threads=2,
+                        progress=False, on_round=report)
+    assert quillmere.sweep(replicates=2, rounds=2, seed=3,
+                           progress=False)[0].shape[0] == 2
+
+
+def test_a_sweeps_reporter_stays_in_this_process():
+    with pytest.raises(ValueError, match="on_round: a reporter runs in this"):
+        quillmere.sweep(client=object(), on_round=largest_share)
