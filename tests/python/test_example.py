@@ -7,7 +7,8 @@ import sys
 
 import pytest
 
-EXAMPLES = ["examples/entropy_by_distance.py", "examples/latin_hypercube.py"]
+EXAMPLES = ["examples/entropy_by_distance.py", "examples/latin_hypercube.py",
+            "examples/region_size_distribution.py"]
 
 
 @pytest.mark.parametrize("example", EXAMPLES)
