@@ -1,7 +1,10 @@
 #include "dynamics/run.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <stdexcept>
+#include <utility>
 
 #include "model/initial_population.h"
 #include "stats/census.h"
@@ -20,7 +23,13 @@ RunResult Run::Execute() {
   InitRun();
   while (!StopFlag) {
     NewRound();
+    // Beyond the caches every trial waits for its agent's data: it is asked
+    // for a few trials ahead. Smaller tori stay in the caches and skip this.
+    constexpr std::int32_t kAhead = 8;
+    const bool prefetch = agents_ >= kPrefetchAgents;
     for (Iteration = 1; Iteration <= agents_; ++Iteration) {
+      if (prefetch && Iteration + kAhead <= agents_)
+        PrefetchAgent(Order[static_cast<std::size_t>(Iteration - 1 + kAhead)]);
       AgentNo = Order[static_cast<std::size_t>(Iteration - 1)];
       LocateAgent();
       TryMutation();
@@ -107,15 +116,37 @@ void Run::NewRound() {
   Improved = 0;
 }
 
+// Ten random swaps per agent. On a large torus each swap reads two random
+// places of an order far larger than the caches, so the draws are taken a
+// few swaps ahead and their places fetched meanwhile: the draws, their order
+// and so the order of the agents are the same, only the waiting overlaps.
 void Run::ShuffleOrder() {
   Order.resize(static_cast<std::size_t>(agents_));
   for (std::int32_t i = 1; i <= agents_; ++i) Order[static_cast<std::size_t>(i - 1)] = i;
   const auto agents = static_cast<std::uint32_t>(agents_);
-  for (std::int64_t pass = 0; pass < 10 * static_cast<std::int64_t>(agents_); ++pass) {
-    const std::uint32_t a = model_.Random.Integer(agents);
-    const std::uint32_t b = model_.Random.Integer(agents);
-    std::swap(Order[a], Order[b]);
+  const std::int64_t swaps = 10 * static_cast<std::int64_t>(agents_);
+  constexpr std::int64_t kAhead = 16;
+  std::array<std::pair<std::uint32_t, std::uint32_t>, kAhead> drawn{};
+  const auto draw = [&](std::pair<std::uint32_t, std::uint32_t>& pair) {
+    pair.first = model_.Random.Integer(agents);
+    pair.second = model_.Random.Integer(agents);
+    __builtin_prefetch(&Order[pair.first], 1);
+    __builtin_prefetch(&Order[pair.second], 1);
+  };
+  for (std::int64_t pass = 0; pass < std::min(kAhead, swaps); ++pass) draw(drawn[static_cast<std::size_t>(pass)]);
+  for (std::int64_t pass = 0; pass < swaps; ++pass) {
+    auto& pair = drawn[static_cast<std::size_t>(pass % kAhead)];
+    std::swap(Order[pair.first], Order[pair.second]);
+    if (pass + kAhead < swaps) draw(pair);
   }
+}
+
+void Run::PrefetchAgent(std::int32_t agentNo) const {
+  int X = 0;
+  int Y = 0;
+  AgentPosition(agentNo, X, Y, side_);
+  __builtin_prefetch(&model_.World(X, Y));
+  scores_->Prefetch(X, Y);
 }
 
 void Run::LocateAgent() {

@@ -73,6 +73,7 @@ class Run {
   void NewRound();
   void ShuffleOrder();
   void LocateAgent();
+  void PrefetchAgent(std::int32_t agentNo) const;
   void TryMutation();
   void ReportTrial();
   void TakeCensus();
@@ -113,6 +114,9 @@ class Run {
 
   const std::atomic<bool>* stop_ = &kNeverStop;  // polled once a trial, relaxed: it only has to be seen soon
   static constexpr std::atomic<bool> kNeverStop{false};
+  // From about this many agents (side 182) a round's data outgrows the
+  // second-level cache and trials fetch their agent's data ahead.
+  static constexpr std::int32_t kPrefetchAgents = 1 << 15;
   std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run
 };
 

@@ -65,6 +65,13 @@ class ScoreKernel {
   };
   std::optional<Certificate> Certify(int X, int Y, unsigned before, unsigned flipped) const;
 
+  // Asks for what a trial of the agent at (X, Y) reads to be brought into
+  // the caches, so that on a large torus the wait overlaps earlier trials.
+  void Prefetch(int X, int Y) const {
+    __builtin_prefetch(Centre(X, Y));
+    if (fields_.Built()) fields_.Prefetch(dimSize_, (Y - 1) * side_ + (X - 1));
+  }
+
   // The agent at (X, Y) now holds `code`.
   void Change(int X, int Y, unsigned code);
 

@@ -94,6 +94,19 @@ void TraitFields::Add(int bit, int position, bool one) {
   const int X = position % side_;
   const int Y = position / side_;
   std::int64_t* plane = planes_.data() + static_cast<std::size_t>(bit) * cells_;
+  // On a large torus the 2R + 1 rows lie far apart and each begins with a
+  // wait for memory: they are asked for first, so the waits overlap. Every
+  // line of a stencil that fits the first-level cache; of a larger one only
+  // each row's start, the processor streaming on along the row by itself
+  // (fetching it all would push the first rows out before they are used).
+  if (cells_ >= kFetchRowsCells) {
+    const int step = stencil_.size() <= kFetchAllCells ? kCellsPerLine : 2 * side_;
+    for (int dy = -radius_; dy <= radius_; ++dy) {
+      const std::int64_t* row = plane + static_cast<std::size_t>((Y + dy + side_) % side_) * side_;
+      const int half = radius_ - std::abs(dy);
+      for (int dx = -half; dx <= half; dx += step) __builtin_prefetch(row + (X + dx + side_) % side_, 1);
+    }
+  }
   for (int dy = -radius_; dy <= radius_; ++dy) {
     int row = Y + dy;
     if (row < 0) row += side_;

@@ -31,11 +31,24 @@ class TraitFields {
     return planes_[static_cast<std::size_t>(bit) * cells_ + static_cast<std::size_t>(position)];
   }
 
+  // Asks for the sums of the agent at `position` to be brought into the caches.
+  void Prefetch(int dimSize, int position) const {
+    for (int bit = 0; bit < dimSize; ++bit) {
+      __builtin_prefetch(planes_.data() + static_cast<std::size_t>(bit) * cells_ + static_cast<std::size_t>(position));
+    }
+  }
+
   bool Built() const { return !planes_.empty(); }
   void Clear() { planes_.clear(); }
   std::size_t Bytes() const { return (planes_.capacity() + stencil_.capacity()) * sizeof(std::int64_t); }
 
  private:
+  // From this many agents (side 182) the sums outgrow the second-level cache.
+  static constexpr std::size_t kFetchRowsCells = std::size_t{1} << 15;
+  // Stencils of up to this many sums (16 KiB: radius 31) are fetched whole.
+  static constexpr std::size_t kFetchAllCells = 2048;
+  static constexpr int kCellsPerLine = 8;  // of a 64-byte cache line
+
   void Shape(int side, int radius, int dimSize, const std::vector<std::int64_t>& q);
   void BuildPlane(int bit, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
                   std::vector<std::int32_t>& sums);
