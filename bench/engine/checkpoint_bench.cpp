@@ -2,7 +2,7 @@
 // counters: writing one of a million-agent world (side 1,000, the window's
 // radius of 24) against one round at that size, and a run at the window's
 // defaults with a checkpoint file written after every round against the same
-// run without.
+// run without. The runs keep no per-agent scores, as the front-ends' runs.
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +66,7 @@ void BM_CheckpointOfAMillionAgentsAgainstOneRound(benchmark::State& state) {
     FixedClock clock(1);
     CheckpointWriter writer(true);
     Run run(*model, settings, clock, display, log);
+    run.KeepScores(false);  // as the front-ends run
     run.Observe(writer);
     run.Execute();
     round += writer.lastRound;  // round 2
@@ -85,6 +86,7 @@ double TimedRun(const FixedSettings& settings, Model& model, bool write) {
   DiscardLog log;
   CheckpointWriter writer(write);
   Run run(model, settings, clock, display, log);
+  run.KeepScores(false);  // as the front-ends run
   run.Observe(writer);
   const auto start = Clock::now();
   run.Execute();
