@@ -191,6 +191,7 @@ Status SortTables(const SweepOptions& options, const PlanRecord& record) {
 // The sweep after its options were read; a failure says why it stopped.
 Status Sweep(const SweepOptions& options, Interruption& interruption, std::ostream& err) {
   // Before the folder is touched; a resume may also take --images from the folder's plan.
+  if (Status checked = CheckCheckpointPictures(options, options.images, options.movies); !checked.Ok()) return checked;
   std::string noPictures;
   if (options.images && !RunImages::Available(noPictures)) return UsageFailure("--images: " + noPictures);
   if (options.movies) {
@@ -198,7 +199,6 @@ Status Sweep(const SweepOptions& options, Interruption& interruption, std::ostre
       return checked;
     }
   }
-  if (Status checked = CheckCheckpointPictures(options, options.images, options.movies); !checked.Ok()) return checked;
   SweepSetup setup;
   if (Status set = SetUpSweep(options, setup, err); !set.Ok()) return set;
   const Status pictures =
