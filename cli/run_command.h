@@ -22,17 +22,17 @@ namespace quillmere::cli {
 
 struct RunOptions {
   Settings settings;
-  std::optional<std::uint64_t> seed;  // absent: the time of day in milliseconds
-  std::string dumpWorldPath;          // "-" for stdout
-  experiments::ImagePaths images;     // PNG files of the final map and chart
-  std::string worldPath;              // starting population; empty: random
-  std::string csvPath;                // table of rounds; "-": stdout
-  bool quiet = false;                 // no log
-  std::string regionSizesPath;        // the region-size distribution's table
-  std::string correlationPath;        // the spatial correlation's table
-  bool measureEveryRound = false;     // those tables after every round, else of the final population
+  std::optional<std::uint64_t> seed;                   // absent: the time of day in milliseconds
+  std::string dumpWorldPath;                           // "-" for stdout
+  experiments::ImagePaths images;                      // PNG files of the final map and chart
+  std::string worldPath;                               // starting population; empty: random
+  std::string csvPath;                                 // table of rounds; "-": stdout
+  bool quiet = false;                                  // no log
+  std::string regionSizesPath;                         // the region-size distribution's table
+  std::string correlationPath;                         // the spatial correlation's table
+  bool measureEveryRound = false;                      // those tables after every round, else of the final population
   int correlationDistance = LargestRadius(kGridSize);  // the correlation's largest distance (capped by the side)
-  std::string checkpointPath;         // the run's state at its end (and every checkpointEvery rounds)
+  std::string checkpointPath;                          // the run's state at its end (and every checkpointEvery rounds)
   int checkpointEvery = 0;
   std::string fromPath;                   // go on from this checkpoint
   bool roundsGiven = false;               // with fromPath: the limit replaces the checkpoint's
