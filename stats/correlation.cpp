@@ -57,21 +57,11 @@ template <int kDimSize>
   }
 }
 
-// Where the processor has a popcount instruction, the counting loop is also
-// built to use it and chosen at load time; the portable build's popcount is
-// a library call, several times slower here.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__POPCNT__)
-#define QUILLMERE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define QUILLMERE_POPCOUNT_CLONES
-#endif
-
 // Adds the pairs (x, y), (x + dx, y + dy) over every row y: `rotated` holds
 // the planes already rotated by dx. Rows are consecutive within a plane, so
 // the rows that do not wrap and those that do are two straight runs of words.
-QUILLMERE_POPCOUNT_CLONES
-Differing CountOffset(const std::uint64_t* planes, const std::uint64_t* rotated, int side, int words, int dimSize,
-                      int dy) {
+[[gnu::always_inline]] inline Differing CountOffsetWith(const std::uint64_t* planes, const std::uint64_t* rotated,
+                                                        int side, int words, int dimSize, int dy) {
   const auto rowWords = static_cast<std::size_t>(words);
   const std::size_t plane = static_cast<std::size_t>(side) * rowWords;
   const std::size_t shift = static_cast<std::size_t>((dy + side) % side) * rowWords;  // row y pairs row y + dy
@@ -79,6 +69,27 @@ Differing CountOffset(const std::uint64_t* planes, const std::uint64_t* rotated,
   CountRange(planes, rotated + shift, plane - shift, plane, dimSize, differing);
   CountRange(planes + (plane - shift), rotated, shift, plane, dimSize, differing);
   return differing;
+}
+
+// Where the processor has a popcount instruction, the counting loop is also
+// built to use it and chosen on first use; the portable build's popcount is
+// a library call, several times slower here. (Chosen by a plain test, not at
+// load time: a loader's choice runs before a sanitizer's runtime is up.)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__POPCNT__)
+#define QUILLMERE_POPCOUNT_CHOICE 1
+[[gnu::target("popcnt")]] Differing CountOffsetPopcount(const std::uint64_t* planes, const std::uint64_t* rotated,
+                                                        int side, int words, int dimSize, int dy) {
+  return CountOffsetWith(planes, rotated, side, words, dimSize, dy);
+}
+#endif
+
+Differing CountOffset(const std::uint64_t* planes, const std::uint64_t* rotated, int side, int words, int dimSize,
+                      int dy) {
+#ifdef QUILLMERE_POPCOUNT_CHOICE
+  static const bool popcount = __builtin_cpu_supports("popcnt");
+  if (popcount) return CountOffsetPopcount(planes, rotated, side, words, dimSize, dy);
+#endif
+  return CountOffsetWith(planes, rotated, side, words, dimSize, dy);
 }
 
 int WordsPerRow(int side) { return (side + 63) / 64; }
