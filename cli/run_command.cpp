@@ -123,6 +123,12 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (options.csvPath == "-" && options.dumpWorldPath == "-") {
     return Report(err, UsageFailure("--csv and --dump-world cannot both write to stdout"));
   }
+  // A run from a checkpoint refuses pictures before a build without them says it has none.
+  Settings resolved = options.settings;
+  auto from = std::make_unique<CheckpointContents>();
+  if (!options.fromPath.empty()) {
+    if (const Status read = ReadFrom(options, *from, resolved); !read.Ok()) return Report(err, read.Why());
+  }
   if (std::string why; options.images.Any() && !RunImages::Available(why)) {
     return Report(err,
                   UsageFailure(std::string(options.images.map.empty() ? "--chart-png" : "--map-png") + ": " + why));
@@ -132,11 +138,6 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     if (const Status checked = CheckMovieFile("--movie", options.movie, movieRequest); !checked.Ok()) {
       return Report(err, checked.Why());
     }
-  }
-  Settings resolved = options.settings;
-  auto from = std::make_unique<CheckpointContents>();
-  if (!options.fromPath.empty()) {
-    if (const Status read = ReadFrom(options, *from, resolved); !read.Ok()) return Report(err, read.Why());
   }
   auto start = std::make_unique<TWorld>();
   if (!options.worldPath.empty()) {
