@@ -4,7 +4,6 @@
 // reference's arithmetic where long double is not that format.
 
 #include <bit>
-#include <cassert>
 #include <cstdint>
 
 #include "numeric/extended.h"
@@ -12,8 +11,7 @@
 
 namespace quillmere::reference {
 
-// Not negative. Division takes the operands the score divides: significands
-// of at most 62 bits once their trailing zeros are dropped.
+// Not negative.
 class IntegerExtended {
  public:
   IntegerExtended() = default;
@@ -30,16 +28,42 @@ class IntegerExtended {
   }
   friend IntegerExtended operator/(IntegerExtended a, IntegerExtended b) {
     if (a.value_.significand == 0) return {};
-    const int aZeros = std::countr_zero(a.value_.significand);
-    const int bZeros = std::countr_zero(b.value_.significand);
-    const std::uint64_t numerator = a.value_.significand >> aZeros;
-    const std::uint64_t denominator = b.value_.significand >> bZeros;
-    assert(numerator < (std::uint64_t{1} << 62) && denominator < (std::uint64_t{1} << 62));
-    return From(ExtendedQuotient(numerator, denominator, a.value_.exponent + aZeros - b.value_.exponent - bZeros));
+    return From(Quotient(Normalised(a.value_), Normalised(b.value_)));
   }
   IntegerExtended& operator*=(IntegerExtended b) { return *this = *this * b; }
 
  private:
+  static Extended Normalised(Extended x) {
+    const int zeros = std::countl_zero(x.significand);
+    return {x.significand << zeros, x.exponent - zeros};
+  }
+
+  // Long division of two full 64-bit significands, one quotient bit a step:
+  // the remainder may need 65 bits, so its top bit is carried beside it.
+  // A quotient of 2/3 times a weight beyond 2^53 needs all 64 bits of both.
+  static Extended Quotient(Extended a, Extended b) {
+    std::uint64_t remainder = a.significand;
+    bool carry = false;
+    const auto nextBit = [&] {
+      const bool bit = carry || remainder >= b.significand;
+      if (bit) remainder -= b.significand;
+      carry = (remainder >> 63) != 0;
+      remainder <<= 1;
+      return bit;
+    };
+    // Both significands have their top bit set, so the quotient lies in
+    // (1/2, 2): its leading one is the bit of weight 1 or of weight 1/2.
+    int leading = 0;
+    if (!nextBit()) {
+      nextBit();
+      leading = -1;
+    }
+    std::uint64_t kept = 1;
+    for (int i = 1; i < 64; ++i) kept = kept << 1 | (nextBit() ? 1u : 0u);
+    const bool half = nextBit();
+    return RoundToNearestEven(kept, leading - 63 + a.exponent - b.exponent, half, carry || remainder != 0);
+  }
+
   static IntegerExtended From(Extended x) {
     IntegerExtended v;
     v.value_ = x;

@@ -154,10 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
 // Far rings with a large exponent: weights d^8 beyond 2^53 are rounded at
 // every product, in the engine as in the transcription.
 TEST(EngineAgainstReferenceScores, InexactWeightsAgreeScoreByScore) {
-  // The integer stand-in for long double (reference/integer_extended.h) does
-  // not yet give long double's sums for terms this small: where it stands in,
-  // this case is left to the machines that have long double itself.
-  if (!testing::kLongDoubleIsExtended) GTEST_SKIP() << "the reference's sums of tiny terms need long double here";
   auto model = std::make_unique<Model>();
   model->World = TWorld(199);
   Settings s;

@@ -23,15 +23,25 @@ class IntegerExtendedAgainstLongDouble : public ::testing::Test {
   }
 };
 
+// d^e as the score forms it: a double product, inexact beyond 2^53.
+double Weight(int d, int e) {
+  double w = 1.0;
+  for (int i = 0; i < e; ++i) w *= d;
+  return w;
+}
+
+// Every DimSize, exponent and distance a run can ask for: m / DimSize has a
+// full 64-bit significand for DimSizes that are not powers of two, and
+// weights beyond 2^53 have 53, so the quotient needs both in full.
 TEST_F(IntegerExtendedAgainstLongDouble, ScoreQuotientsAndProductsAgree) {
-  for (int dimSize : {1, 2, 4}) {
+  for (int dimSize = 1; dimSize <= 10; ++dimSize) {
     for (int m = 0; m <= dimSize; ++m) {
-      for (int d = 1; d <= 64; ++d) {
-        for (int e = 0; e <= 4; ++e) {
-          double w = 1.0;
-          for (int i = 0; i < e; ++i) w *= d;
+      for (int d = 1; d <= 499; ++d) {
+        for (int e = 0; e <= 8; ++e) {
+          const double w = Weight(d, e);
           const long double expected = static_cast<long double>(m) / dimSize / static_cast<long double>(w);
-          EXPECT_EQ((IntegerExtended(m) / dimSize / IntegerExtended(w)).value(), FromLongDouble(expected));
+          ASSERT_EQ((IntegerExtended(m) / dimSize / IntegerExtended(w)).value(), FromLongDouble(expected))
+              << m << " / " << dimSize << " / " << d << "^" << e;
         }
       }
     }
@@ -42,7 +52,7 @@ TEST_F(IntegerExtendedAgainstLongDouble, ScoreQuotientsAndProductsAgree) {
   for (int e = 1; e <= 6; ++e) {
     EXPECT_EQ(integerC.value(), FromLongDouble(c)) << "e " << e;
     const auto rounded = static_cast<double>(c);
-    for (int dimSize : {1, 2, 4}) {
+    for (int dimSize = 1; dimSize <= 10; ++dimSize) {
       for (int s = 0; s <= dimSize; ++s) {
         EXPECT_EQ((IntegerExtended(s) / dimSize / IntegerExtended(rounded)).value(),
                   FromLongDouble(static_cast<long double>(s) / dimSize / rounded))
@@ -54,12 +64,14 @@ TEST_F(IntegerExtendedAgainstLongDouble, ScoreQuotientsAndProductsAgree) {
   }
 }
 
+// Running totals with terms of every size beside them, down to the far
+// rings' terms of exponent 8, which lie below the total's last bit.
 TEST_F(IntegerExtendedAgainstLongDouble, RunningSumsRoundTwiceAlike) {
   std::mt19937_64 random(11);
-  for (int i = 0; i < 100000; ++i) {
-    const int dimSize = 1 << (random() % 3);
+  for (int i = 0; i < 200000; ++i) {
+    const int dimSize = 1 + static_cast<int>(random() % 10);
     const auto m = static_cast<int>(random() % static_cast<unsigned>(dimSize + 1));
-    const double w = static_cast<double>(1 + random() % 331776);
+    const double w = Weight(1 + static_cast<int>(random() % 499), static_cast<int>(random() % 9));
     const double total = std::ldexp(static_cast<double>(random() >> 11), -50 - static_cast<int>(random() % 8));
     const auto expected = static_cast<double>(static_cast<long double>(total) +
                                               static_cast<long double>(m) / dimSize / static_cast<long double>(w));
