@@ -102,20 +102,26 @@ Status ReadInput(const std::string& input, PlanRecord& first, std::vector<Folder
 Sorted WriteMerged(const fs::path& dir, const PlanRecord& whole, const std::vector<FolderTables>& folders,
                    std::uint64_t& written, std::string& complaint) {
   const std::string plan = Merging(dir, kPlanFileName);
-  const std::string runs = Merging(dir, kRunsFileName);
-  const std::string rounds = Merging(dir, kRoundsFileName);
+  TablePaths merging{Merging(dir, kRunsFileName), Merging(dir, kRoundsFileName), {}};
+  TablePaths named{(dir / kRunsFileName).string(), (dir / kRoundsFileName).string(), {}};
+  for (const TableKind kind : MeasureTablesOf(whole)) {
+    merging.measures.push_back(Merging(dir, FileNameOf(kind)));
+    named.measures.push_back((dir / FileNameOf(kind)).string());
+  }
+  std::vector<std::pair<std::string, std::string>> renames{{merging.rounds, named.rounds}};
+  for (std::size_t m = 0; m < named.measures.size(); ++m) renames.emplace_back(merging.measures[m], named.measures[m]);
+  renames.emplace_back(merging.runs, named.runs);
+  renames.emplace_back(plan, (dir / kPlanFileName).string());
   if (!WriteWholeFile(plan, PlanText(whole), true, complaint)) return Sorted::kFailed;
-  const Sorted sorted = WriteSortedTables(folders, runs, rounds, written, complaint);
+  const Sorted sorted = WriteSortedTables(folders, merging, written, complaint);
   if (sorted != Sorted::kWritten) {
-    for (const std::string& name : {runs, rounds, plan}) std::remove(name.c_str());
+    for (const auto& [from, to] : renames) std::remove(from.c_str());
     return sorted;
   }
-  if (RenameOver(rounds, (dir / kRoundsFileName).string(), complaint) &&
-      RenameOver(runs, (dir / kRunsFileName).string(), complaint) &&
-      RenameOver(plan, (dir / kPlanFileName).string(), complaint)) {
-    return Sorted::kWritten;
+  for (const auto& [from, to] : renames) {
+    if (!RenameOver(from, to, complaint)) return Sorted::kFailed;
   }
-  return Sorted::kFailed;
+  return Sorted::kWritten;
 }
 
 // The merge after its options were read; a failure says why it stopped.

@@ -29,6 +29,10 @@ std::string PlanArguments(const SlurmScriptRequest& request) {
   if (!request.worldPath.empty()) arguments += " --world " + ShellWord(request.worldPath);
   if (request.plan.images.value_or(false)) arguments += " --images";
   if (!request.movieArguments.empty()) arguments += ' ' + request.movieArguments;
+  if (request.plan.regionSizes) arguments += " --region-sizes";
+  if (request.plan.correlationDistance != 0) {
+    arguments += " --correlation --correlation-distance " + std::to_string(request.plan.correlationDistance);
+  }
   if (request.checkpointEvery > 0) arguments += " --checkpoint-every " + std::to_string(request.checkpointEvery);
   return arguments;
 }

@@ -33,10 +33,13 @@ namespace fs = std::filesystem;
 constexpr unsigned kMaxThreads = 1024;
 
 // The options that make up the plan; --resume without any takes the folder's.
-constexpr const char* kPlanOptions[] = {
-    "--rounds", "--pmutation",    "--dimsize", "--initial-dist", "--distance", "--size",
-    "--radius", "--replicates",   "--seed",    "--shard",        "--world",    "--images",
-    "--movies", "--movie-format", "--fps",     "--movie-every",  "--points",   "--movie-caption"};
+constexpr const char* kPlanOptions[] = {"--rounds",       "--pmutation",    "--dimsize",
+                                        "--initial-dist", "--distance",     "--size",
+                                        "--radius",       "--replicates",   "--seed",
+                                        "--shard",        "--world",        "--images",
+                                        "--movies",       "--movie-format", "--fps",
+                                        "--movie-every",  "--points",       "--movie-caption",
+                                        "--region-sizes", "--correlation",  "--correlation-distance"};
 
 ProgressMode ChooseProgress(const std::string& when, const std::ostream& err) {
   if (when == "never") return ProgressMode::kOff;
@@ -95,6 +98,17 @@ Status CheckCheckpointPictures(const SweepOptions& options, bool images, bool mo
       "frames; leave out --images and --movies");
 }
 
+// A finished run's rows of one table.
+const std::string& RowsOf(const FinishedRun& run, TableKind kind) {
+  switch (kind) {
+    case TableKind::kRuns: return run.runsRow;
+    case TableKind::kRounds: return run.roundsRows;
+    case TableKind::kRegionSizes: return run.regionSizesRows;
+    case TableKind::kCorrelation: return run.correlationRows;
+  }
+  return run.runsRow;
+}
+
 // What a sweep stopped by SIGINT or SIGTERM leaves: the runs finished so far.
 struct Interruption {
   int signal = 0;  // none: the sweep was not interrupted
@@ -103,8 +117,9 @@ struct Interruption {
 };
 
 // Makes the runs the tables lack and appends each finished run's rows, in
-// run-index order: its pictures first, then its rounds rows, then its runs
-// row, so a run counts as finished only once all of it is written. The
+// run-index order: its pictures first, then its rounds rows and its
+// measures' rows, then its runs row, so a run counts as finished only once
+// all of it is written. The
 // first SIGINT or SIGTERM stops the runs under way, which are left to a
 // resume, and no more are started.
 // `addedBelow`: a run was added below the highest kept one.
@@ -113,15 +128,27 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
   const fs::path dir(options.outDir);
   const SweepPlan plan = setup.record.Plan();
   TodoRuns todo(setup.record.shard, plan.RunCount(), setup.tables.runs);
-  AppendFile runsFile;
-  AppendFile roundsFile;
+  // In the order a run's rows are appended.
+  std::vector<TableKind> kinds{TableKind::kRounds};
+  for (const TableKind kind : MeasureTablesOf(setup.record)) kinds.push_back(kind);
+  kinds.push_back(TableKind::kRuns);
+  std::vector<AppendFile> files(kinds.size());
   std::string complaint;
-  if (!todo.Open(complaint) || !roundsFile.Open(dir / kRoundsFileName) || !runsFile.Open(dir / kRunsFileName)) {
-    return WriteFailure(complaint.empty() ? roundsFile.Failure() + runsFile.Failure() : complaint);
+  if (!todo.Open(complaint)) return WriteFailure(complaint);
+  for (std::size_t t = 0; t < kinds.size(); ++t) {
+    if (!files[t].Open(dir / FileNameOf(kinds[t]))) return WriteFailure(files[t].Failure());
   }
+  const auto append = [&](const FinishedRun& run) {
+    for (std::size_t t = 0; t < kinds.size(); ++t) {
+      if (!files[t].Append(RowsOf(run, kinds[t]))) return files[t].Failure();
+    }
+    return std::string();
+  };
   SweepRunInputs inputs;
   inputs.starts = setup.worlds.Starts();
   inputs.largestDimSize = plan.LargestDimSize();
+  inputs.regionSizes = setup.record.regionSizes;
+  inputs.correlationDistance = setup.record.correlationDistance;
   Model keeperModel;
   std::unique_ptr<RunImages> guiKeeper;
   if (Status prepared = PreparePictures(options, setup, inputs, keeperModel, guiKeeper); !prepared.Ok()) {
@@ -150,8 +177,8 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
         [&](FinishedRun&& run) {
           if (run.interrupted) return false;  // it and those after it are the resume's
           failures = std::move(run.failures);
-          if (failures.empty() && !(roundsFile.Append(run.roundsRows) && runsFile.Append(run.runsRow))) {
-            failures.push_back(WriteFailure(roundsFile.Failure() + runsFile.Failure()));
+          if (failures.empty()) {
+            if (const std::string failure = append(run); !failure.empty()) failures.push_back(WriteFailure(failure));
           }
           if (!failures.empty()) return false;
           addedBelow = addedBelow || (setup.kept.highest && run.index < *setup.kept.highest);
@@ -162,8 +189,8 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
   }
   interruption.signal = signals.Caught();
   if (failures.empty() && !todoFailure.empty()) failures.push_back(WriteFailure(todoFailure));
-  if (failures.empty() && !(roundsFile.Close() && runsFile.Close())) {
-    failures.push_back(WriteFailure(roundsFile.Failure() + runsFile.Failure()));
+  for (AppendFile& file : files) {
+    if (failures.empty() && !file.Close()) failures.push_back(WriteFailure(file.Failure()));
   }
   // Every run of the shard is in the tables: no checkpoint is needed any more.
   if (failures.empty() && interruption.kept == interruption.total && !inputs.checkpointDir.empty()) {
@@ -238,6 +265,8 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
   request.plan.lists = options.lists;
   request.plan.replicates = options.replicates;
   request.plan.images = options.images;
+  request.plan.regionSizes = options.regionSizes;
+  request.plan.correlationDistance = options.correlation ? options.correlationDistance : 0;
   if (options.seed) {
     request.plan.seed = *options.seed;
   } else {
@@ -306,6 +335,15 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       ->check(CLI::IsMember({"mp4", "webm", "gif", "mkv"}))
       ->needs(movies);
   AddMovieTimingOptions(*sweep, options.movie, movies);
+  sweep->add_flag("--region-sizes", options.regionSizes,
+                  "Also write each run's final region-size distribution to DIR/region_sizes.csv "
+                  "(run,round,strategy,size,count)");
+  CLI::Option* correlation = sweep->add_flag(
+      "--correlation", options.correlation,
+      "Also write each run's final spatial correlation, distances 1 to --correlation-distance, to "
+      "DIR/correlation.csv (run,round,separation,same_strategy,trait_overlap,census_share,correlation_length)");
+  AddCorrelationDistanceOption(*sweep, options.correlationDistance);
+  sweep->get_option("--correlation-distance")->needs(correlation);
   sweep
       ->add_option("--checkpoint-every", options.checkpointEvery,
                    "Keep a checkpoint of each run under way in DIR/checkpoints after every N-th round (and when "

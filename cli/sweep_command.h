@@ -39,6 +39,9 @@ struct SweepOptions {
   MovieOptions movie;               // with movies: their timing (the path is each run's own)
   std::string progress = "auto";    // auto|always|never
   int checkpointEvery = 0;          // keep each run's checkpoint after every N-th round; 0: not asked
+  bool regionSizes = false;         // write region_sizes.csv: each run's final region sizes
+  bool correlation = false;         // write correlation.csv: each run's final spatial correlation
+  int correlationDistance = LargestRadius(kGridSize);  // its largest distance (capped by each side)
   // The options of the plan given, as "--rounds" (none: --resume takes the folder's plan).
   std::vector<std::string> planOptionsGiven;
   bool sizeGiven = false;    // else a --world file gives the side

@@ -35,6 +35,8 @@ PlanRecord CommandRecord(const SweepOptions& options, const StartingWorlds& worl
   record.version = ProgramVersion() + " (revision " + SourceRevision() + ")";
   record.points = options.points;
   record.pointsFile = Absolute(options.pointsPath);
+  record.regionSizes = options.regionSizes;
+  record.correlationDistance = options.correlation ? options.correlationDistance : 0;
   if (options.movies) {
     record.movies = MoviePlan{options.movieFormat, options.movie.fps, options.movie.every, options.movie.caption};
   }
@@ -44,6 +46,7 @@ PlanRecord CommandRecord(const SweepOptions& options, const StartingWorlds& worl
 // The plan option that sets the part `key` of a plan.
 bool SetsPart(const std::string& option, const std::string& key) {
   if (key == "movies") return option == "--movies" || option == "--fps" || option.starts_with("--movie-");
+  if (key == "correlation") return option.starts_with("--correlation");
   return option == "--" + key;
 }
 

@@ -41,6 +41,8 @@ bool FindKeptRuns(const FolderTables& tables, KeptRuns& kept, std::string& compl
   if (!join.Open(folder, complaint)) return false;
   Extent runs{tables.runs.headerEnd};
   Extent rounds{tables.rounds.headerEnd};
+  std::vector<Extent> measures;
+  for (const TableScan& table : tables.measures) measures.push_back(Extent{table.headerEnd});
   for (JoinedRun run; join.Next(run, complaint);) {
     const HeldRun& held = run.held.front();
     if (held.finished) {
@@ -48,21 +50,36 @@ bool FindKeptRuns(const FolderTables& tables, KeptRuns& kept, std::string& compl
       kept.highest = run.index;
       runs.keptEnd = std::max(runs.keptEnd, held.rowEnd);
       rounds.keptEnd = std::max(rounds.keptEnd, held.roundsEnd);
+      for (std::size_t m = 0; m < measures.size(); ++m) {
+        measures[m].keptEnd = std::max(measures[m].keptEnd, held.measures[m].end);
+      }
       continue;
     }
     if (held.hasRow) runs.droppedStart = std::min(runs.droppedStart, held.rowOffset);
     if (held.hasRounds) rounds.droppedStart = std::min(rounds.droppedStart, held.roundsOffset);
+    for (std::size_t m = 0; m < measures.size(); ++m) {
+      if (held.measures[m].has) measures[m].droppedStart = std::min(measures[m].droppedStart, held.measures[m].offset);
+    }
   }
   if (!complaint.empty()) return false;
   kept.inPlace = runs.keptEnd <= runs.droppedStart && rounds.keptEnd <= rounds.droppedStart;
   kept.runsEnd = runs.keptEnd;
   kept.roundsEnd = rounds.keptEnd;
   kept.sorted = StretchesBefore(tables.runs, runs.keptEnd) <= 1 && StretchesBefore(tables.rounds, rounds.keptEnd) <= 1;
+  for (std::size_t m = 0; m < measures.size(); ++m) {
+    kept.inPlace = kept.inPlace && measures[m].keptEnd <= measures[m].droppedStart;
+    kept.measuresEnd.push_back(measures[m].keptEnd);
+    kept.sorted = kept.sorted && StretchesBefore(tables.measures[m], measures[m].keptEnd) <= 1;
+  }
   return true;
 }
 
 bool CutToKeptRuns(const FolderTables& tables, const KeptRuns& kept, std::string& complaint) {
-  return CutTable(tables.rounds, kept.roundsEnd, complaint) && CutTable(tables.runs, kept.runsEnd, complaint);
+  if (!CutTable(tables.rounds, kept.roundsEnd, complaint)) return false;
+  for (std::size_t m = 0; m < tables.measures.size(); ++m) {
+    if (!CutTable(tables.measures[m], kept.measuresEnd[m], complaint)) return false;
+  }
+  return CutTable(tables.runs, kept.runsEnd, complaint);
 }
 
 }  // namespace quillmere::experiments

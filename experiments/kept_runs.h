@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "experiments/run_join.h"
 
@@ -18,17 +19,18 @@ namespace quillmere::experiments {
 struct KeptRuns {
   std::uint64_t count = 0;
   std::optional<std::uint64_t> highest;  // the highest run index kept
-  // Everything dropped lies after everything kept in both tables, which
-  // then end at runsEnd and roundsEnd.
+  // Everything dropped lies after everything kept in every table, which
+  // then end at runsEnd, roundsEnd and measuresEnd.
   bool inPlace = true;
   std::uint64_t runsEnd = 0;
   std::uint64_t roundsEnd = 0;
-  bool sorted = true;  // the kept rows are in ascending run order in both tables
+  std::vector<std::uint64_t> measuresEnd;  // per table of FolderTables::measures
+  bool sorted = true;                      // the kept rows are in ascending run order in every table
 };
 
 bool FindKeptRuns(const FolderTables& tables, KeptRuns& kept, std::string& complaint);
 
-// Cuts both tables to the kept runs (kept.inPlace); a table that is missing,
+// Cuts every table to the kept runs (kept.inPlace); a table that is missing,
 // or cut within its header, is started anew with its header.
 bool CutToKeptRuns(const FolderTables& tables, const KeptRuns& kept, std::string& complaint);
 

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kKeys[] = {"rounds",      "pmutation",     "dimsize", "initial-dist", "distance",    "size",
                                  "radius",      "replicates",    "seed",    "world",        "world-file",  "runs",
                                  "shard",       "images",        "movies",  "movie-fps",    "movie-every", "points",
-                                 "points-file", "movie-caption", "version"};
+                                 "points-file", "movie-caption", "version", "region-sizes", "correlation"};
 
 // The key of each point of a design: one line per point, in order.
 constexpr std::string_view kPointKey = "point";
@@ -29,7 +29,7 @@ constexpr std::string_view kPointKey = "point";
 bool Optional(std::string_view key) {
   return key == "world-file" || key == "images" || key == "size" || key == "radius" || key == "movies" ||
          key == "movie-fps" || key == "movie-every" || key == "points" || key == "points-file" ||
-         key == "movie-caption" || key == "version";
+         key == "movie-caption" || key == "version" || key == "region-sizes" || key == "correlation";
 }
 
 template <class T, class Name>
@@ -211,6 +211,14 @@ std::string ReadValues(const Lines& values, const PointLines& pointLines, PlanRe
     if (value("images") != "yes" && value("images") != "no") return "'" + value("images") + "' is neither yes nor no";
     record.images = value("images") == "yes";
   }
+  if (values.contains("region-sizes")) {
+    if (value("region-sizes") != "yes") return "'" + value("region-sizes") + "' is not yes";
+    record.regionSizes = true;
+  }
+  if (values.contains("correlation") &&
+      !ReadWholeIn(value("correlation"), 1, kMaxCorrelationDistance, record.correlationDistance)) {
+    return "'" + value("correlation") + "' is not a whole number from 1 to " + std::to_string(kMaxCorrelationDistance);
+  }
   return ReadMovies(values, record, value);
 }
 
@@ -247,6 +255,8 @@ std::string PlanText(const PlanRecord& record) {
          << "movie-every=" << record.movies->every << '\n';
     if (record.movies->caption) text << "movie-caption=yes\n";
   }
+  if (record.regionSizes) text << "region-sizes=yes\n";
+  if (record.correlationDistance != 0) text << "correlation=" << record.correlationDistance << '\n';
   if (record.points) {
     text << "points=" << DigestText(PointsDigest(*record.points)) << '\n'
          << "points-file=" << OneLine(record.pointsFile) << '\n';
@@ -300,6 +310,8 @@ std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, b
       {a.images.value_or(false) != b.images.value_or(false), "images"},
       {a.movies != b.movies, "movies"},
       {PointsDigestOf(a) != PointsDigestOf(b), "points"},
+      {a.regionSizes != b.regionSizes, "region-sizes"},
+      {a.correlationDistance != b.correlationDistance, "correlation"},
   };
   std::vector<std::string> keys;
   for (const auto& [differs, key] : parts) {
@@ -317,6 +329,8 @@ std::string PlanLine(const PlanRecord& record, const std::string& key) {
   if (key == "images" && !record.images) return "images=no";
   if (key == "points" && !record.points) return "no points";
   if (key == "movies" && !record.movies) return "movies=no";
+  if (key == "region-sizes" && !record.regionSizes) return "region-sizes=no";
+  if (key == "correlation" && record.correlationDistance == 0) return "correlation=no";
   if (key == "movies") {
     return "movies=" + record.movies->format + " (movie-fps=" + std::to_string(record.movies->fps) +
            ", movie-every=" + std::to_string(record.movies->every) + (record.movies->caption ? ", captions" : "") + ")";

@@ -13,6 +13,8 @@
 //   runs= shard=K/N images=yes|no
 //   movies=FORMAT movie-fps= movie-every=                  only for a sweep that makes movies
 //   movie-caption=yes                                      only for movies with captions
+//   region-sizes=yes                                       only for a sweep that writes region_sizes.csv
+//   correlation=R                                          only for one that writes correlation.csv (to distance R)
 //   points=<digest> points-file=<path> point=...           only for a design of points (sweep --points):
 //                                                          one point= line per point, every setting;
 //                                                          the lists then hold the settings' one value
@@ -41,6 +43,9 @@ struct MoviePlan {
   bool operator==(const MoviePlan&) const = default;
 };
 
+// The largest distance a correlation may be asked for.
+inline constexpr int kMaxCorrelationDistance = 100000;
+
 struct PlanRecord {
   SettingsLists lists;
   std::uint64_t replicates = 1;
@@ -50,6 +55,8 @@ struct PlanRecord {
   Shard shard;
   std::optional<bool> images;            // none: not recorded (an older folder), taken as no
   std::optional<MoviePlan> movies;       // none: no movies
+  bool regionSizes = false;              // region_sizes.csv: each run's final region sizes
+  int correlationDistance = 0;           // correlation.csv to this distance; 0: none
   std::shared_ptr<const Points> points;  // null: the grid of the lists
   std::string pointsFile;                // the file the points were read from
   std::string version;                   // the program that began the sweep; empty: not recorded

@@ -1,5 +1,8 @@
 #include "experiments/run_join.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "experiments/line_reader.h"
 
 namespace quillmere::experiments {
@@ -8,7 +11,9 @@ namespace quillmere::experiments {
 // or its consecutive rounds rows.
 class RunJoin::RowsCursor {
  public:
-  RowsCursor(std::size_t folder, const TableScan& table) : folder_(folder), table_(table) {}
+  // `measure`: the table's place in FolderTables::measures, if it is one of those.
+  RowsCursor(std::size_t folder, const TableScan& table, std::optional<std::size_t> measure = std::nullopt)
+      : folder_(folder), table_(table), measure_(measure) {}
 
   bool Open(const Stretch& stretch, std::string& complaint) {
     if (!reader_.Open(table_.path)) {
@@ -26,7 +31,11 @@ class RunJoin::RowsCursor {
 
   // The current run's rows into `held`; false when it already holds rows of this table.
   bool Hand(HeldRun& held) {
-    if (table_.kind == TableKind::kRuns) {
+    if (measure_) {
+      HeldRows& rows = held.measures.at(*measure_);
+      if (rows.has) return false;
+      rows = HeldRows{true, std::move(rows_), offset_, end_};
+    } else if (table_.kind == TableKind::kRuns) {
       if (held.hasRow) return false;
       held.hasRow = true;
       held.row = std::move(rows_);
@@ -62,7 +71,7 @@ class RunJoin::RowsCursor {
       ++count_;
       end_ = lineOffset_ + line_.size();
       if (!ReadLine(complaint)) return false;
-    } while (table_.kind == TableKind::kRounds && hasLine_ && key_.index == index_);
+    } while (table_.kind != TableKind::kRuns && hasLine_ && key_.index == index_);
     return true;
   }
 
@@ -101,13 +110,14 @@ class RunJoin::RowsCursor {
       return true;
     }
     RoundsRowKey key;
-    if (!ReadRoundsRow(line, table_.largestDimSize, key)) return false;
+    if (!ReadRunRoundRow(table_.kind, line, table_.largestDimSize, key)) return false;
     key_ = Parsed{key.index, 0, key.round};
     return true;
   }
 
   std::size_t folder_;
   const TableScan& table_;
+  std::optional<std::size_t> measure_;
   LineReader reader_;
   bool hasLine_ = false;
   std::string line_;
@@ -139,6 +149,13 @@ bool RunJoin::Open(const std::vector<FolderTables>& folders, std::string& compla
         if (failed_) return false;
       }
     }
+    for (std::size_t m = 0; m < folders[f].measures.size(); ++m) {
+      for (const Stretch& stretch : folders[f].measures[m].stretches) {
+        cursors_.push_back(std::make_unique<RowsCursor>(f, folders[f].measures[m], m));
+        failed_ = !cursors_.back()->Open(stretch, complaint);
+        if (failed_) return false;
+      }
+    }
   }
   return true;
 }
@@ -152,6 +169,7 @@ bool RunJoin::Next(JoinedRun& run, std::string& complaint) {
   }
   if (!any) return false;
   run.held.assign(folders_.size(), HeldRun{});
+  for (std::size_t f = 0; f < folders_.size(); ++f) run.held[f].measures.resize(folders_[f]->measures.size());
   std::vector<std::uint64_t> performed(folders_.size(), 0);
   std::vector<std::uint64_t> roundCount(folders_.size(), UINT64_MAX);
   for (const auto& cursor : cursors_) {
@@ -163,17 +181,15 @@ bool RunJoin::Next(JoinedRun& run, std::string& complaint) {
                   std::to_string(cursor->FirstLine()) + ")";
       return false;
     }
-    if (cursor->Table().kind == TableKind::kRuns) {
-      performed[f] = cursor->Performed();
-    } else {
-      roundCount[f] = cursor->RoundCount();
-    }
+    if (cursor->Table().kind == TableKind::kRuns) performed[f] = cursor->Performed();
+    if (cursor->Table().kind == TableKind::kRounds) roundCount[f] = cursor->RoundCount();
     failed_ = !cursor->Advance(complaint);
     if (failed_) return false;
   }
   for (std::size_t f = 0; f < folders_.size(); ++f) {
     HeldRun& held = run.held[f];
-    held.finished = held.hasRow && held.hasRounds && roundCount[f] == performed[f] + 1;
+    held.finished = held.hasRow && held.hasRounds && roundCount[f] == performed[f] + 1 &&
+                    std::all_of(held.measures.begin(), held.measures.end(), [](const HeldRows& r) { return r.has; });
   }
   return true;
 }

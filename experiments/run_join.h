@@ -18,6 +18,15 @@ struct FolderTables {
   std::string dir;  // as named on the command line
   TableScan runs;
   TableScan rounds;
+  std::vector<TableScan> measures;  // the measures' tables the plan asks for (sweep_folder.h)
+};
+
+// One run's rows of a table of several rows per run.
+struct HeldRows {
+  bool has = false;
+  std::string rows;
+  std::uint64_t offset = 0;
+  std::uint64_t end = 0;
 };
 
 // What one folder holds of a run.
@@ -30,7 +39,9 @@ struct HeldRun {
   std::string rounds;  // its rounds.csv rows
   std::uint64_t roundsOffset = 0;
   std::uint64_t roundsEnd = 0;
-  bool finished = false;  // its row and the rows of rounds 0 .. rounds performed, in order
+  std::vector<HeldRows> measures;  // per table of FolderTables::measures
+  // Its row, the rows of rounds 0 .. rounds performed, in order, and rows in every measures' table.
+  bool finished = false;
 };
 
 struct JoinedRun {

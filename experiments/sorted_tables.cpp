@@ -1,6 +1,7 @@
 #include "experiments/sorted_tables.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "experiments/append_file.h"
 #include "experiments/file_output.h"
@@ -52,17 +53,51 @@ int FinishedIn(const JoinedRun& run, const std::vector<FolderTables>& folders, s
 
 }  // namespace
 
-Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const std::string& runsPath,
-                         const std::string& roundsPath, std::uint64_t& written, std::string& complaint) {
+TablePaths SuffixedPaths(const FolderTables& tables, const std::string& suffix) {
+  TablePaths paths{tables.runs.path + suffix, tables.rounds.path + suffix, {}};
+  for (const TableScan& table : tables.measures) paths.measures.push_back(table.path + suffix);
+  return paths;
+}
+
+namespace {
+
+// The tables in the order a run's rows are written: the runs row last.
+std::vector<std::pair<const TableScan*, const std::string*>> InWritingOrder(const FolderTables& tables,
+                                                                            const TablePaths& paths) {
+  std::vector<std::pair<const TableScan*, const std::string*>> order{{&tables.rounds, &paths.rounds}};
+  for (std::size_t m = 0; m < tables.measures.size(); ++m) order.emplace_back(&tables.measures[m], &paths.measures[m]);
+  order.emplace_back(&tables.runs, &paths.runs);
+  return order;
+}
+
+// A run's rows of each table, in writing order.
+std::vector<const std::string*> RowsInWritingOrder(const HeldRun& held) {
+  std::vector<const std::string*> rows{&held.rounds};
+  for (const HeldRows& measure : held.measures) rows.push_back(&measure.rows);
+  rows.push_back(&held.row);
+  return rows;
+}
+
+std::string Failures(const std::vector<ChunkedFile>& files) {
+  std::string failures;
+  for (const ChunkedFile& file : files) failures += file.Failure();
+  return failures;
+}
+
+}  // namespace
+
+Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const TablePaths& paths, std::uint64_t& written,
+                         std::string& complaint) {
   written = 0;
-  ChunkedFile runs;
-  ChunkedFile rounds;
-  // Every folder is of the same plan, so of the same columns.
-  const int largestDimSize = folders.front().runs.largestDimSize;
-  if (!runs.Open(runsPath, HeaderOf(TableKind::kRuns, largestDimSize)) ||
-      !rounds.Open(roundsPath, HeaderOf(TableKind::kRounds, largestDimSize))) {
-    complaint = runs.Failure() + rounds.Failure();
-    return Sorted::kFailed;
+  // Every folder is of the same plan, so of the same tables and columns.
+  const auto order = InWritingOrder(folders.front(), paths);
+  std::vector<ChunkedFile> files(order.size());
+  for (std::size_t t = 0; t < order.size(); ++t) {
+    const TableScan& table = *order[t].first;
+    if (!files[t].Open(*order[t].second, HeaderOf(table.kind, table.largestDimSize))) {
+      complaint = Failures(files);
+      return Sorted::kFailed;
+    }
   }
   RunJoin join;
   if (!join.Open(folders, complaint)) return Sorted::kFailed;
@@ -70,32 +105,38 @@ Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const std::st
     const int f = FinishedIn(run, folders, complaint);
     if (!complaint.empty()) return Sorted::kRefused;
     if (f < 0) continue;
-    const HeldRun& held = run.held[static_cast<std::size_t>(f)];
-    if (!rounds.Add(held.rounds) || !runs.Add(held.row)) {
-      complaint = rounds.Failure() + runs.Failure();
-      return Sorted::kFailed;
+    const std::vector<const std::string*> rows = RowsInWritingOrder(run.held[static_cast<std::size_t>(f)]);
+    for (std::size_t t = 0; t < files.size(); ++t) {
+      if (!files[t].Add(*rows[t])) {
+        complaint = Failures(files);
+        return Sorted::kFailed;
+      }
     }
     ++written;
   }
   // The join stops with a complaint on a run held twice, or when the system fails.
   if (!complaint.empty()) return join.Failed() ? Sorted::kFailed : Sorted::kRefused;
-  if (rounds.Finish() && runs.Finish()) return Sorted::kWritten;
-  complaint = rounds.Failure() + runs.Failure();
-  return Sorted::kFailed;
+  for (ChunkedFile& file : files) {
+    if (!file.Finish()) {
+      complaint = Failures(files);
+      return Sorted::kFailed;
+    }
+  }
+  return Sorted::kWritten;
 }
 
 Sorted SortFolderTables(const FolderTables& tables, std::string& complaint) {
-  const std::string runsTemporary = tables.runs.path + ".tmp";
-  const std::string roundsTemporary = tables.rounds.path + ".tmp";
+  const TablePaths temporary = SuffixedPaths(tables, ".tmp");
+  const TablePaths named = SuffixedPaths(tables, "");
   std::uint64_t written = 0;
-  Sorted sorted = WriteSortedTables({tables}, runsTemporary, roundsTemporary, written, complaint);
-  if (sorted == Sorted::kWritten && !(RenameOver(roundsTemporary, tables.rounds.path, complaint) &&
-                                      RenameOver(runsTemporary, tables.runs.path, complaint))) {
-    sorted = Sorted::kFailed;
+  Sorted sorted = WriteSortedTables({tables}, temporary, written, complaint);
+  const auto from = InWritingOrder(tables, temporary);
+  const auto to = InWritingOrder(tables, named);
+  for (std::size_t t = 0; sorted == Sorted::kWritten && t < from.size(); ++t) {
+    if (!RenameOver(*from[t].second, *to[t].second, complaint)) sorted = Sorted::kFailed;
   }
   if (sorted != Sorted::kWritten) {
-    std::remove(runsTemporary.c_str());
-    std::remove(roundsTemporary.c_str());
+    for (const auto& [table, path] : from) std::remove(path->c_str());
   }
   return sorted;
 }

@@ -18,14 +18,24 @@ enum class Sorted {
   kFailed,   // the system could not read or write
 };
 
-// Writes header and rows to `runsPath` and `roundsPath` (replacing what they
-// held) and hands both to the disk; `written` counts the runs. Unless
-// kWritten, the complaint says why.
-Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const std::string& runsPath,
-                         const std::string& roundsPath, std::uint64_t& written, std::string& complaint);
+// Where the tables are written: as FolderTables holds them.
+struct TablePaths {
+  std::string runs;
+  std::string rounds;
+  std::vector<std::string> measures;
+};
+
+// The paths of a folder's tables with `suffix` added.
+TablePaths SuffixedPaths(const FolderTables& tables, const std::string& suffix);
+
+// Writes header and rows to every path (replacing what they held) and hands
+// them to the disk; `written` counts the runs. Unless kWritten, the
+// complaint says why.
+Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const TablePaths& paths, std::uint64_t& written,
+                         std::string& complaint);
 
 // A folder's own tables sorted: written to temporary names, then renamed
-// over the tables. An interruption leaves the old tables, or one of each,
+// over the tables. An interruption leaves the old tables, or some of each,
 // which hold the same finished runs (a resume matches them by run, not by place).
 Sorted SortFolderTables(const FolderTables& tables, std::string& complaint);
 

@@ -28,6 +28,23 @@ bool StartTable(const fs::path& path, TableKind kind, int largestDimSize, std::s
 
 }  // namespace
 
+const char* FileNameOf(TableKind kind) {
+  switch (kind) {
+    case TableKind::kRuns: return kRunsFileName;
+    case TableKind::kRounds: return kRoundsFileName;
+    case TableKind::kRegionSizes: return kRegionSizesFileName;
+    case TableKind::kCorrelation: return kCorrelationFileName;
+  }
+  return "";
+}
+
+std::vector<TableKind> MeasureTablesOf(const PlanRecord& record) {
+  std::vector<TableKind> kinds;
+  if (record.regionSizes) kinds.push_back(TableKind::kRegionSizes);
+  if (record.correlationDistance != 0) kinds.push_back(TableKind::kCorrelation);
+  return kinds;
+}
+
 bool HoldsSweep(const fs::path& dir) {
   return Exists(dir / kPlanFileName) || Exists(dir / kRunsFileName) || Exists(dir / kRoundsFileName) ||
          HoldsStoppedMerge(dir);
@@ -61,17 +78,30 @@ bool WritePlanFile(const fs::path& dir, const PlanRecord& record, std::string& c
 
 bool StartSweepFolder(const fs::path& dir, const PlanRecord& record, std::string& complaint) {
   const int largest = record.Plan().LargestDimSize();
-  return WritePlanFile(dir, record, complaint) &&
-         StartTable(dir / kRoundsFileName, TableKind::kRounds, largest, complaint) &&
-         StartTable(dir / kRunsFileName, TableKind::kRuns, largest, complaint);
+  if (!WritePlanFile(dir, record, complaint) ||
+      !StartTable(dir / kRoundsFileName, TableKind::kRounds, largest, complaint)) {
+    return false;
+  }
+  for (const TableKind kind : MeasureTablesOf(record)) {
+    if (!StartTable(dir / FileNameOf(kind), kind, largest, complaint)) return false;
+  }
+  return StartTable(dir / kRunsFileName, TableKind::kRuns, largest, complaint);
 }
 
 bool ScanSweepFolder(const fs::path& dir, const std::string& name, const PlanRecord& record, FolderTables& tables,
                      std::string& complaint) {
   const PlanRows rows(record.Plan(), record.shard);
   tables.dir = name;
-  return ScanTable(TableKind::kRuns, (dir / kRunsFileName).string(), rows, tables.runs, complaint) &&
-         ScanTable(TableKind::kRounds, (dir / kRoundsFileName).string(), rows, tables.rounds, complaint);
+  if (!ScanTable(TableKind::kRuns, (dir / kRunsFileName).string(), rows, tables.runs, complaint) ||
+      !ScanTable(TableKind::kRounds, (dir / kRoundsFileName).string(), rows, tables.rounds, complaint)) {
+    return false;
+  }
+  const std::vector<TableKind> kinds = MeasureTablesOf(record);
+  tables.measures.assign(kinds.size(), TableScan{});
+  for (std::size_t m = 0; m < kinds.size(); ++m) {
+    if (!ScanTable(kinds[m], (dir / FileNameOf(kinds[m])).string(), rows, tables.measures[m], complaint)) return false;
+  }
+  return true;
 }
 
 }  // namespace quillmere::experiments

@@ -1,11 +1,12 @@
 #pragma once
 // A sweep's output folder: sweep.txt (the plan, see plan_file.h), runs.csv
 // and rounds.csv (the tables, see table_schema.h), .sweep.lock (see
-// folder_lock.h) and, when asked for, images/. Reading it back serves
+// folder_lock.h) and, when asked for, region_sizes.csv, correlation.csv and images/. Reading it back serves
 // resuming an interrupted sweep and merging the folders of shards.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "experiments/plan_file.h"
 #include "experiments/run_join.h"
@@ -15,6 +16,14 @@ namespace quillmere::experiments {
 inline constexpr const char* kPlanFileName = "sweep.txt";
 inline constexpr const char* kRunsFileName = "runs.csv";
 inline constexpr const char* kRoundsFileName = "rounds.csv";
+inline constexpr const char* kRegionSizesFileName = "region_sizes.csv";
+inline constexpr const char* kCorrelationFileName = "correlation.csv";
+
+// The file name of a table.
+const char* FileNameOf(TableKind kind);
+
+// The measures' tables a plan asks for, in the order FolderTables::measures holds them.
+std::vector<TableKind> MeasureTablesOf(const PlanRecord& record);
 // The checkpoints of runs under way (sweep --checkpoint-every); gone once every run is in the tables.
 inline constexpr const char* kCheckpointFolderName = "checkpoints";
 // A merge writes its files under these names plus this suffix and renames
@@ -37,7 +46,7 @@ PlanFile ReadPlanFile(const std::filesystem::path& dir, PlanRecord& record, std:
 // Writes sweep.txt whole, on the disk before it takes its name.
 bool WritePlanFile(const std::filesystem::path& dir, const PlanRecord& record, std::string& complaint);
 
-// Starts a new sweep: its plan, then both tables with just their headers.
+// Starts a new sweep: its plan, then its tables with just their headers.
 bool StartSweepFolder(const std::filesystem::path& dir, const PlanRecord& record, std::string& complaint);
 
 // A first reading of the folder's tables against the plan: false, with a

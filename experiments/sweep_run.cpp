@@ -15,6 +15,8 @@
 #include "experiments/run_movie.h"
 #include "experiments/table_schema.h"
 #include "model/checkpoint_file.h"
+#include "stats/correlation.h"
+#include "stats/region_sizes.h"
 
 namespace quillmere::experiments {
 
@@ -94,6 +96,25 @@ void KeepCheckpoints(AssembledRun& run, const PlannedRun& planned, const SweepRu
                                                 kept ? std::optional(kept->contents.checkpoint) : std::nullopt));
 }
 
+// The measures' rows of the population after the run's last round.
+void MeasureFinalPopulation(const Model& model, std::uint64_t index, std::int32_t round, const SweepRunInputs& inputs,
+                            FinishedRun& finished) {
+  if (inputs.regionSizes) {
+    RegionCounter counter;
+    for (const RegionSizeCount& entry : MeasureRegionSizes(counter, model).byStrategy) {
+      AppendRow(finished.regionSizesRows, SweepRegionSizesTable(),
+                RunRoundKeyed<RegionSizeCount>{index, {round, entry}});
+    }
+  }
+  if (inputs.correlationDistance != 0) {
+    CorrelationCounter counter;
+    for (const CorrelationPoint& point : CorrelationPoints(counter.Measure(model, inputs.correlationDistance))) {
+      AppendRow(finished.correlationRows, SweepCorrelationTable(),
+                RunRoundKeyed<CorrelationPoint>{index, {round, point}});
+    }
+  }
+}
+
 }  // namespace
 
 FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inputs) {
@@ -141,6 +162,7 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
     std::remove(CheckpointRowsPath(inputs.checkpointDir, planned.index).c_str());
   }
   if (!finished.interrupted) {
+    MeasureFinalPopulation(run.Population(), planned.index, lastRound, inputs, finished);
     AppendRow(finished.runsRow, RunsTable(inputs.largestDimSize), recorder.RowOf(planned, result));
   }
   return finished;

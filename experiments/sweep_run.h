@@ -1,9 +1,8 @@
 #pragma once
 // One run of a sweep, on the calling thread with its own Model: its rows of
-// both tables and, when asked for, its final map and chart as PNG files and
-// its movie. A run stopped from outside has no runs row, so it is never taken
-// for a finished run: a resumed sweep makes it again, from its checkpoint
-// where one was kept.
+// the tables (the measures' of its final population among them, when asked for) and, when asked for, its final map and
+// chart as PNG files and its movie. A run stopped from outside has no runs row, so it is never taken for a finished
+// run: a resumed sweep makes it again, from its checkpoint where one was kept.
 //
 // A kept run is two files: run-000042.checkpoint (model/checkpoint_file.h)
 // and run-000042.rounds, its rounds rows up to the checkpoint's round after a
@@ -30,6 +29,8 @@ struct FinishedRun {
   std::uint64_t index = 0;
   std::string runsRow;  // empty for an interrupted run
   std::string roundsRows;
+  std::string regionSizesRows;  // of the final population, when asked for
+  std::string correlationRows;
   bool interrupted = false;
   std::vector<Failure> failures;  // of its pictures and movie
 };
@@ -47,7 +48,9 @@ struct SweepRunInputs {
   // Where runs keep their checkpoints; empty: nowhere. A run whose checkpoint
   // is there goes on from it, whatever checkpointEvery says.
   std::string checkpointDir;
-  int checkpointEvery = 0;  // with checkpointDir: after every N-th round (0: only when interrupted)
+  int checkpointEvery = 0;      // with checkpointDir: after every N-th round (0: only when interrupted)
+  bool regionSizes = false;     // measure the final population's region sizes
+  int correlationDistance = 0;  // and its correlation to this distance; 0: not
 };
 
 FinishedRun ExecuteSweepRun(const PlannedRun& run, const SweepRunInputs& inputs);

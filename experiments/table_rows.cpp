@@ -33,9 +33,15 @@ bool ReadRunsRow(std::string_view line, int largestDimSize, RunsRowKey& key) {
          ReadWhole(Field(line, performed), key.performed);
 }
 
-bool ReadRoundsRow(std::string_view line, int largestDimSize, RoundsRowKey& key) {
-  return Fields(line, SweepRoundsTable(largestDimSize).size()) && ReadWhole(Field(line, 0), key.index) &&
-         ReadWhole(Field(line, 1), key.round);
+bool ReadRunRoundRow(TableKind kind, std::string_view line, int largestDimSize, RoundsRowKey& key) {
+  std::size_t fields = 0;
+  switch (kind) {
+    case TableKind::kRuns: return false;
+    case TableKind::kRounds: fields = SweepRoundsTable(largestDimSize).size(); break;
+    case TableKind::kRegionSizes: fields = SweepRegionSizesTable().size(); break;
+    case TableKind::kCorrelation: fields = SweepCorrelationTable().size(); break;
+  }
+  return Fields(line, fields) && ReadWhole(Field(line, 0), key.index) && ReadWhole(Field(line, 1), key.round);
 }
 
 std::string PlanRows::CheckRun(std::uint64_t index) const {

@@ -10,6 +10,10 @@
 
 namespace quillmere::experiments {
 
+// The sweep's tables: runs.csv, one row per run; the others several rows per
+// run, each starting with its run and round.
+enum class TableKind { kRuns, kRounds, kRegionSizes, kCorrelation };
+
 struct RunsRowKey {
   std::uint64_t index = 0;
   std::uint64_t performed = 0;  // rounds performed
@@ -24,9 +28,9 @@ struct RoundsRowKey {
 // when the line is not a row of that table (for runs of DimSize up to `largestDimSize`).
 bool ReadRunsRow(std::string_view line, int largestDimSize, RunsRowKey& key);
 
-// The run and round of a rounds.csv line (with its newline); false when the
-// line is not a row of that table.
-bool ReadRoundsRow(std::string_view line, int largestDimSize, RoundsRowKey& key);
+// The run and round of a line (with its newline) of a table of several rows
+// per run (any kind but kRuns); false when the line is not a row of that table.
+bool ReadRunRoundRow(TableKind kind, std::string_view line, int largestDimSize, RoundsRowKey& key);
 
 // The rows that one shard of a plan makes.
 class PlanRows {

@@ -33,7 +33,7 @@ bool CheckRow(const PlanRows& plan, const TableScan& scan, std::string_view line
     index = key.index;
   } else {
     RoundsRowKey key;
-    readable = ReadRoundsRow(line, scan.largestDimSize, key);
+    readable = ReadRunRoundRow(scan.kind, line, scan.largestDimSize, key);
     if (readable) why = plan.CheckRun(key.index);
     index = key.index;
   }
@@ -56,7 +56,7 @@ bool ScanRows(LineReader& reader, const PlanRows& plan, TableScan& scan, std::st
     }
     std::uint64_t index = 0;
     if (!CheckRow(plan, scan, line, reader.LineNumber(), index, complaint)) return false;
-    // A runs row per run, several rounds rows: a stretch ends where the order falls back.
+    // A runs row per run, several rows in the others: a stretch ends where the order falls back.
     const bool fallsBack = scan.kind == TableKind::kRuns ? index <= previous : index < previous;
     if (scan.stretches.empty() || fallsBack) {
       if (!scan.stretches.empty()) scan.stretches.back().end = reader.LineOffset();
@@ -74,6 +74,7 @@ namespace {
 // The headers of the tables of earlier versions: before the size and radius
 // columns, and before the region columns too.
 bool IsEarlierHeader(std::string_view line, TableKind kind) {
+  if (kind != TableKind::kRuns && kind != TableKind::kRounds) return false;
   std::vector<std::string_view> added{"size", "radius"};
   const auto earlier = [&] {
     return kind == TableKind::kRuns ? HeaderLine(RunsTable(), added) : HeaderLine(SweepRoundsTable(), added);
@@ -86,8 +87,13 @@ bool IsEarlierHeader(std::string_view line, TableKind kind) {
 }  // namespace
 
 std::string HeaderOf(TableKind kind, int largestDimSize) {
-  return kind == TableKind::kRuns ? HeaderLine(RunsTable(largestDimSize))
-                                  : HeaderLine(SweepRoundsTable(largestDimSize));
+  switch (kind) {
+    case TableKind::kRuns: return HeaderLine(RunsTable(largestDimSize));
+    case TableKind::kRounds: return HeaderLine(SweepRoundsTable(largestDimSize));
+    case TableKind::kRegionSizes: return HeaderLine(SweepRegionSizesTable());
+    case TableKind::kCorrelation: return HeaderLine(SweepCorrelationTable());
+  }
+  return {};
 }
 
 bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, TableScan& scan, std::string& complaint) {

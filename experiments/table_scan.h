@@ -15,8 +15,6 @@
 
 namespace quillmere::experiments {
 
-enum class TableKind { kRuns, kRounds };
-
 // Rows in ascending run order: from `offset` (the start of line `line`, from 1) up to `end`.
 struct Stretch {
   std::uint64_t offset = 0;

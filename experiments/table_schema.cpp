@@ -142,6 +142,7 @@ Table<CorrelationPoint> MakeCorrelationTable() {
 }
 
 std::int64_t KeyCell(std::int32_t round) { return round; }
+std::int64_t KeyCell(std::uint64_t run) { return static_cast<std::int64_t>(run); }
 const std::string& KeyCell(const std::string& file) { return file; }
 
 // `columns` after a first column `name`, read from the row's key.
@@ -184,6 +185,16 @@ const Table<Keyed<std::string, RegionSizeCount>>& FileRegionSizesTable() {
 
 const Table<Keyed<std::string, CorrelationPoint>>& FileCorrelationTable() {
   static const auto table = WithKey<std::string>("file", ColumnKind::kText, CorrelationTable());
+  return table;
+}
+
+const Table<RunRoundKeyed<RegionSizeCount>>& SweepRegionSizesTable() {
+  static const auto table = WithKey<std::uint64_t>("run", ColumnKind::kWhole, RoundRegionSizesTable());
+  return table;
+}
+
+const Table<RunRoundKeyed<CorrelationPoint>>& SweepCorrelationTable() {
+  static const auto table = WithKey<std::uint64_t>("run", ColumnKind::kWhole, RoundCorrelationTable());
   return table;
 }
 

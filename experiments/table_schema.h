@@ -81,6 +81,11 @@ const Table<Keyed<std::int32_t, RegionSizeCount>>& RoundRegionSizesTable();
 const Table<Keyed<std::int32_t, CorrelationPoint>>& RoundCorrelationTable();
 const Table<Keyed<std::string, RegionSizeCount>>& FileRegionSizesTable();
 const Table<Keyed<std::string, CorrelationPoint>>& FileCorrelationTable();
+// A sweep's region_sizes.csv and correlation.csv: `run` and `round` before them.
+template <class Row>
+using RunRoundKeyed = Keyed<std::uint64_t, Keyed<std::int32_t, Row>>;
+const Table<RunRoundKeyed<RegionSizeCount>>& SweepRegionSizesTable();
+const Table<RunRoundKeyed<CorrelationPoint>>& SweepCorrelationTable();
 
 // The region columns' names, in order (the last columns of every table).
 inline constexpr std::array<std::string_view, 4> kRegionColumnNames{"regions", "largest_region", "boundary",

@@ -35,8 +35,15 @@ TEST(PlanFile, TextKeepsTheFormOfEarlierVersionsAndAddsImages) {
   EXPECT_EQ(PlanText(older).find("images="), std::string::npos);
 }
 
+PlanRecord AMeasuringSweep() {
+  PlanRecord record = AWorldSweep();
+  record.regionSizes = true;
+  record.correlationDistance = 7;
+  return record;
+}
+
 TEST(PlanFile, ReadsBackWhatItWrites) {
-  for (PlanRecord record : {AWorldSweep(), PlanRecord{}}) {
+  for (PlanRecord record : {AWorldSweep(), PlanRecord{}, AMeasuringSweep()}) {
     PlanRecord read;
     std::string complaint;
     ASSERT_TRUE(ParsePlanText(PlanText(record), read, complaint)) << complaint;
@@ -69,6 +76,10 @@ TEST(PlanFile, NamesTheFirstDifferenceAsALine) {
   other.images.reset();  // not recorded: no images
   EXPECT_EQ(FirstDifference(AWorldSweep(), other, false), "images");
   EXPECT_EQ(PlanLine(other, "images"), "images=no");
+  EXPECT_EQ(Differences(AWorldSweep(), AMeasuringSweep(), true),
+            (std::vector<std::string>{"region-sizes", "correlation"}));
+  EXPECT_EQ(PlanLine(AWorldSweep(), "correlation"), "correlation=no");
+  EXPECT_EQ(PlanLine(AMeasuringSweep(), "correlation"), "correlation=7");
 }
 
 struct BadPlan {
@@ -109,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlan{"wrongRunCount", "runs=48", "runs=49",
                 "line 11: '49' is not the number of runs of the lists and replicates"},
         BadPlan{"badShard", "shard=2/5", "shard=6/5", "line 12: '6/5' is not K/N with 1 <= K <= N"},
-        BadPlan{"badImages", "images=yes", "images=maybe", "line 13: 'maybe' is neither yes nor no"}),
+        BadPlan{"badImages", "images=yes", "images=maybe", "line 13: 'maybe' is neither yes nor no"},
+        BadPlan{"badRegionSizes", "images=yes\n", "images=yes\nregion-sizes=no\n", "line 14: 'no' is not yes"},
+        BadPlan{"badCorrelation", "images=yes\n", "images=yes\ncorrelation=0\n",
+                "line 14: '0' is not a whole number from 1 to 100000"}),
     [](const ::testing::TestParamInfo<BadPlan>& param) { return param.param.name; });
 
 }  // namespace

@@ -1,0 +1,167 @@
+// A sweep's region_sizes.csv and correlation.csv: each run's rows are those
+// `run` writes of the same run alone, and the tables come through
+// interruption, resume and merge like runs.csv and rounds.csv.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sweep_fixtures.h"
+
+namespace quillmere::cli {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+std::vector<std::string> MeasuringSweep(const std::string& outDir) {
+  return With(CheapSweep(outDir), {"--region-sizes", "--correlation", "--correlation-distance", "4"});
+}
+
+// A table's rows of run `run`, without the run column.
+std::vector<std::string> RowsOfRun(const std::string& table, const std::string& run) {
+  std::vector<std::string> rows;
+  for (const std::string& line : Lines(table)) {
+    if (line.starts_with(run + ",")) rows.push_back(line.substr(run.size() + 1));
+  }
+  return rows;
+}
+
+std::vector<std::string> Body(const std::string& table) {
+  std::vector<std::string> rows = Lines(table);
+  rows.erase(rows.begin());
+  return rows;
+}
+
+TEST(SweepMeasures, AreThoseOfEachRunAlone) {
+  const ScratchDir scratch;
+  ASSERT_EQ(Invoke(MeasuringSweep(scratch / "out")).exitCode, kExitOk);
+  const std::string sizes = ReadText(scratch / "out/region_sizes.csv");
+  const std::string correlation = ReadText(scratch / "out/correlation.csv");
+  EXPECT_EQ(Lines(sizes)[0], "run,round,strategy,size,count");
+  EXPECT_EQ(Lines(correlation)[0], "run,round,separation,same_strategy,trait_overlap,census_share,correlation_length");
+  const std::vector<std::string> runs = Lines(ReadText(scratch / "out/runs.csv"));
+  ASSERT_EQ(runs.size(), 1u + 16u);
+  for (std::size_t r = 1; r < runs.size(); ++r) {
+    // run,rounds,pmutation,dimsize,initial_dist,distance,size,radius,replicate,seed,...
+    const std::vector<std::string> f = Fields(runs[r]);
+    const Invocation alone = Invoke({"run",
+                                     "--quiet",
+                                     "--rounds",
+                                     f[1],
+                                     "--pmutation",
+                                     f[2],
+                                     "--dimsize",
+                                     f[3],
+                                     "--initial-dist",
+                                     f[4],
+                                     "--distance",
+                                     f[5],
+                                     "--size",
+                                     f[6],
+                                     "--radius",
+                                     f[7],
+                                     "--seed",
+                                     f[9],
+                                     "--region-sizes",
+                                     scratch / "sizes.csv",
+                                     "--correlation",
+                                     scratch / "correlation.csv",
+                                     "--correlation-distance",
+                                     "4"});
+    ASSERT_EQ(alone.exitCode, kExitOk) << alone.err;
+    EXPECT_EQ(RowsOfRun(sizes, f[0]), Body(ReadText(scratch / "sizes.csv"))) << "run " << f[0];
+    EXPECT_EQ(RowsOfRun(correlation, f[0]), Body(ReadText(scratch / "correlation.csv"))) << "run " << f[0];
+  }
+}
+
+// The header and the rows of `runs`, in that order.
+std::string TableOf(const std::string& whole, const std::vector<int>& runs) {
+  std::string table = Lines(whole)[0] + "\n";
+  for (const int run : runs) {
+    for (const std::string& line : Lines(whole)) {
+      if (line.starts_with(std::to_string(run) + ",")) table += line + "\n";
+    }
+  }
+  return table;
+}
+
+struct Left {
+  std::string name;
+  std::vector<int> runs, rounds, sizes, correlation;  // the runs each table holds, in file order
+  std::size_t sizesCut = 0;                           // characters of a cut line after the region sizes
+};
+
+void PrintTo(const Left& c, std::ostream* os) { *os << c.name; }
+
+class ResumedMeasuringSweep : public ::testing::TestWithParam<Left> {};
+
+// A run's measures' rows are appended after its rounds rows and before its
+// runs row; whatever an interruption (or a merge lacking runs) leaves, the
+// resume ends with the files of the sweep made whole.
+TEST_P(ResumedMeasuringSweep, EndsWithTheFilesOfAnUninterruptedSweep) {
+  const ScratchDir scratch;
+  ASSERT_EQ(Invoke(MeasuringSweep(scratch / "whole")).exitCode, kExitOk);
+  const auto whole = FolderContents(scratch / "whole");
+  const Left& c = GetParam();
+  fs::create_directories(scratch / "out");
+  WriteText(scratch / "out/sweep.txt", whole.at("sweep.txt"));
+  WriteText(scratch / "out/runs.csv", TableOf(whole.at("runs.csv"), c.runs));
+  WriteText(scratch / "out/rounds.csv", TableOf(whole.at("rounds.csv"), c.rounds));
+  const std::string sizes = TableOf(whole.at("region_sizes.csv"), c.sizes);
+  WriteText(scratch / "out/region_sizes.csv", sizes + whole.at("region_sizes.csv").substr(sizes.size(), c.sizesCut));
+  WriteText(scratch / "out/correlation.csv", TableOf(whole.at("correlation.csv"), c.correlation));
+  const Invocation resumed = Invoke(With(MeasuringSweep(scratch / "out"), {"--resume"}));
+  ASSERT_EQ(resumed.exitCode, kExitOk) << resumed.err;
+  EXPECT_EQ(FolderContents(scratch / "out"), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResumedMeasuringSweep,
+    ::testing::Values(Left{"measuresOfAnUnfinishedRun", {0, 1}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, 0},
+                      Left{"regionSizesCutInALine", {0, 1}, {0, 1, 2}, {0, 1}, {0, 1}, 9},
+                      Left{"correlationLostForAFinishedRun", {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1}, 0},
+                      Left{"runsBetweenFinishedOnes", {1, 4, 0}, {1, 4, 0}, {1, 4, 0}, {1, 4, 0}, 0},
+                      Left{"onlyHeaders", {}, {}, {}, {}, 0}),
+    [](const ::testing::TestParamInfo<Left>& param) { return param.param.name; });
+
+TEST(SweepMeasures, ShardsMergeIntoTheWholeSweepsTables) {
+  const ScratchDir scratch;
+  ASSERT_EQ(Invoke(MeasuringSweep(scratch / "whole")).exitCode, kExitOk);
+  for (const char* k : {"1", "2"}) {
+    const auto shard = With(MeasuringSweep(scratch / (std::string("part") + k)), {"--shard", std::string(k) + "/2"});
+    ASSERT_EQ(Invoke(shard).exitCode, kExitOk);
+  }
+  const Invocation merged = Invoke({"merge", scratch / "part1", scratch / "part2", "--out", scratch / "all"});
+  ASSERT_EQ(merged.exitCode, kExitOk) << merged.err;
+  const auto whole = FolderContents(scratch / "whole");
+  const auto all = FolderContents(scratch / "all");
+  for (const char* table : {"runs.csv", "rounds.csv", "region_sizes.csv", "correlation.csv"}) {
+    EXPECT_EQ(all.at(table), whole.at(table)) << table;
+  }
+}
+
+TEST(SweepMeasures, ArePartOfThePlan) {
+  const ScratchDir scratch;
+  ASSERT_EQ(Invoke(MeasuringSweep(scratch / "out")).exitCode, kExitOk);
+  const Invocation other = Invoke(With(CheapSweep(scratch / "out"), {"--resume", "--region-sizes"}));
+  EXPECT_EQ(other.exitCode, kExitUsage);
+  EXPECT_NE(other.err.find("has correlation=4, the command correlation=no"), std::string::npos) << other.err;
+  const Invocation farther = Invoke(With(
+      CheapSweep(scratch / "out"), {"--resume", "--region-sizes", "--correlation", "--correlation-distance", "5"}));
+  EXPECT_EQ(farther.exitCode, kExitUsage);
+  EXPECT_NE(farther.err.find("has correlation=4, the command correlation=5"), std::string::npos) << farther.err;
+  // A bare resume takes them from the folder and finds nothing to add.
+  const auto before = FolderContents(scratch / "out");
+  const Invocation bare = Invoke({"sweep", "--resume", "--out", scratch / "out", "--progress", "never"});
+  ASSERT_EQ(bare.exitCode, kExitOk) << bare.err;
+  EXPECT_EQ(FolderContents(scratch / "out"), before);
+  // Measures without a sweep that asks for them name what they need.
+  const Invocation distanceAlone = Invoke(With(CheapSweep(scratch / "new"), {"--correlation-distance", "5"}));
+  EXPECT_EQ(distanceAlone.exitCode, kExitUsage);
+  EXPECT_NE(distanceAlone.err.find("--correlation"), std::string::npos) << distanceAlone.err;
+}
+
+}  // namespace
+}  // namespace quillmere::cli
