@@ -71,16 +71,23 @@ bool ScanRows(LineReader& reader, const PlanRows& plan, TableScan& scan, std::st
 
 namespace {
 
-// The headers of the tables of earlier versions: before the size and radius
-// columns, and before the region columns too.
-bool IsEarlierHeader(std::string_view line, TableKind kind) {
+// The headers of the tables of earlier versions: before the trait columns of
+// the rounds tables, before the size and radius columns too, and before the
+// region columns as well.
+bool IsEarlierHeader(std::string_view line, TableKind kind, int largestDimSize) {
   if (kind != TableKind::kRuns && kind != TableKind::kRounds) return false;
-  std::vector<std::string_view> added{"size", "radius"};
+  std::vector<std::string_view> missing;
+  std::vector<std::string> traits;
+  for (int k = 1; k <= std::max(largestDimSize, kWindowDimSize); ++k) traits.push_back("trait" + std::to_string(k));
+  if (kind == TableKind::kRounds) missing.assign(traits.begin(), traits.end());
   const auto earlier = [&] {
-    return kind == TableKind::kRuns ? HeaderLine(RunsTable(), added) : HeaderLine(SweepRoundsTable(), added);
+    return kind == TableKind::kRuns ? HeaderLine(RunsTable(largestDimSize), missing)
+                                    : HeaderLine(SweepRoundsTable(largestDimSize), missing);
   };
+  if (kind == TableKind::kRounds && line == earlier()) return true;
+  missing.insert(missing.end(), {"size", "radius"});
   if (line == earlier()) return true;
-  added.insert(added.end(), kRegionColumnNames.begin(), kRegionColumnNames.end());
+  missing.insert(missing.end(), kRegionColumnNames.begin(), kRegionColumnNames.end());
   return line == earlier();
 }
 
@@ -121,10 +128,10 @@ bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, Ta
     return false;
   }
   if (status != LineReader::Status::kLine || line != header) {
-    complaint = IsEarlierHeader(line, kind)
+    complaint = IsEarlierHeader(line, kind, scan.largestDimSize)
                     ? path + " was written by an earlier version, whose tables lack columns this one writes " +
-                          "(region statistics, size and radius); finish that sweep with the version that began " +
-                          "it, or start a new folder"
+                          "(trait shares, region statistics, size and radius); finish that sweep with the version " +
+                          "that began it, or start a new folder"
                     : path + " does not start with the header of this table";
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "experiments/setting_spellings.h"
 #include "stats/run_log.h"
+#include "stats/trait_shares.h"
 
 namespace quillmere::experiments {
 namespace {
@@ -50,6 +51,13 @@ Table<RoundRow> MakeRoundsTable(int largestDimSize) {
   AddPopulationColumns(table, largestDimSize, [](const RoundRow& r) {
     return Population{r.entropy, r.freq, r.regions};
   });
+  // Each trait's share, empty for traits beyond the run's DimSize.
+  for (int k = 1; k <= std::max(largestDimSize, kWindowDimSize); ++k) {
+    table.push_back({"trait" + std::to_string(k), ColumnKind::kMaybeReal, [k](const RoundRow& r) {
+                       if (k > r.dimSize) return Cell();
+                       return Cell(TraitSharesOfCensus(r.freq, r.dimSize)[static_cast<std::size_t>(k - 1)]);
+                     }});
+  }
   return table;
 }
 
@@ -203,6 +211,9 @@ void AppendCell(std::string& out, ColumnKind kind, const Cell& cell) {
     case ColumnKind::kWhole:
     case ColumnKind::kMaybeWhole:
       if (const auto* n = std::get_if<std::int64_t>(&cell)) out += std::to_string(*n);
+      return;
+    case ColumnKind::kMaybeReal:
+      if (const auto* x = std::get_if<double>(&cell)) out += ShortestText(*x);
       return;
     case ColumnKind::kSeed: out += std::to_string(std::get<std::uint64_t>(cell)); return;
     case ColumnKind::kReal: out += ShortestText(std::get<double>(cell)); return;

@@ -11,7 +11,8 @@
 // rounds.csv, one row per run and round (round 0 is the starting population,
 // whose `improved` is empty):
 //   run,round,improved,entropy,entropy4,freq1,...,freq16 (or up to freq1024),
-//   regions,largest_region,boundary,strategies_present
+//   regions,largest_region,boundary,strategies_present,trait1,...,trait4 (or up
+//   to trait10: the share of agents holding each trait, empty beyond the run's DimSize)
 // `run --csv` writes the rounds table without its run column; `stats` writes
 // file,entropy,...,strategies_present. The region columns (see
 // stats/regions.h) describe the population after the round, in runs.csv the
@@ -43,6 +44,7 @@ enum class ColumnKind {
   kReal,        // the shortest decimal that reads back to the same double (float64)
   kLogged,      // a double as the log writes it, four decimals (float64 of that text)
   kMaybeWhole,  // a whole number or nothing, written empty (float64, NaN for nothing)
+  kMaybeReal,   // as kReal, or nothing, written empty (float64, NaN for nothing)
   kText,        // a spelling; quoted where CSV needs it (str)
 };
 

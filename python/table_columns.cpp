@@ -32,7 +32,8 @@ ColumnValues::ColumnValues(ColumnKind kind) : kind_(kind) {
     case ColumnKind::kSeed: values_ = std::vector<std::uint64_t>(); break;
     case ColumnKind::kReal:
     case ColumnKind::kLogged:
-    case ColumnKind::kMaybeWhole: values_ = std::vector<double>(); break;
+    case ColumnKind::kMaybeWhole:
+    case ColumnKind::kMaybeReal: values_ = std::vector<double>(); break;
     case ColumnKind::kText: values_ = std::vector<std::string>(); break;
   }
 }
@@ -46,6 +47,11 @@ void ColumnValues::Add(const Cell& cell) {
     case ColumnKind::kMaybeWhole: {
       const auto* n = std::get_if<std::int64_t>(&cell);
       std::get<2>(values_).push_back(n != nullptr ? static_cast<double>(*n) : std::nan(""));
+      return;
+    }
+    case ColumnKind::kMaybeReal: {
+      const auto* x = std::get_if<double>(&cell);
+      std::get<2>(values_).push_back(x != nullptr ? *x : std::nan(""));
       return;
     }
     case ColumnKind::kText: std::get<3>(values_).push_back(std::get<std::string>(cell)); return;

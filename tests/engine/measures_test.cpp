@@ -160,6 +160,12 @@ TEST_P(HandMadeWorlds, HaveTheirKnownMeasures) {
   const std::vector<double> shares = TraitShares(*model);
   ASSERT_EQ(shares.size(), c.traitShares.size());
   for (std::size_t k = 0; k < shares.size(); ++k) EXPECT_DOUBLE_EQ(shares[k], c.traitShares[k]) << "trait " << k + 1;
+  // The round tables form the shares from the census: the same numbers.
+  std::vector<std::int32_t> census(std::size_t{1} << c.dimSize, 0);
+  for (int X = 1; X <= 50; ++X) {
+    for (int Y = 1; Y <= 50; ++Y) ++census[static_cast<std::size_t>(model->StrategyNo(X, Y) - 1)];
+  }
+  EXPECT_EQ(TraitSharesOfCensus(census, c.dimSize), shares);
 }
 
 INSTANTIATE_TEST_SUITE_P(Measures, HandMadeWorlds, ::testing::ValuesIn(kHandMade));

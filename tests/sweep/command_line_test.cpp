@@ -21,11 +21,15 @@ TEST(RunCsv, AloneItReplacesTheLogOnStdout) {
   EXPECT_EQ(rows[1].rfind("0,,", 0), 0u);
   for (std::size_t round = 1; round + 1 < logLines.size(); ++round) {
     const auto fields = Fields(rows[round + 1]);
-    ASSERT_EQ(fields.size(), 24u);  // ... freq16, then the four region columns
+    ASSERT_EQ(fields.size(), 28u);  // ... freq16, the four region columns, then four trait shares
     EXPECT_EQ(logLines[round], fields[0] + " : " + fields[1] + "  " + fields[3]);
     int agents = 0;
     for (std::size_t f = 4; f < 20; ++f) agents += std::stoi(fields[f]);
     EXPECT_EQ(agents, 2500);
+    // DimSize 2: strategy 3 holds trait 1 alone, 2 trait 2 alone, 4 both; no traits 3 and 4.
+    EXPECT_EQ(std::stod(fields[24]), (std::stoi(fields[6]) + std::stoi(fields[7])) / 2500.0);
+    EXPECT_EQ(std::stod(fields[25]), (std::stoi(fields[5]) + std::stoi(fields[7])) / 2500.0);
+    EXPECT_EQ(fields[26] + fields[27], "");
   }
 }
 

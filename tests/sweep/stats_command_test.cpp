@@ -189,14 +189,20 @@ TEST(Stats, RoundZeroOfATableIsThatOfTheStartingPopulation) {
 namespace quillmere::cli {
 namespace {
 
-// A folder written by the version before: the same tables without the
-// region columns at their ends and without runs.csv's size and radius.
-std::string InEarlierForm(const std::string& table, bool runs) {
+// Folders of earlier versions: before the trait shares at the end of
+// rounds.csv; and before the region columns at the ends of both tables and
+// runs.csv's size and radius, too.
+enum class Earlier { kBeforeTraitShares, kBeforeRegions };
+
+std::string InEarlierForm(const std::string& table, bool runs, Earlier earlier) {
   std::string older;
   for (const std::string& line : Lines(table)) {
     std::vector<std::string> fields = Fields(line);
-    fields.resize(fields.size() - 4);
-    if (runs) fields.erase(fields.begin() + 6, fields.begin() + 8);
+    if (!runs) fields.resize(fields.size() - 4);
+    if (earlier == Earlier::kBeforeRegions) {
+      fields.resize(fields.size() - 4);
+      if (runs) fields.erase(fields.begin() + 6, fields.begin() + 8);
+    }
     std::string row;
     for (const std::string& field : fields) row += (row.empty() ? "" : ",") + field;
     older += row + '\n';
@@ -206,14 +212,16 @@ std::string InEarlierForm(const std::string& table, bool runs) {
 
 // With rows, or with its headers alone (stopped before its first run ended;
 // an earlier header is shorter than today's, and no start of it).
-TEST(Stats, AFolderOfTheVersionBeforeIsRefusedNotMixed) {
-  for (const bool headersOnly : {false, true}) {
+TEST(Stats, AFolderOfAnEarlierVersionIsRefusedNotMixed) {
+  for (const auto& [earlier, headersOnly] :
+       {std::pair{Earlier::kBeforeTraitShares, false}, std::pair{Earlier::kBeforeTraitShares, true},
+        std::pair{Earlier::kBeforeRegions, false}, std::pair{Earlier::kBeforeRegions, true}}) {
     ScratchDir scratch;
     std::vector<std::string> sweep = testing::CheapSweep(scratch / "out");
     ASSERT_EQ(Invoke(sweep).exitCode, kExitOk);
     for (const char* table : {"runs.csv", "rounds.csv"}) {
       const auto path = scratch.Path() / "out" / table;
-      std::string older = InEarlierForm(ReadText(path), std::string(table) == "runs.csv");
+      std::string older = InEarlierForm(ReadText(path), std::string(table) == "runs.csv", earlier);
       if (headersOnly) older.resize(older.find('\n') + 1);
       WriteText(path, older);
     }

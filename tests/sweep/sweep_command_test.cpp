@@ -36,12 +36,12 @@ TEST(Sweep, WritesOneRowPerRunAndOnePerRoundInRunOrder) {
     for (int round = 0; round <= performed; ++round, ++row) {
       ASSERT_LT(row, rounds.size());
       const auto roundFields = Fields(rounds[row]);
-      ASSERT_EQ(roundFields.size(), 25u);
+      ASSERT_EQ(roundFields.size(), 29u);
       EXPECT_EQ(roundFields[0], std::to_string(run));
       EXPECT_EQ(roundFields[1], std::to_string(round));
       EXPECT_EQ(roundFields[2].empty(), round == 0);
-      if (round == performed) {  // the run's final figures
-        EXPECT_EQ(std::vector<std::string>(roundFields.begin() + 3, roundFields.end()),
+      if (round == performed) {  // the run's final figures (the trait shares are the rounds table's alone)
+        EXPECT_EQ(std::vector<std::string>(roundFields.begin() + 3, roundFields.end() - 4),
                   std::vector<std::string>(fields.begin() + 12, fields.end()));
       }
     }
