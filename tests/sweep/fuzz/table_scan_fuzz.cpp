@@ -1,7 +1,8 @@
 // Any bytes as the tables of sweep folders, read back as resume and merge
-// read them. The input is sweep.txt, then runs.csv and rounds.csv of a first
-// and (where given) a second folder, separated by form feeds; a table left
-// out is a missing file. The two folders are merged as `merge` does; then
+// read them. The input is sweep.txt, then runs.csv and rounds.csv (and the
+// measures' tables the plan asks for: region_sizes.csv, correlation.csv) of a
+// first and (where given) a second folder, separated by form feeds; a table
+// left out is a missing file. The two folders are merged as `merge` does; then
 // the first is tidied as a resume does: scanned against its plan, written
 // anew in run order where rows to drop lie between kept ones, and cut to its
 // finished runs in place. A refusal says why on one line; tables written
@@ -41,10 +42,12 @@ std::string_view TakePart(std::string_view& input) {
   return part;
 }
 
-// The folder's two tables from the next parts of `input`; false when it has none left.
-bool WriteTables(const fs::path& dir, std::string_view& input) {
+// The folder's tables from the next parts of `input`; false when it has none left.
+bool WriteTables(const fs::path& dir, const PlanRecord& record, std::string_view& input) {
   const bool given = !input.empty();
-  for (const char* table : {kRunsFileName, kRoundsFileName}) {
+  std::vector<const char*> tables{kRunsFileName, kRoundsFileName};
+  for (const TableKind kind : MeasureTablesOf(record)) tables.push_back(FileNameOf(kind));
+  for (const char* table : tables) {
     std::error_code ec;
     fs::remove(dir / table, ec);
     if (input.empty()) continue;
@@ -68,6 +71,13 @@ bool Scan(const fs::path& dir, const PlanRecord& record, FolderTables& tables, K
   return ScanSweepFolder(dir, dir.string(), record, tables, complaint) && FindKeptRuns(tables, kept, complaint);
 }
 
+// The tables of `tables` under their names in `dir`.
+TablePaths PathsIn(const fs::path& dir, const FolderTables& tables) {
+  TablePaths paths{(dir / kRunsFileName).string(), (dir / kRoundsFileName).string(), {}};
+  for (const TableScan& table : tables.measures) paths.measures.push_back((dir / FileNameOf(table.kind)).string());
+  return paths;
+}
+
 // Tables just written: nothing in them but `count` finished runs; in order,
 // they are what a merge of them alone writes.
 void CheckWritten(const fs::path& dir, const PlanRecord& record, std::uint64_t count) {
@@ -78,14 +88,19 @@ void CheckWritten(const fs::path& dir, const PlanRecord& record, std::uint64_t c
       !tables.rounds.headerWhole || kept.runsEnd != tables.runs.size || kept.roundsEnd != tables.rounds.size) {
     __builtin_trap();
   }
+  for (std::size_t m = 0; m < tables.measures.size(); ++m) {
+    if (!tables.measures[m].headerWhole || kept.measuresEnd[m] != tables.measures[m].size) __builtin_trap();
+  }
   if (!kept.sorted) return;
   const fs::path alone = Folder("alone");
   std::uint64_t written = 0;
-  if (WriteSortedTables({tables}, (alone / kRunsFileName).string(), (alone / kRoundsFileName).string(), written,
-                        complaint) != Sorted::kWritten ||
-      written != count || Contents(alone / kRunsFileName) != Contents(tables.runs.path) ||
-      Contents(alone / kRoundsFileName) != Contents(tables.rounds.path)) {
+  const TablePaths paths = PathsIn(alone, tables);
+  if (WriteSortedTables({tables}, paths, written, complaint) != Sorted::kWritten || written != count ||
+      Contents(paths.runs) != Contents(tables.runs.path) || Contents(paths.rounds) != Contents(tables.rounds.path)) {
     __builtin_trap();
+  }
+  for (std::size_t m = 0; m < tables.measures.size(); ++m) {
+    if (Contents(paths.measures[m]) != Contents(tables.measures[m].path)) __builtin_trap();
   }
 }
 
@@ -104,8 +119,7 @@ void CheckMerge(const PlanRecord& record, const fs::path& first, const fs::path&
   const fs::path merged = Folder("merged");
   std::uint64_t written = 0;
   std::string complaint;
-  switch (WriteSortedTables(folders, (merged / kRunsFileName).string(), (merged / kRoundsFileName).string(), written,
-                            complaint)) {
+  switch (WriteSortedTables(folders, PathsIn(merged, folders.front()), written, complaint)) {
     case Sorted::kFailed: __builtin_trap();  // nothing here fails to read or write
     case Sorted::kRefused:
       if (!OneLine(complaint)) __builtin_trap();
@@ -142,8 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ParsePlanText(TakePart(input), record, complaint)) return 0;
   const fs::path first = Folder("first");
   const fs::path second = Folder("second");
-  WriteTables(first, input);
-  if (WriteTables(second, input)) CheckMerge(record, first, second);
+  WriteTables(first, record, input);
+  if (WriteTables(second, record, input)) CheckMerge(record, first, second);
   KeptRuns kept;
   if (!Tidy(first, record, kept, complaint)) {
     if (!OneLine(complaint)) __builtin_trap();
