@@ -116,34 +116,28 @@ void Run::NewRound() {
   Improved = 0;
 }
 
-// Ten random swaps per agent. Their draws are made a batch at a time (the
-// generator forms several at once), and on a large torus each swap reads two
-// random places of an order far larger than the caches, so the places of the
-// swaps a few ahead are fetched meanwhile: the draws, their order and so the
-// order of the agents are the same, only the waiting overlaps.
+// Ten random swaps per agent. On a large torus each swap reads two random
+// places of an order far larger than the caches, so the draws are taken a
+// few swaps ahead and their places fetched meanwhile: the draws, their order
+// and so the order of the agents are the same, only the waiting overlaps.
 void Run::ShuffleOrder() {
   Order.resize(static_cast<std::size_t>(agents_));
   for (std::int32_t i = 1; i <= agents_; ++i) Order[static_cast<std::size_t>(i - 1)] = i;
   const auto agents = static_cast<std::uint32_t>(agents_);
   const std::int64_t swaps = 10 * static_cast<std::int64_t>(agents_);
-  constexpr std::size_t kBatch = 512;  // swaps
-  constexpr std::size_t kAhead = 16;
-  std::array<std::uint32_t, 2 * kBatch> places;
-  for (std::int64_t done = 0; done < swaps; done += static_cast<std::int64_t>(kBatch)) {
-    const auto batch = static_cast<std::size_t>(std::min<std::int64_t>(kBatch, swaps - done));
-    model_.Random.Fill(places.data(), 2 * batch);
-    for (std::size_t k = 0; k < 2 * batch; ++k) places[k] = Pcg32::Scaled(places[k], agents);
-    for (std::size_t k = 0; k < std::min(kAhead, batch); ++k) {
-      __builtin_prefetch(&Order[places[2 * k]], 1);
-      __builtin_prefetch(&Order[places[2 * k + 1]], 1);
-    }
-    for (std::size_t k = 0; k < batch; ++k) {
-      if (k + kAhead < batch) {
-        __builtin_prefetch(&Order[places[2 * (k + kAhead)]], 1);
-        __builtin_prefetch(&Order[places[2 * (k + kAhead) + 1]], 1);
-      }
-      std::swap(Order[places[2 * k]], Order[places[2 * k + 1]]);
-    }
+  constexpr std::int64_t kAhead = 16;
+  std::array<std::pair<std::uint32_t, std::uint32_t>, kAhead> drawn{};
+  const auto draw = [&](std::pair<std::uint32_t, std::uint32_t>& pair) {
+    pair.first = model_.Random.Integer(agents);
+    pair.second = model_.Random.Integer(agents);
+    __builtin_prefetch(&Order[pair.first], 1);
+    __builtin_prefetch(&Order[pair.second], 1);
+  };
+  for (std::int64_t pass = 0; pass < std::min(kAhead, swaps); ++pass) draw(drawn[static_cast<std::size_t>(pass)]);
+  for (std::int64_t pass = 0; pass < swaps; ++pass) {
+    auto& pair = drawn[static_cast<std::size_t>(pass % kAhead)];
+    std::swap(Order[pair.first], Order[pair.second]);
+    if (pass + kAhead < swaps) draw(pair);
   }
 }
 

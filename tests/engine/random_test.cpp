@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 #include "model/random.h"
 
@@ -40,27 +39,6 @@ TEST(Pcg32, IntegerScalesOneOutputIntoRange) {
       const std::uint32_t k = a.Integer(n);
       EXPECT_EQ(k, static_cast<std::uint32_t>((static_cast<std::uint64_t>(b.Next()) * n) >> 32));
       EXPECT_LT(k, n);
-    }
-  }
-}
-
-// A batch is the same outputs as one draw at a time, whatever its length
-// (whole blocks of four, a remainder, none), and leaves the generator where
-// those draws would: from a generator restored to any state, the increment
-// included.
-TEST(Pcg32, FillGivesTheDrawsOneAtATimeWouldGive) {
-  const Pcg32::State states[] = {{0, 109}, {0x853c49e6748fea9bULL, 0xda3e39cb94b95bdbULL}, {~0ULL, 1}};
-  for (const Pcg32::State& start : states) {
-    for (const std::size_t count : {0u, 1u, 3u, 4u, 5u, 8u, 1023u}) {
-      Pcg32 batched;
-      Pcg32 single;
-      batched.Restore(start);
-      single.Restore(start);
-      std::vector<std::uint32_t> filled(count + 1, 0);
-      batched.Fill(filled.data(), count);
-      for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(filled[i], single.Next()) << count << ", draw " << i;
-      EXPECT_EQ(filled[count], 0u) << "wrote past the end";
-      EXPECT_EQ(batched.Save(), single.Save()) << count;
     }
   }
 }
