@@ -82,9 +82,13 @@ void BM_EntropyShare(benchmark::State& state) {
     const Clock::time_point ran = Clock::now();
     const auto& histograms = censuses.histograms;
     double sum = 0.0;
+    // Timed inside each thread: starting a thread costs more than a small torus's run.
+    Clock::duration cachedTime{};
     for (int i = 0; i < kRepeats; ++i) {
       std::thread([&] {
+        const Clock::time_point begin = Clock::now();
         for (const auto& counts : histograms) sum += EntropyOfCounts(counts.data(), 16, agents);
+        cachedTime += Clock::now() - begin;
       }).join();
     }
     const Clock::time_point cached = Clock::now();
@@ -94,7 +98,7 @@ void BM_EntropyShare(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     const Clock::time_point uncached = Clock::now();
     const double runSeconds = std::chrono::duration<double>(ran - start).count();
-    share = std::chrono::duration<double>(cached - ran).count() / kRepeats / runSeconds;
+    share = std::chrono::duration<double>(cachedTime).count() / kRepeats / runSeconds;
     uncachedShare = std::chrono::duration<double>(uncached - cached).count() / kRepeats / runSeconds;
   }
   state.counters["entropy_share"] = share;
