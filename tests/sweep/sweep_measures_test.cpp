@@ -163,5 +163,16 @@ TEST(SweepMeasures, ArePartOfThePlan) {
   EXPECT_NE(distanceAlone.err.find("--correlation"), std::string::npos) << distanceAlone.err;
 }
 
+// Every shard of a Slurm array writes the measures' tables, so the merge has them.
+TEST(SweepMeasures, AreAskedOfEveryShardOfASlurmScript) {
+  const ScratchDir scratch;
+  const Invocation written =
+      Invoke(With(MeasuringSweep(scratch / "out"), {"--slurm-script", scratch / "job.sh", "--shards", "2"}));
+  ASSERT_EQ(written.exitCode, kExitOk) << written.err;
+  EXPECT_NE(ReadText(scratch / "job.sh").find(" --region-sizes --correlation --correlation-distance 4"),
+            std::string::npos)
+      << ReadText(scratch / "job.sh");
+}
+
 }  // namespace
 }  // namespace quillmere::cli
