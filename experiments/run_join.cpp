@@ -8,7 +8,7 @@
 namespace quillmere::experiments {
 
 // The rows of one run at a time from one stretch of a table: its runs row,
-// or its consecutive rounds rows.
+// or its consecutive rows of rounds.csv or of a measures' table.
 class RunJoin::RowsCursor {
  public:
   // `measure`: the table's place in FolderTables::measures, if it is one of those.

@@ -1,8 +1,8 @@
 #pragma once
 // The runs that the tables of one or more folders hold, in ascending run
 // order, each with what every folder holds of it: a merge over the tables'
-// stretches (see table_scan.h) that keeps one runs row and one run's rounds
-// rows per stretch in memory, whatever the size of the tables.
+// stretches (see table_scan.h) that keeps one runs row, or one run's rows of
+// another table, per stretch in memory, whatever the size of the tables.
 
 #include <cstdint>
 #include <memory>
