@@ -21,6 +21,7 @@ class RoundRecorder final : public RunObserver {
 
  private:
   void Record(const RoundRecord& record, std::optional<std::int32_t> improved);
+  RoundRow RowOf(const RoundRecord& record, std::optional<std::int32_t> improved);
 
   std::function<void(const RoundRow&)> sink_;
   RegionCounter regions_;

@@ -37,7 +37,7 @@ struct RoundRow {
   double entropy = 0.0;
   Census freq{};
   RegionStats regions;
-  int dimSize = 0;  // of the run: which traits the census's strategies hold
+  std::vector<double> traitShares;  // [k - 1]: the share of agents holding trait k, k = 1..DimSize
 };
 
 // A round's row in a table of several runs.

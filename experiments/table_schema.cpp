@@ -2,7 +2,6 @@
 
 #include "experiments/setting_spellings.h"
 #include "stats/run_log.h"
-#include "stats/trait_shares.h"
 
 namespace quillmere::experiments {
 namespace {
@@ -54,8 +53,8 @@ Table<RoundRow> MakeRoundsTable(int largestDimSize) {
   // Each trait's share, empty for traits beyond the run's DimSize.
   for (int k = 1; k <= std::max(largestDimSize, kWindowDimSize); ++k) {
     table.push_back({"trait" + std::to_string(k), ColumnKind::kMaybeReal, [k](const RoundRow& r) {
-                       if (k > r.dimSize) return Cell();
-                       return Cell(TraitSharesOfCensus(r.freq, r.dimSize)[static_cast<std::size_t>(k - 1)]);
+                       const auto trait = static_cast<std::size_t>(k - 1);
+                       return trait < r.traitShares.size() ? Cell(r.traitShares[trait]) : Cell();
                      }});
   }
   return table;
