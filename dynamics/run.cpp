@@ -116,29 +116,46 @@ void Run::NewRound() {
   Improved = 0;
 }
 
-// Ten random swaps per agent. On a large torus each swap reads two random
-// places of an order far larger than the caches, so the draws are taken a
-// few swaps ahead and their places fetched meanwhile: the draws, their order
-// and so the order of the agents are the same, only the waiting overlaps.
+// Ten random swaps per agent, the draws two swaps at a time so that the
+// generator's steps overlap, from a copy of the generator kept in registers.
+// On a large torus each swap reads two random places of an order far larger
+// than the caches, so there the draws are taken a few swaps ahead and their
+// places fetched meanwhile: the draws, their order and so the order of the
+// agents are the same, only the waiting overlaps.
 void Run::ShuffleOrder() {
   Order.resize(static_cast<std::size_t>(agents_));
   for (std::int32_t i = 1; i <= agents_; ++i) Order[static_cast<std::size_t>(i - 1)] = i;
   const auto agents = static_cast<std::uint32_t>(agents_);
-  const std::int64_t swaps = 10 * static_cast<std::int64_t>(agents_);
-  constexpr std::int64_t kAhead = 16;
-  std::array<std::pair<std::uint32_t, std::uint32_t>, kAhead> drawn{};
-  const auto draw = [&](std::pair<std::uint32_t, std::uint32_t>& pair) {
-    pair.first = model_.Random.Integer(agents);
-    pair.second = model_.Random.Integer(agents);
-    __builtin_prefetch(&Order[pair.first], 1);
-    __builtin_prefetch(&Order[pair.second], 1);
-  };
-  for (std::int64_t pass = 0; pass < std::min(kAhead, swaps); ++pass) draw(drawn[static_cast<std::size_t>(pass)]);
-  for (std::int64_t pass = 0; pass < swaps; ++pass) {
-    auto& pair = drawn[static_cast<std::size_t>(pass % kAhead)];
-    std::swap(Order[pair.first], Order[pair.second]);
-    if (pass + kAhead < swaps) draw(pair);
+  const std::int64_t swaps = 10 * static_cast<std::int64_t>(agents_);  // even: whole blocks of two
+  std::int32_t* order = Order.data();
+  Pcg32 random = model_.Random;
+  if (agents_ < kPrefetchAgents) {
+    for (std::int64_t pass = 0; pass < swaps; pass += 2) {
+      const auto places = random.Integers<4>(agents);
+      std::swap(order[places[0]], order[places[1]]);
+      std::swap(order[places[2]], order[places[3]]);
+    }
+    model_.Random = random;
+    return;
   }
+  constexpr std::int64_t kAhead = 16;
+  std::array<std::uint32_t, 2 * kAhead> drawn{};  // swap k takes places 2k and 2k + 1 (mod the ring)
+  const auto drawTwo = [&](std::int64_t pass) {
+    const auto places = random.Integers<4>(agents);
+    const auto at = static_cast<std::size_t>(2 * (pass % kAhead));
+    for (std::size_t k = 0; k < places.size(); ++k) {
+      drawn[at + k] = places[k];
+      __builtin_prefetch(&order[places[k]], 1);
+    }
+  };
+  for (std::int64_t pass = 0; pass < kAhead; pass += 2) drawTwo(pass);
+  for (std::int64_t pass = 0; pass < swaps; pass += 2) {
+    const auto at = static_cast<std::size_t>(2 * (pass % kAhead));
+    std::swap(order[drawn[at]], order[drawn[at + 1]]);
+    std::swap(order[drawn[at + 2]], order[drawn[at + 3]]);
+    if (pass + kAhead < swaps) drawTwo(pass);
+  }
+  model_.Random = random;
 }
 
 void Run::PrefetchAgent(std::int32_t agentNo) const {
@@ -165,11 +182,11 @@ void Run::TryMutation() {
   scores_->Use(settings_.Distance());
   const unsigned before = scores_->Code(AgentX, AgentY);
   unsigned flipped = 0;  // trait i is bit DimSize - i of a strategy code
+  // Without branches: a flip is a coin toss that no predictor can learn.
   for (int i = 1; i <= dimSize; ++i) {
-    if (model_.Random.Real() < PMutation) {
-      agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
-      flipped |= 1u << (dimSize - i);
-    }
+    const unsigned flip = model_.Random.Real() < PMutation ? 1u : 0u;
+    agent.Strategy[i] = static_cast<std::uint8_t>(agent.Strategy[i] ^ flip);
+    flipped |= flip << (dimSize - i);
   }
   const unsigned after = before ^ flipped;
   // S1 of no flips is S0 to the last bit: no gain.

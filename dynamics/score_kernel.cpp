@@ -109,6 +109,7 @@ bool ScoreKernel::Gains(int X, int Y, unsigned before, unsigned flipped) {
 }
 
 bool ScoreKernel::ExactGain(int X, int Y, unsigned before, unsigned flipped) const {
+  if (terms_.nb && std::has_single_bit(static_cast<unsigned>(dimSize_))) return NeighbourGain(X, Y, before, flipped);
   double S0 = 0.0;
   double S1 = 0.0;
   ScoreBoth(X, Y, before, before ^ flipped, dimSize_ - kBitCounts[flipped], S0, S1);
@@ -177,6 +178,20 @@ double ScoreKernel::NeighbourScore(int X, int Y, const Candidate& candidate) con
     total = AddExtended(total, terms_.cell[1][static_cast<std::size_t>(m)]);
   }
   return total;
+}
+
+// "nb" with DimSize a power of two: both scores are their match counts over
+// DimSize, exactly, so S1 > S0 exactly when the four cells match `after` in
+// more traits than `before`, that is, differ from it in fewer.
+bool ScoreKernel::NeighbourGain(int X, int Y, unsigned before, unsigned flipped) const {
+  const std::uint16_t* centre = Centre(X, Y);
+  const unsigned after = before ^ flipped;
+  const std::ptrdiff_t row = padded_;
+  const std::uint16_t neighbours[4] = {centre[-row], centre[-1], centre[1], centre[row]};
+  int differences = 0;  // after's less before's
+  for (const unsigned neighbour : neighbours)
+    differences += kBitCounts[after ^ neighbour] - kBitCounts[before ^ neighbour];
+  return differences < 0;
 }
 
 // "nb", and " 0", with DimSize a power of two add multiples of 1/DimSize far

@@ -98,6 +98,7 @@ class ScoreKernel {
   double WalkedScore(int X, int Y, const Candidate& candidate) const;
   double IntegerScore(int X, int Y, const Candidate& candidate) const;
   double NeighbourScore(int X, int Y, const Candidate& candidate) const;
+  bool NeighbourGain(int X, int Y, unsigned before, unsigned flipped) const;
   void BuildFirstRing();
   void BuildFields();
   double AfterFirstRing(const std::uint16_t* centre, const Candidate& candidate) const;

@@ -3,6 +3,7 @@
 // Fixed for good, so that a seed reproduces a run in every version. Every
 // operation consumes exactly one 32-bit output.
 
+#include <array>
 #include <cstdint>
 
 namespace quillmere {
@@ -19,10 +20,8 @@ class Pcg32 {
 
   std::uint32_t Next() {
     const std::uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + inc_;
-    const auto x = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
-    const auto rot = static_cast<std::uint32_t>(old >> 59);
-    return (x >> rot) | (x << ((32u - rot) & 31u));
+    state_ = old * kMultiplier + inc_;
+    return Output(old);
   }
 
   // The whole state, to put a generator back exactly where it was.
@@ -41,11 +40,54 @@ class Pcg32 {
   double Real() { return static_cast<double>(Next()) * (1.0 / 4294967296.0); }
 
   // Uniform in 0..n-1.
-  std::uint32_t Integer(std::uint32_t n) {
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(Next()) * n) >> 32);
+  std::uint32_t Integer(std::uint32_t n) { return ScaledTo(Next(), n); }
+
+  // The next kCount values of Integer(n), in order. Each value's state is
+  // formed from the first (s_k = M^k s_0 + (M^(k-1) + ... + 1) inc), so the
+  // draws do not wait for one another as successive calls would.
+  template <int kCount>
+  std::array<std::uint32_t, kCount> Integers(std::uint32_t n) {
+    constexpr Leaps<kCount + 1> kLeaps = LeapsOf<kCount + 1>();
+    const std::uint64_t first = state_;
+    std::array<std::uint32_t, kCount> values{};
+#pragma GCC unroll 16
+    for (std::size_t k = 0; k < kCount; ++k) {
+      values[k] = ScaledTo(Output(first * kLeaps.multiplier[k] + inc_ * kLeaps.increment[k]), n);
+    }
+    state_ = first * kLeaps.multiplier[kCount] + inc_ * kLeaps.increment[kCount];
+    return values;
   }
 
  private:
+  static constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
+
+  // M^k and 1 + M + ... + M^(k-1) for k = 0..kCount-1 (mod 2^64).
+  template <int kCount>
+  struct Leaps {
+    std::array<std::uint64_t, kCount> multiplier;
+    std::array<std::uint64_t, kCount> increment;
+  };
+  template <int kCount>
+  static constexpr Leaps<kCount> LeapsOf() {
+    Leaps<kCount> leaps{};
+    leaps.multiplier[0] = 1;
+    leaps.increment[0] = 0;
+    for (std::size_t k = 1; k < kCount; ++k) {
+      leaps.multiplier[k] = leaps.multiplier[k - 1] * kMultiplier;
+      leaps.increment[k] = leaps.increment[k - 1] * kMultiplier + 1;
+    }
+    return leaps;
+  }
+
+  static std::uint32_t Output(std::uint64_t old) {
+    const auto x = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
+    const auto rot = static_cast<std::uint32_t>(old >> 59);
+    return (x >> rot) | (x << ((32u - rot) & 31u));
+  }
+  static std::uint32_t ScaledTo(std::uint32_t value, std::uint32_t n) {
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(value) * n) >> 32);
+  }
+
   std::uint64_t state_ = 0;
   std::uint64_t inc_ = (54u << 1) | 1u;
 };

@@ -43,5 +43,32 @@ TEST(Pcg32, IntegerScalesOneOutputIntoRange) {
   }
 }
 
+// A block of draws is the same values as that many calls, and leaves the
+// generator where they would: on any stream, not only the seeded one.
+template <int kCount>
+void ExpectBlocksMatchCalls(const Pcg32::State& start) {
+  Pcg32 blocks;
+  Pcg32 calls;
+  blocks.Restore(start);
+  calls.Restore(start);
+  for (std::uint32_t n : {1u, 7u, 2500u, 1000000u, 4294967295u}) {
+    for (int block = 0; block < 100; ++block) {
+      for (const std::uint32_t value : blocks.Integers<kCount>(n)) EXPECT_EQ(value, calls.Integer(n)) << "n " << n;
+      EXPECT_EQ(blocks.Save(), calls.Save());
+    }
+  }
+}
+
+TEST(Pcg32, IntegersInABlockAreTheSuccessiveIntegers) {
+  Pcg32 seeded;
+  seeded.Seed(2024);
+  for (const Pcg32::State& start : {seeded.Save(), Pcg32::State{0, 1}, Pcg32::State{~0ull, 0xdeadbeefcafef00dull}}) {
+    ExpectBlocksMatchCalls<1>(start);
+    ExpectBlocksMatchCalls<2>(start);
+    ExpectBlocksMatchCalls<4>(start);
+    ExpectBlocksMatchCalls<5>(start);
+  }
+}
+
 }  // namespace
 }  // namespace quillmere
