@@ -162,7 +162,6 @@ void Run::PrefetchAgent(std::int32_t agentNo) const {
   int X = 0;
   int Y = 0;
   AgentPosition(agentNo, X, Y, side_);
-  __builtin_prefetch(&model_.World(X, Y));
   scores_->Prefetch(X, Y);
 }
 
@@ -175,31 +174,30 @@ void Run::LocateAgent() {
   AgentY = Y;
 }
 
+// The trial works on the strategy codes and the sums; the agent itself is
+// read and written only when its change is kept (or its score is), so that
+// on a large torus a rejected trial does not wait for it.
 void Run::TryMutation() {
-  TAgent& agent = model_.World(AgentX, AgentY);
   const int dimSize = model_.DimSize;
-  const TStrategy reference = agent.Strategy;
   scores_->Use(settings_.Distance());
   const unsigned before = scores_->Code(AgentX, AgentY);
   unsigned flipped = 0;  // trait i is bit DimSize - i of a strategy code
   // Without branches: a flip is a coin toss that no predictor can learn.
-  for (int i = 1; i <= dimSize; ++i) {
-    const unsigned flip = model_.Random.Real() < PMutation ? 1u : 0u;
-    agent.Strategy[i] = static_cast<std::uint8_t>(agent.Strategy[i] ^ flip);
-    flipped |= flip << (dimSize - i);
-  }
+  for (int i = 1; i <= dimSize; ++i) flipped |= (model_.Random.Real() < PMutation ? 1u : 0u) << (dimSize - i);
   const unsigned after = before ^ flipped;
   // S1 of no flips is S0 to the last bit: no gain.
   const bool gains = flipped != 0 && scores_->Gains(AgentX, AgentY, before, flipped);
   if (keepScores_) {
-    agent.Score = gains ? scores_->Score(AgentX, AgentY, after, dimSize - std::popcount(flipped))
-                        : scores_->Score(AgentX, AgentY, before, dimSize);
+    model_.World(AgentX, AgentY).Score = gains ? scores_->Score(AgentX, AgentY, after, dimSize - std::popcount(flipped))
+                                               : scores_->Score(AgentX, AgentY, before, dimSize);
   }
   if (gains) {
     ++Improved;
     scores_->Change(AgentX, AgentY, after);
-  } else {
-    for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
+    TStrategy& strategy = model_.World(AgentX, AgentY).Strategy;
+    for (int i = 1; i <= dimSize; ++i) {
+      if (((flipped >> (dimSize - i)) & 1u) != 0) strategy[i] = strategy[i] == 0 ? 1 : 0;
+    }
   }
 }
 
