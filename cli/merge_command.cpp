@@ -103,14 +103,12 @@ Sorted WriteMerged(const fs::path& dir, const PlanRecord& whole, const std::vect
                    std::uint64_t& written, std::string& complaint) {
   const std::string plan = Merging(dir, kPlanFileName);
   TablePaths merging{Merging(dir, kRunsFileName), Merging(dir, kRoundsFileName), {}};
-  TablePaths named{(dir / kRunsFileName).string(), (dir / kRoundsFileName).string(), {}};
-  for (const TableKind kind : MeasureTablesOf(whole)) {
-    merging.measures.push_back(Merging(dir, FileNameOf(kind)));
-    named.measures.push_back((dir / FileNameOf(kind)).string());
+  for (const TableKind kind : MeasureTablesOf(whole)) merging.measures.push_back(Merging(dir, FileNameOf(kind)));
+  // The tables in writing order, then the plan.
+  std::vector<std::pair<std::string, std::string>> renames;
+  for (const TableKind kind : TablesInWritingOrder(whole)) {
+    renames.emplace_back(Merging(dir, FileNameOf(kind)), (dir / FileNameOf(kind)).string());
   }
-  std::vector<std::pair<std::string, std::string>> renames{{merging.rounds, named.rounds}};
-  for (std::size_t m = 0; m < named.measures.size(); ++m) renames.emplace_back(merging.measures[m], named.measures[m]);
-  renames.emplace_back(merging.runs, named.runs);
   renames.emplace_back(plan, (dir / kPlanFileName).string());
   if (!WriteWholeFile(plan, PlanText(whole), true, complaint)) return Sorted::kFailed;
   const Sorted sorted = WriteSortedTables(folders, merging, written, complaint);

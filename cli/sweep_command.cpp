@@ -128,10 +128,7 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
   const fs::path dir(options.outDir);
   const SweepPlan plan = setup.record.Plan();
   TodoRuns todo(setup.record.shard, plan.RunCount(), setup.tables.runs);
-  // In the order a run's rows are appended.
-  std::vector<TableKind> kinds{TableKind::kRounds};
-  for (const TableKind kind : MeasureTablesOf(setup.record)) kinds.push_back(kind);
-  kinds.push_back(TableKind::kRuns);
+  const std::vector<TableKind> kinds = TablesInWritingOrder(setup.record);
   std::vector<AppendFile> files(kinds.size());
   std::string complaint;
   if (!todo.Open(complaint)) return WriteFailure(complaint);

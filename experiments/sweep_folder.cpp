@@ -45,6 +45,13 @@ std::vector<TableKind> MeasureTablesOf(const PlanRecord& record) {
   return kinds;
 }
 
+std::vector<TableKind> TablesInWritingOrder(const PlanRecord& record) {
+  std::vector<TableKind> kinds{TableKind::kRounds};
+  for (const TableKind kind : MeasureTablesOf(record)) kinds.push_back(kind);
+  kinds.push_back(TableKind::kRuns);
+  return kinds;
+}
+
 bool HoldsSweep(const fs::path& dir) {
   return Exists(dir / kPlanFileName) || Exists(dir / kRunsFileName) || Exists(dir / kRoundsFileName) ||
          HoldsStoppedMerge(dir);
@@ -78,14 +85,11 @@ bool WritePlanFile(const fs::path& dir, const PlanRecord& record, std::string& c
 
 bool StartSweepFolder(const fs::path& dir, const PlanRecord& record, std::string& complaint) {
   const int largest = record.Plan().LargestDimSize();
-  if (!WritePlanFile(dir, record, complaint) ||
-      !StartTable(dir / kRoundsFileName, TableKind::kRounds, largest, complaint)) {
-    return false;
-  }
-  for (const TableKind kind : MeasureTablesOf(record)) {
+  if (!WritePlanFile(dir, record, complaint)) return false;
+  for (const TableKind kind : TablesInWritingOrder(record)) {
     if (!StartTable(dir / FileNameOf(kind), kind, largest, complaint)) return false;
   }
-  return StartTable(dir / kRunsFileName, TableKind::kRuns, largest, complaint);
+  return true;
 }
 
 bool ScanSweepFolder(const fs::path& dir, const std::string& name, const PlanRecord& record, FolderTables& tables,
