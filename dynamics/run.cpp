@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "dynamics/fetch_ahead.h"
 #include "model/initial_population.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
@@ -145,7 +146,7 @@ void Run::ShuffleOrder() {
     const auto at = static_cast<std::size_t>(2 * (pass % kAhead));
     for (std::size_t k = 0; k < places.size(); ++k) {
       drawn[at + k] = places[k];
-      __builtin_prefetch(&order[places[k]], 1);
+      FetchAhead<1>(&order[places[k]]);
     }
   };
   for (std::int64_t pass = 0; pass < kAhead; pass += 2) drawTwo(pass);

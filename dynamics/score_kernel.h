@@ -15,6 +15,7 @@
 
 #include "dynamics/binade_table.h"
 #include "dynamics/decision_bound.h"
+#include "dynamics/fetch_ahead.h"
 #include "dynamics/ring_table.h"
 #include "dynamics/trait_fields.h"
 #include "model/model_state.h"
@@ -68,7 +69,7 @@ class ScoreKernel {
   // Asks for what a trial of the agent at (X, Y) reads to be brought into
   // the caches, so that on a large torus the wait overlaps earlier trials.
   void Prefetch(int X, int Y) const {
-    __builtin_prefetch(Centre(X, Y));
+    FetchAhead(Centre(X, Y));
     if (fields_.Built()) fields_.Prefetch(dimSize_, (Y - 1) * side_ + (X - 1));
   }
 

@@ -104,7 +104,7 @@ void TraitFields::Add(int bit, int position, bool one) {
     for (int dy = -radius_; dy <= radius_; ++dy) {
       const std::int64_t* row = plane + static_cast<std::size_t>((Y + dy + side_) % side_) * side_;
       const int half = radius_ - std::abs(dy);
-      for (int dx = -half; dx <= half; dx += step) __builtin_prefetch(row + (X + dx + side_) % side_, 1);
+      for (int dx = -half; dx <= half; dx += step) FetchAhead<1>(row + (X + dx + side_) % side_);
     }
   }
   for (int dy = -radius_; dy <= radius_; ++dy) {

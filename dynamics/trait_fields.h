@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "dynamics/fetch_ahead.h"
+
 namespace quillmere {
 
 class TraitFields {
@@ -34,7 +36,7 @@ class TraitFields {
   // Asks for the sums of the agent at `position` to be brought into the caches.
   void Prefetch(int dimSize, int position) const {
     for (int bit = 0; bit < dimSize; ++bit) {
-      __builtin_prefetch(planes_.data() + static_cast<std::size_t>(bit) * cells_ + static_cast<std::size_t>(position));
+      FetchAhead(planes_.data() + static_cast<std::size_t>(bit) * cells_ + static_cast<std::size_t>(position));
     }
   }
 
