@@ -1,7 +1,7 @@
 #pragma once
 // The one pseudo-random generator of the simulation: PCG32 (XSH-RR 64/32).
 // Fixed for good, so that a seed reproduces a run in every version. Every
-// operation consumes exactly one 32-bit output.
+// draw consumes exactly one 32-bit output (a block of K draws, K outputs).
 
 #include <array>
 #include <cstdint>
