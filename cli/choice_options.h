@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "experiments/setting_spellings.h"
+#include "experiments/settings/setting_spellings.h"
 #include "model/settings.h"
 
 namespace CLI {

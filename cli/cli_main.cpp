@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "experiments/build_info.h"
-#include "experiments/checked_stream.h"
+#include "experiments/files/checked_stream.h"
 
 namespace quillmere::cli {
 

@@ -1,6 +1,6 @@
 #include "cli/exit_codes.h"
 
-#include "experiments/escaped_text.h"
+#include "experiments/files/escaped_text.h"
 
 namespace quillmere::cli {
 

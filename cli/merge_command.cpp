@@ -10,10 +10,10 @@
 
 #include "cli/choice_options.h"
 #include "cli/exit_codes.h"
-#include "experiments/file_output.h"
-#include "experiments/folder_lock.h"
-#include "experiments/sorted_tables.h"
-#include "experiments/sweep_folder.h"
+#include "experiments/files/file_output.h"
+#include "experiments/sweep/folder_lock.h"
+#include "experiments/sweep/sweep_folder.h"
+#include "experiments/tables/sorted_tables.h"
 
 namespace quillmere::cli {
 

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/choice_options.h"
-#include "experiments/run_movie.h"
+#include "experiments/outputs/run_movie.h"
 #include "model/world.h"
 
 namespace quillmere::cli {

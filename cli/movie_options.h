@@ -4,7 +4,7 @@
 #include <string>
 
 #include "experiments/failure.h"
-#include "experiments/picture_module.h"
+#include "experiments/outputs/picture_module.h"
 
 namespace CLI {
 class App;

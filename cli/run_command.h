@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/movie_options.h"
-#include "experiments/run_images.h"
+#include "experiments/outputs/run_images.h"
 #include "model/settings.h"
 
 namespace CLI {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "experiments/plan_file.h"
+#include "experiments/settings/plan_file.h"
 
 namespace quillmere::cli {
 

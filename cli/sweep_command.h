@@ -1,7 +1,7 @@
 #pragma once
 // `quillmere-cli sweep`: every combination of listed settings (or the points
 // of a design) times the replicates, run in parallel, streamed as tables into an output folder that
-// survives interruption (see experiments/sweep_plan.h, table_schema.h, sweep_folder.h).
+// survives interruption (see experiments/settings/sweep_plan.h, table_schema.h, sweep_folder.h).
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,7 @@
 
 #include "cli/choice_options.h"
 #include "cli/movie_options.h"
-#include "experiments/sweep_plan.h"
+#include "experiments/settings/sweep_plan.h"
 
 namespace CLI {
 class App;

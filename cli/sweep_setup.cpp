@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "experiments/build_info.h"
-#include "experiments/points_file.h"
-#include "experiments/sorted_tables.h"
-#include "experiments/sweep_folder.h"
+#include "experiments/settings/points_file.h"
+#include "experiments/sweep/sweep_folder.h"
+#include "experiments/tables/sorted_tables.h"
 
 namespace quillmere::cli {
 

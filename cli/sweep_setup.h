@@ -9,10 +9,10 @@
 #include <ostream>
 
 #include "cli/sweep_command.h"
-#include "experiments/folder_lock.h"
-#include "experiments/kept_runs.h"
-#include "experiments/plan_file.h"
-#include "experiments/world_file.h"
+#include "experiments/files/world_file.h"
+#include "experiments/settings/plan_file.h"
+#include "experiments/sweep/folder_lock.h"
+#include "experiments/tables/kept_runs.h"
 
 namespace quillmere::cli {
 

@@ -8,7 +8,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-#include "experiments/file_output.h"
+#include "experiments/files/file_output.h"
 
 namespace quillmere::pictures {
 namespace {

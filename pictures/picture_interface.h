@@ -1,8 +1,8 @@
 #pragma once
 // The interface this module implements, as the experiments library that
-// loads it declares it (experiments/picture_module.h), under this folder's names.
+// loads it declares it (experiments/outputs/picture_module.h), under this folder's names.
 
-#include "experiments/picture_module.h"
+#include "experiments/outputs/picture_module.h"
 
 namespace quillmere::pictures {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "experiments/table_schema.h"
+#include "experiments/tables/table_schema.h"
 #include "model/initial_population.h"
 #include "python/bindings.h"
 #include "python/table_columns.h"

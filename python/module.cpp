@@ -6,7 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include "experiments/build_info.h"
-#include "experiments/picture_module.h"
+#include "experiments/outputs/picture_module.h"
 #include "python/bindings.h"
 
 PYBIND11_MODULE(_quillmere, module) {

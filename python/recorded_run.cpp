@@ -1,8 +1,8 @@
 #include "python/recorded_run.h"
 
-#include "experiments/round_recorder.h"
-#include "experiments/run_assembly.h"
-#include "experiments/run_checkpoints.h"
+#include "experiments/outputs/run_assembly.h"
+#include "experiments/outputs/run_checkpoints.h"
+#include "experiments/tables/round_recorder.h"
 #include "python/world_array.h"
 
 namespace quillmere::python {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "experiments/picture_module.h"
-#include "experiments/run_assembly.h"
-#include "experiments/run_rows.h"
-#include "experiments/sweep_plan.h"
+#include "experiments/outputs/picture_module.h"
+#include "experiments/outputs/run_assembly.h"
+#include "experiments/settings/sweep_plan.h"
+#include "experiments/tables/run_rows.h"
 
 namespace quillmere::python {
 

@@ -13,7 +13,7 @@
 
 #include <pybind11/stl.h>
 
-#include "experiments/picture_module.h"
+#include "experiments/outputs/picture_module.h"
 #include "model/checkpoint_file.h"
 #include "python/bindings.h"
 #include "python/interruptible.h"

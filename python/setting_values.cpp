@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "experiments/points_file.h"
+#include "experiments/settings/points_file.h"
 
 namespace quillmere::python {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <pybind11/pybind11.h>
 
-#include "experiments/setting_spellings.h"
-#include "experiments/sweep_plan.h"
+#include "experiments/settings/setting_spellings.h"
+#include "experiments/settings/sweep_plan.h"
 
 namespace quillmere::python {
 

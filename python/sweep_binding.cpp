@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "experiments/ordered_pool.h"
+#include "experiments/sweep/ordered_pool.h"
 #include "python/bindings.h"
 #include "python/interruptible.h"
 #include "python/recorded_run.h"

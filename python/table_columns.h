@@ -1,6 +1,6 @@
 #pragma once
 // The runner's tables as columns: for each column of a table (see
-// experiments/table_schema.h), under its name and in its order, a NumPy array
+// experiments/tables/table_schema.h), under its name and in its order, a NumPy array
 // of the numbers the runner writes, as pandas reads its files. The column's
 // kind gives the array's type: whole numbers int64 (the seed uint64), the
 // rest float64 (`improved` NaN for round 0, which the runner leaves empty;
@@ -14,7 +14,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "experiments/table_schema.h"
+#include "experiments/tables/table_schema.h"
 
 namespace quillmere::python {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cli/cli_main.h"
-#include "experiments/movie_format.h"
+#include "experiments/outputs/movie_format.h"
 
 namespace quillmere::bench {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "experiments/movie_format.h"
+#include "experiments/outputs/movie_format.h"
 #include "pictures/movie_layout.h"
 
 namespace quillmere::cli {

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "cli/cli_main.h"
-#include "experiments/run_images.h"
-#include "experiments/run_movie.h"
+#include "experiments/outputs/run_images.h"
+#include "experiments/outputs/run_movie.h"
 #include "tests/support/cli_invocation.h"
 
 namespace quillmere::cli {

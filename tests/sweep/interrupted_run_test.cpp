@@ -7,7 +7,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "experiments/sweep_run.h"
+#include "experiments/sweep/sweep_run.h"
 #include "stats/run_log.h"
 #include "sweep_fixtures.h"
 #include "tests/support/child_process.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "experiments/ordered_pool.h"
+#include "experiments/sweep/ordered_pool.h"
 
 namespace quillmere::cli {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "experiments/plan_file.h"
+#include "experiments/settings/plan_file.h"
 
 namespace quillmere::cli {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "experiments/plan_file.h"
-#include "experiments/points_file.h"
+#include "experiments/settings/plan_file.h"
+#include "experiments/settings/points_file.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "experiments/progress.h"
+#include "experiments/outputs/progress.h"
 
 namespace quillmere::cli {
 

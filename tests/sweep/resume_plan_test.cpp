@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "experiments/run_images.h"
-#include "experiments/run_movie.h"
+#include "experiments/outputs/run_images.h"
+#include "experiments/outputs/run_movie.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "experiments/sweep_run.h"
+#include "experiments/sweep/sweep_run.h"
 #include "sweep_fixtures.h"
 #include "tests/support/child_process.h"
 

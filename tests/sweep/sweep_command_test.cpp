@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/merge_command.h"
-#include "experiments/run_images.h"
+#include "experiments/outputs/run_images.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "experiments/sweep_plan.h"
+#include "experiments/settings/sweep_plan.h"
 
 namespace quillmere::cli {
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "experiments/run_images.h"
+#include "experiments/outputs/run_images.h"
 #include "sweep_fixtures.h"
 #include "tests/support/child_process.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/cli_main.h"
-#include "experiments/sweep_plan.h"
+#include "experiments/settings/sweep_plan.h"
 #include "tests/sweep/fuzz/sound_lists.h"
 
 namespace {

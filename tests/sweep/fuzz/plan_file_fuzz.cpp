@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "experiments/sweep_folder.h"
+#include "experiments/sweep/sweep_folder.h"
 #include "tests/sweep/fuzz/scratch_folder.h"
 #include "tests/sweep/fuzz/sound_lists.h"
 

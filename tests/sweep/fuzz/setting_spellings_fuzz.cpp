@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "experiments/setting_spellings.h"
+#include "experiments/settings/setting_spellings.h"
 #include "tests/sweep/fuzz/sound_lists.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "experiments/setting_spellings.h"
-#include "experiments/settings_lists.h"
+#include "experiments/settings/setting_spellings.h"
+#include "experiments/settings/settings_lists.h"
 
 namespace quillmere::fuzz {
 

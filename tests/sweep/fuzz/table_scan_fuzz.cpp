@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "experiments/kept_runs.h"
-#include "experiments/sorted_tables.h"
-#include "experiments/sweep_folder.h"
+#include "experiments/sweep/sweep_folder.h"
+#include "experiments/tables/kept_runs.h"
+#include "experiments/tables/sorted_tables.h"
 #include "tests/sweep/fuzz/scratch_folder.h"
 
 namespace {

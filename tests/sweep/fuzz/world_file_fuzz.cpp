@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "experiments/world_file.h"
+#include "experiments/files/world_file.h"
 #include "model/initial_population.h"
 #include "model/world_text.h"
 #include "tests/sweep/fuzz/scratch_folder.h"

@@ -1,0 +1,47 @@
+#pragma once
+// A run's checkpoint file (`run --checkpoint`): the exact state of the run
+// at its last whole round, written when the run ends however it ends (an
+// interrupted run's is that of the round before the interruption) and, with
+// `every`, after every `every`-th round as well. Each write replaces the
+// file whole (see model/checkpoint_file.h), so a kill while writing leaves the
+// earlier checkpoint.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "experiments/outputs/run_assembly.h"
+#include "model/run_checkpoint.h"
+
+namespace quillmere::experiments {
+
+struct CheckpointSchedule {
+  int every = 0;  // also after every `every`-th round; 0: only when the run ends
+  // Whether a run that ends by a stop rule keeps its last checkpoint; a
+  // sweep removes it instead, its tables holding the finished run.
+  bool keepFinished = true;
+  // Writes what must go with each checkpoint, before it: a failure's one-line reason.
+  std::function<std::optional<std::string>()> companion;
+};
+
+class CheckpointOutput final : public RunOutput {
+ public:
+  // `start`: the checkpoint a continued run began from, written should no
+  // round follow it.
+  CheckpointOutput(std::string path, CheckpointSchedule schedule, std::optional<RunCheckpoint> start);
+
+  void RoundSettled(const SettledRound& settled) override;
+  void Finish(const RunResult& result, std::vector<Failure>& failures) override;
+
+ private:
+  bool Write(const RunCheckpoint& checkpoint);
+
+  std::string path_;
+  CheckpointSchedule schedule_;
+  std::optional<RunCheckpoint> latest_;
+  bool latestWritten_ = false;
+  std::string failure_;  // the first
+};
+
+}  // namespace quillmere::experiments

@@ -1,0 +1,143 @@
+#include "experiments/tables/table_scan.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "experiments/files/line_reader.h"
+#include "experiments/tables/table_schema.h"
+
+namespace quillmere::experiments {
+namespace {
+
+std::string NotARow(const TableScan& scan, std::uint64_t number, const std::string& why) {
+  return scan.path + " line " + std::to_string(number) + " is not a row of " + why;
+}
+
+// A file shorter than the header: true when it is a start of it, cut while it was written.
+bool IsCutHeader(const TableScan& scan) {
+  std::ifstream in(scan.path, std::ios::binary);
+  std::string start(static_cast<std::size_t>(scan.size), '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  return in && HeaderOf(scan.kind, scan.largestDimSize).compare(0, start.size(), start) == 0;
+}
+
+// The run index of a complete row, checked; false with a complaint.
+bool CheckRow(const PlanRows& plan, const TableScan& scan, std::string_view line, std::uint64_t number,
+              std::uint64_t& index, std::string& complaint) {
+  bool readable = false;
+  std::string why;
+  if (scan.kind == TableKind::kRuns) {
+    RunsRowKey key;
+    readable = ReadRunsRow(line, scan.largestDimSize, key);
+    if (readable) why = plan.CheckRunsRow(line, key);
+    index = key.index;
+  } else {
+    RoundsRowKey key;
+    readable = ReadRunRoundRow(scan.kind, line, scan.largestDimSize, key);
+    if (readable) why = plan.CheckRun(key.index);
+    index = key.index;
+  }
+  if (!readable) complaint = NotARow(scan, number, "this table");
+  if (!why.empty()) complaint = NotARow(scan, number, "this sweep: " + why);
+  return readable && why.empty();
+}
+
+bool ScanRows(LineReader& reader, const PlanRows& plan, TableScan& scan, std::string& complaint) {
+  std::uint64_t previous = 0;
+  for (;;) {
+    std::string_view line;
+    switch (reader.Next(line)) {
+      case LineReader::Status::kEnd:
+        if (!scan.stretches.empty()) scan.stretches.back().end = scan.rowsEnd;
+        return true;
+      case LineReader::Status::kFailed: complaint = reader.Failure(); return false;
+      case LineReader::Status::kTooLong: complaint = NotARow(scan, reader.LineNumber() + 1, "this table"); return false;
+      case LineReader::Status::kLine: break;
+    }
+    std::uint64_t index = 0;
+    if (!CheckRow(plan, scan, line, reader.LineNumber(), index, complaint)) return false;
+    // A runs row per run, several rows in the others: a stretch ends where the order falls back.
+    const bool fallsBack = scan.kind == TableKind::kRuns ? index <= previous : index < previous;
+    if (scan.stretches.empty() || fallsBack) {
+      if (!scan.stretches.empty()) scan.stretches.back().end = reader.LineOffset();
+      scan.stretches.push_back(Stretch{reader.LineOffset(), reader.LineNumber(), 0});
+    }
+    previous = index;
+    scan.rowsEnd = reader.NextOffset();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The headers of the tables of earlier versions: before the trait columns of
+// the rounds tables, before the size and radius columns too, and before the
+// region columns as well.
+bool IsEarlierHeader(std::string_view line, TableKind kind, int largestDimSize) {
+  if (kind != TableKind::kRuns && kind != TableKind::kRounds) return false;
+  std::vector<std::string_view> missing;
+  std::vector<std::string> traits;
+  for (int k = 1; k <= std::max(largestDimSize, kWindowDimSize); ++k) traits.push_back("trait" + std::to_string(k));
+  if (kind == TableKind::kRounds) missing.assign(traits.begin(), traits.end());
+  const auto earlier = [&] {
+    return kind == TableKind::kRuns ? HeaderLine(RunsTable(largestDimSize), missing)
+                                    : HeaderLine(SweepRoundsTable(largestDimSize), missing);
+  };
+  if (kind == TableKind::kRounds && line == earlier()) return true;
+  missing.insert(missing.end(), {"size", "radius"});
+  if (line == earlier()) return true;
+  missing.insert(missing.end(), kRegionColumnNames.begin(), kRegionColumnNames.end());
+  return line == earlier();
+}
+
+}  // namespace
+
+std::string HeaderOf(TableKind kind, int largestDimSize) {
+  switch (kind) {
+    case TableKind::kRuns: return HeaderLine(RunsTable(largestDimSize));
+    case TableKind::kRounds: return HeaderLine(SweepRoundsTable(largestDimSize));
+    case TableKind::kRegionSizes: return HeaderLine(SweepRegionSizesTable());
+    case TableKind::kCorrelation: return HeaderLine(SweepCorrelationTable());
+  }
+  return {};
+}
+
+bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, TableScan& scan, std::string& complaint) {
+  scan = TableScan{};
+  scan.kind = kind;
+  scan.path = path;
+  scan.largestDimSize = plan.LargestDimSize();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  scan.exists = true;
+  LineReader reader;
+  if (!reader.Open(path)) {
+    complaint = reader.Failure();
+    return false;
+  }
+  scan.size = reader.Size();
+  const std::string header = HeaderOf(kind, scan.largestDimSize);
+  if (scan.size < header.size() && IsCutHeader(scan)) return true;
+  // Anything else shorter than the header is refused below, as an earlier
+  // version's header alone (shorter than today's) is refused for what it is.
+  std::string_view line;
+  const LineReader::Status status = reader.Next(line);
+  if (status == LineReader::Status::kFailed) {
+    complaint = reader.Failure();
+    return false;
+  }
+  if (status != LineReader::Status::kLine || line != header) {
+    complaint = IsEarlierHeader(line, kind, scan.largestDimSize)
+                    ? path + " was written by an earlier version, whose tables lack columns this one writes " +
+                          "(trait shares, region statistics, size and radius); finish that sweep with the version " +
+                          "that began it, or start a new folder"
+                    : path + " does not start with the header of this table";
+    return false;
+  }
+  scan.headerWhole = true;
+  scan.headerEnd = scan.rowsEnd = reader.NextOffset();
+  return ScanRows(reader, plan, scan, complaint);
+}
+
+}  // namespace quillmere::experiments
