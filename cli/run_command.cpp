@@ -17,6 +17,7 @@
 #include "experiments/outputs/run_movie.h"
 #include "experiments/outputs/run_outputs.h"
 #include "experiments/outputs/run_progress.h"
+#include "experiments/settings/entropy_seed.h"
 #include "model/checkpoint_file.h"
 
 namespace quillmere::cli {
@@ -50,7 +51,8 @@ Status ReadFrom(const RunOptions& options, CheckpointContents& from, Settings& s
 void AddRunCommand(CLI::App& app, RunOptions& options) {
   CLI::App* run = app.add_subcommand("run", "One run; prints its log");
   AddSettingsOptions(*run, options.settings);
-  run->add_option("--seed", options.seed, "Generator seed, 0 to 2^64-1 (default: time of day in ms)")
+  run->add_option("--seed", options.seed,
+                  "Generator seed, 0 to 2^64-1 (default: 64 bits of the system's entropy, printed)")
       ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
   run->add_option("--dump-world", options.dumpWorldPath,
                   "Write the final population to FILE ('-': stdout, the log then to stderr)")
@@ -167,7 +169,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   } else if (options.seed) {
     seed = *options.seed;
   } else {
-    seed = TimeOfDayClock().Read();
+    seed = EntropySeed();
     err << "seed: " << seed << '\n';
   }
   AssembledRun run(resolved, seed);

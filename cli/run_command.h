@@ -22,7 +22,7 @@ namespace quillmere::cli {
 
 struct RunOptions {
   Settings settings;
-  std::optional<std::uint64_t> seed;                   // absent: the time of day in milliseconds
+  std::optional<std::uint64_t> seed;                   // absent: drawn from the system's entropy
   std::string dumpWorldPath;                           // "-" for stdout
   experiments::ImagePaths images;                      // PNG files of the final map and chart
   std::string worldPath;                               // starting population; empty: random

@@ -16,6 +16,7 @@
 #include "experiments/files/file_output.h"
 #include "experiments/outputs/progress.h"
 #include "experiments/outputs/run_images.h"
+#include "experiments/settings/entropy_seed.h"
 #include "experiments/sweep/ordered_pool.h"
 #include "experiments/sweep/sweep_folder.h"
 #include "experiments/sweep/sweep_run.h"
@@ -267,7 +268,7 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
   if (options.seed) {
     request.plan.seed = *options.seed;
   } else {
-    request.plan.seed = TimeOfDayClock().Read();
+    request.plan.seed = EntropySeed();
     err << "seed: " << request.plan.seed << '\n';
   }
   request.worldPath = options.worldPath;
@@ -301,7 +302,7 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
   CLI::Option* seed =
       sweep
           ->add_option("--seed", options.seed,
-                       "Base seed, 0 to 2^64-1 (default: the resumed folder's, else the time of day in ms)")
+                       "Base seed, 0 to 2^64-1 (default: the resumed folder's, else drawn from the system's entropy)")
           ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
   sweep->add_option("--threads", options.threads, "Runs at a time (default: one per hardware thread)")
       ->check(WholeNumberValidator(1, kMaxThreads, "a whole number from 1 to 1024"));

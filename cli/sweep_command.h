@@ -23,7 +23,7 @@ namespace quillmere::cli {
 struct SweepOptions {
   experiments::SettingsLists lists;
   std::uint64_t replicates = 1;
-  std::optional<std::uint64_t> seed;  // absent: the folder's seed on resume, else the time of day
+  std::optional<std::uint64_t> seed;  // absent: the folder's seed on resume, else drawn from the system's entropy
   unsigned threads = 0;               // 0: one per hardware thread
   std::string outDir;
   bool resume = false;

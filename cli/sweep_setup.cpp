@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "experiments/build_info.h"
+#include "experiments/settings/entropy_seed.h"
 #include "experiments/settings/points_file.h"
 #include "experiments/sweep/sweep_folder.h"
 #include "experiments/tables/sorted_tables.h"
@@ -77,7 +78,7 @@ Status StartNew(const SweepOptions& options, SweepSetup& setup, std::ostream& er
   if (options.seed) {
     setup.record.seed = *options.seed;
   } else {
-    setup.record.seed = TimeOfDayClock().Read();
+    setup.record.seed = EntropySeed();
     err << "seed: " << setup.record.seed << '\n';
   }
   std::string complaint;

@@ -14,6 +14,7 @@
 #include <pybind11/stl.h>
 
 #include "experiments/outputs/picture_module.h"
+#include "experiments/settings/entropy_seed.h"
 #include "model/checkpoint_file.h"
 #include "python/bindings.h"
 #include "python/interruptible.h"
@@ -106,7 +107,7 @@ std::unique_ptr<TWorld> ReadRun(const py::dict& values, const py::object& seedVa
   SetDistance(planned.settings, lists.distances[0]);
   planned.settings.side = lists.sides[0];
   planned.settings.radius = lists.radii[0];
-  planned.seed = ReadSeed(seedValue).value_or(TimeOfDayClock().Read());
+  planned.seed = ReadSeed(seedValue).value_or(experiments::EntropySeed());
   return start;
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "experiments/settings/entropy_seed.h"
 #include "experiments/sweep/ordered_pool.h"
 #include "python/bindings.h"
 #include "python/interruptible.h"
@@ -68,7 +69,7 @@ experiments::SweepPlan ReadPlan(experiments::SettingsLists lists, std::shared_pt
   if (!points) CheckRadii(lists);  // a design's points are checked one by one
   experiments::SweepPlan plan(std::move(lists),
                               ReadWholeNumber("replicates", replicates, 1, experiments::kMaxReplicates),
-                              ReadSeed(seed).value_or(TimeOfDayClock().Read()), std::move(points));
+                              ReadSeed(seed).value_or(experiments::EntropySeed()), std::move(points));
   if (plan.RunCount() > experiments::kMaxRuns) throw py::value_error("the sweep has more than 2^40 runs");
   return plan;
 }
@@ -148,7 +149,7 @@ py::tuple Sweep(const py::dict& values, const py::object& replicates, const py::
 void BindSweep(py::module_& module) {
   module.def("sweep", &Sweep, "settings"_a, "replicates"_a, "seed"_a, "threads"_a, "world"_a, "on_run"_a,
              "shard"_a = py::none(), "points"_a = py::none(), "on_round"_a = py::none(), "stop_run"_a = py::none());
-  module.def("clock_seed", [] { return TimeOfDayClock().Read(); });
+  module.def("default_seed", [] { return experiments::EntropySeed(); });
 }
 
 }  // namespace quillmere::python

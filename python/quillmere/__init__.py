@@ -97,8 +97,8 @@ def run(rounds=None, pmutation=0.5, dimsize=2, initial_dist="0.4",
     """One run, equal to `quillmere-cli run` with the same settings and seed.
 
     rounds: the round limit (None: 50, or going on from a checkpoint its
-    own). seed: 0 to 2**64 - 1; None draws one from the time of day (the
-    result's seed says which). world: a population to start from instead of
+    own). seed: 0 to 2**64 - 1; None draws one from the system's entropy
+    (the result's seed says which). world: a population to start from instead of
     a random one. keep_worlds: keep every round's population (the result's
     worlds). checkpoint: write the run's exact state to this file when it
     ends (and after every `checkpoint_every`-th round); from_checkpoint: go
@@ -153,7 +153,7 @@ def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
     `quillmere-cli sweep` writes into runs.csv and rounds.csv for the same
     options and base seed: the same run numbering and the same seed for
     each run. seed: the base seed, 0 to 2**64 - 1; None draws one from the
-    time of day (runs.attrs["seed"] with pandas). threads: runs at a time,
+    system's entropy (runs.attrs["seed"] with pandas). threads: runs at a time,
     by default one per hardware thread; the runs go on without the
     interpreter lock. progress: a progress bar (with tqdm). world: every
     run's starting population. client: a Dask distributed Client; the runs

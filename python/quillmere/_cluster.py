@@ -47,7 +47,7 @@ def sweep_on(client, settings, replicates, seed, world, bar, chunks=None,
     from distributed import as_completed
 
     if seed is None:
-        seed = _quillmere.clock_seed()
+        seed = _quillmere.default_seed()
     # The settings checked here, as a local sweep checks them: a shard past
     # the last run runs nothing.
     _quillmere.sweep(settings, replicates, seed, 1, world,

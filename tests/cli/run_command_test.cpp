@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,6 +154,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"run", "--seed", "-1"}, "--seed: '-1' is not a seed from 0 to 2^64-1"},
         BadUsage{{"run", "--seed", "18446744073709551616"}, "--seed"}, BadUsage{{"run", "--dimsize"}, "--dimsize"},
         BadUsage{{"run", "--frobnicate"}, "--frobnicate"}, BadUsage{{}, "subcommand"}));
+
+// Runs started together (an array of cluster tasks, a loop of background
+// jobs) must not share a seed, as seeds of the clock's milliseconds did; the
+// milliseconds of a day stay below 2^27, a draw of 64 bits rarely does.
+TEST(RunCommand, SeedlessRunsStartedTogetherDrawDistinctSeedsOfSixtyFourBits) {
+  std::set<std::uint64_t> seeds;
+  bool beyondTheClock = false;
+  for (int run = 0; run < 8; ++run) {
+    const Invocation drawn = Invoke({"run", "--quiet", "--size", "5", "--rounds", "1"});
+    ASSERT_EQ(drawn.exitCode, kExitOk) << drawn.err;
+    ASSERT_EQ(drawn.err.rfind("seed: ", 0), 0u) << drawn.err;
+    const std::uint64_t seed = std::stoull(drawn.err.substr(6));
+    seeds.insert(seed);
+    beyondTheClock = beyondTheClock || seed >= (std::uint64_t{1} << 32);
+  }
+  EXPECT_EQ(seeds.size(), 8u);
+  EXPECT_TRUE(beyondTheClock);
+}
+
+// A seed of all 64 bits goes through the checkpoint and back.
+TEST(RunCommand, TheLargestSeedRoundTripsThroughACheckpoint) {
+  const std::string path = ::testing::TempDir() + "largest-seed.cp";
+  const std::vector<std::string> part{"run", "--seed", "18446744073709551615", "--size", "11"};
+  const Invocation first = Invoke(With(part, {"--rounds", "2", "--checkpoint", path}));
+  ASSERT_EQ(first.exitCode, kExitOk) << first.err;
+  const Invocation rest = Invoke({"run", "--from", path, "--rounds", "4"});
+  ASSERT_EQ(rest.exitCode, kExitOk) << rest.err;
+  const std::vector<std::string> all = Lines(Invoke(With(part, {"--rounds", "4"})).out);
+  const std::vector<std::string> second = Lines(rest.out);
+  ASSERT_GE(all.size(), second.size());
+  EXPECT_EQ(std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(second.size()), all.end()), second);
+  std::remove(path.c_str());
+}
 
 TEST(RunCommand, LargestSeedIsAccepted) {
   EXPECT_EQ(Invoke(With(kCheapRun, {"--seed", "18446744073709551615"})).exitCode, kExitOk);

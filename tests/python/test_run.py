@@ -44,6 +44,15 @@ def test_run_equals_the_runner(kwargs, options, cli, read_table):
     assert result.seed == kwargs["seed"]
 
 
+def test_seedless_runs_draw_distinct_seeds_of_sixty_four_bits():
+    # As runs started together would share a seed of the clock's milliseconds.
+    seeds = [quillmere.run(rounds=1, size=5).seed for _ in range(8)]
+    assert len(set(seeds)) == len(seeds)
+    assert max(seeds) >= 2**32
+    again = quillmere.run(rounds=1, size=5, seed=seeds[0])
+    assert again.seed == seeds[0]
+
+
 def test_a_world_array_gives_the_side():
     start = quillmere.run(rounds=3, size=17, seed=2).world
     assert start.shape == (17, 17)

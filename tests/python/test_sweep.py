@@ -68,6 +68,14 @@ def test_a_sweep_without_seed_keeps_the_one_it_drew():
     pandas.testing.assert_frame_equal(again_rounds, rounds)
 
 
+def test_seedless_sweeps_draw_distinct_base_seeds_of_sixty_four_bits():
+    # As runs started together would share a seed of the clock's milliseconds.
+    seeds = [quillmere.sweep(rounds=1, size=5, progress=False)[0].attrs["seed"]
+             for _ in range(6)]
+    assert len(set(seeds)) == len(seeds)
+    assert max(seeds) >= 2**32
+
+
 @pytest.mark.parametrize("progress, shown", [(True, "4/4"), (False, "")])
 def test_progress_bar_counts_the_runs(progress, shown, capsys):
     quillmere.sweep(rounds=3, replicates=4, seed=1, progress=progress)

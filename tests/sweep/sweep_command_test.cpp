@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "cli/merge_command.h"
 #include "experiments/outputs/run_images.h"
 #include "sweep_fixtures.h"
@@ -145,6 +147,29 @@ TEST(Sweep, WithoutASeedPrintsTheBaseSeedThatReproducesIt) {
   const Invocation again = Invoke(With(args, {scratch / "again", "--seed", seed}));
   ASSERT_EQ(again.exitCode, kExitOk);
   EXPECT_EQ(FolderContents(scratch / "again"), FolderContents(scratch / "first"));
+}
+
+// Sweeps begun together (shards by hand, an array of jobs) draw base seeds
+// of all 64 bits, as no clock gives them, and a resume keeps the folder's.
+TEST(Sweep, SeedlessSweepsDrawDistinctBaseSeedsThatResumesKeep) {
+  ScratchDir scratch;
+  const std::vector<std::string> args{"sweep", "--rounds", "1", "--size", "5", "--progress", "never", "--out"};
+  std::set<std::string> seeds;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    const Invocation drawn = Invoke(With(args, {scratch / name}));
+    ASSERT_EQ(drawn.exitCode, kExitOk) << drawn.err;
+    const std::string seed = drawn.err.substr(6, drawn.err.find('\n') - 6);
+    EXPECT_NE(ReadText(scratch / name + "/sweep.txt").find("\nseed=" + seed + "\n"), std::string::npos);
+    seeds.insert(seed);
+  }
+  EXPECT_EQ(seeds.size(), 4u);
+  EXPECT_TRUE(std::any_of(seeds.begin(), seeds.end(), [](const std::string& s) { return std::stoull(s) >> 32; }));
+  const std::string before = ReadText(scratch / "a/runs.csv");
+  std::filesystem::resize_file(scratch / "a/runs.csv", Lines(before)[0].size() + 1);
+  const Invocation resumed = Invoke({"sweep", "--resume", "--out", scratch / "a"});
+  ASSERT_EQ(resumed.exitCode, kExitOk) << resumed.err;
+  EXPECT_EQ(resumed.err, "");
+  EXPECT_EQ(ReadText(scratch / "a/runs.csv"), before);
 }
 
 TEST(Sweep, ImagesHoldEachRunsFinalMapAndChart) {
