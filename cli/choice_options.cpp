@@ -81,7 +81,8 @@ void AddSettingsOptions(CLI::App& command, Settings& settings) {
       .add_option_function<std::string>(
           "--radius",
           [&settings](const std::string& value) { settings.radius = value == "max" ? 0 : std::stoi(value); },
-          "Largest distance of the score, below half the side (default max: 24 for 50)")
+          "Largest distance of the score, below half the side, or max: the largest the side allows (default 24, "
+          "the window's reach, or the largest a smaller side allows)")
       ->type_name("R|max")
       ->check(CLI::Validator([](std::string& value) { return CheckRadius(value); }, "", "--radius"));
 }
@@ -102,7 +103,8 @@ void AddSettingsListOptions(CLI::App& command, SettingsLists& lists) {
   AddListOption<int>(command, "--size", lists.sides, ReadSizeList, "LIST",
                      "Sides of the torus, 5 to 2000 (window: 50; default 50)");
   AddListOption<int>(command, "--radius", lists.radii, ReadRadiusList, "LIST",
-                     "Largest distances of the score, each below half of every side, or max (default max)");
+                     "Largest distances of the score, each below half of every side, or max (default 24, or the "
+                     "largest a smaller side allows)");
 }
 
 CLI::Validator NonEmptyNameValidator() {

@@ -150,6 +150,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     }
     resolved.side = start->Side();
   }
+  resolved.radius = RadiusOnSide(resolved.radius, resolved.side);
   if (const std::string complaint = CheckRadiiFitSides({resolved.radius}, {resolved.side}); !complaint.empty()) {
     return Report(err, UsageFailure(complaint));
   }

@@ -12,6 +12,7 @@
 
 #include "cli/movie_options.h"
 #include "experiments/outputs/run_images.h"
+#include "experiments/settings/settings_lists.h"
 #include "model/settings.h"
 
 namespace CLI {
@@ -21,7 +22,7 @@ class App;
 namespace quillmere::cli {
 
 struct RunOptions {
-  Settings settings;
+  Settings settings = experiments::DefaultSettings();  // the radius resolved on the run's side
   std::optional<std::uint64_t> seed;                   // absent: drawn from the system's entropy
   std::string dumpWorldPath;                           // "-" for stdout
   experiments::ImagePaths images;                      // PNG files of the final map and chart

@@ -106,7 +106,7 @@ std::unique_ptr<TWorld> ReadRun(const py::dict& values, const py::object& seedVa
   SetInitialDist(planned.settings, lists.initialDists[0]);
   SetDistance(planned.settings, lists.distances[0]);
   planned.settings.side = lists.sides[0];
-  planned.settings.radius = lists.radii[0];
+  planned.settings.radius = experiments::RadiusOnSide(lists.radii[0], lists.sides[0]);
   planned.seed = ReadSeed(seedValue).value_or(experiments::EntropySeed());
   return start;
 }

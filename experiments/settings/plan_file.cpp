@@ -235,11 +235,12 @@ std::string PlanText(const PlanRecord& record) {
        << "initial-dist=" << JoinList(lists.initialDists, InitialDistText) << '\n'
        << "distance=" << JoinList(lists.distances, DistanceParText)
        << '\n'
-       // The window's torus alone is written as plans were before sides and radii.
-       << (lists.sides == SettingsLists{}.sides && lists.radii == SettingsLists{}.radii
+       // The window's side and the default radius are written as plans were
+       // before sides and radii: without their lines.
+       << (lists.sides == SettingsLists{}.sides
                ? ""
-               : "size=" + JoinList(lists.sides, [](int side) { return std::to_string(side); }) +
-                     "\nradius=" + JoinList(lists.radii, RadiusText) + "\n")
+               : "size=" + JoinList(lists.sides, [](int side) { return std::to_string(side); }) + "\n")
+       << (lists.radii == SettingsLists{}.radii ? "" : "radius=" + JoinList(lists.radii, RadiusText) + "\n")
        << "replicates=" << record.replicates << '\n'
        << "seed=" << record.seed << '\n';
   if (record.worldDigest) {
@@ -331,6 +332,10 @@ std::string PlanLine(const PlanRecord& record, const std::string& key) {
   if (key == "movies" && !record.movies) return "movies=no";
   if (key == "region-sizes" && !record.regionSizes) return "region-sizes=no";
   if (key == "correlation" && record.correlationDistance == 0) return "correlation=no";
+  if (key == "size" && record.lists.sides == SettingsLists{}.sides) return "size=50";
+  if (key == "radius" && record.lists.radii == SettingsLists{}.radii) {
+    return "the default radius (24, or the largest a smaller side allows)";
+  }
   if (key == "movies") {
     return "movies=" + record.movies->format + " (movie-fps=" + std::to_string(record.movies->fps) +
            ", movie-every=" + std::to_string(record.movies->every) + (record.movies->caption ? ", captions" : "") + ")";

@@ -7,7 +7,9 @@
 //                                                          never compared; older folders lack it)
 //   rounds= pmutation= dimsize= initial-dist= distance=   the lists, in order
 //   size= radius=                                          (radius max: the largest each side allows;
-//                                                          both left out for the window's 50 and max)
+//                                                          size= left out for the window's 50 alone,
+//                                                          radius= for the default radius alone:
+//                                                          24, or the largest a smaller side allows)
 //   replicates= seed=                                      and the base seed
 //   world=none, or world=<digest> and world-file=<path>    the starting population
 //   runs= shard=K/N images=yes|no
@@ -20,7 +22,9 @@
 //                                                          the lists then hold the settings' one value
 //
 // Folders of older versions lack images=, size= and radius=; they are taken
-// as made without --images, on the window's 50 x 50 torus with radius 24.
+// as made without --images, on the window's 50 x 50 torus with radius 24,
+// which is the default radius there. (Those versions wrote both lines or
+// neither, so a folder whose radius= says max keeps it.)
 // A plan without movies= makes none.
 
 #include <cstdint>

@@ -160,7 +160,8 @@ Status LoadPointsFile(const std::string& path, const Settings& defaults, Points&
 std::string PointLine(const Settings& point) {
   return std::to_string(point.maxRounds) + ',' + PMutationText(point.pMutation) + ',' +
          std::to_string(DimSizeOf(point)) + ',' + InitialDistText(InitialDistOf(point)) + ',' +
-         DistanceParText(DistanceOf(point)) + ',' + std::to_string(point.side) + ',' + RadiusText(point.radius);
+         DistanceParText(DistanceOf(point)) + ',' + std::to_string(point.side) + ',' +
+         RadiusText(RadiusOnSide(point.radius, point.side));
 }
 
 std::string ReadPointLine(std::string_view line, Settings& point) {

@@ -66,6 +66,7 @@ PlannedRun SweepPlan::At(std::uint64_t index) const {
   rest /= replicates_;
   if (points_) {
     run.settings = (*points_)[rest];
+    run.settings.radius = RadiusOnSide(run.settings.radius, run.settings.side);
     return run;
   }
   SetDistance(run.settings, lists_.distances[TakeDigit(rest, lists_.distances.size())]);
@@ -73,8 +74,9 @@ PlannedRun SweepPlan::At(std::uint64_t index) const {
   SetDimSize(run.settings, lists_.dimSizes[TakeDigit(rest, lists_.dimSizes.size())]);
   run.settings.pMutation = lists_.pMutations[TakeDigit(rest, lists_.pMutations.size())];
   run.settings.maxRounds = lists_.maxRounds[TakeDigit(rest, lists_.maxRounds.size())];
-  run.settings.radius = lists_.radii[TakeDigit(rest, lists_.radii.size())];  // 0: the largest the side allows
+  const int radius = lists_.radii[TakeDigit(rest, lists_.radii.size())];  // 0: the largest the side allows
   run.settings.side = lists_.sides[TakeDigit(rest, lists_.sides.size())];
+  run.settings.radius = RadiusOnSide(radius, run.settings.side);
   return run;
 }
 

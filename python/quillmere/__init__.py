@@ -11,7 +11,8 @@ whole number), pmutation (0 to 1), dimsize (1 to 10; the window's 1, 2 or 4),
 initial_dist (a trait threshold from 0 to 1 such as "0.4", or pair shares in
 eighths such as "3:1:1:3"), distance ("nb" or an exponent 0 to 8), size (the side of
 the torus, 5 to 2000; None: 50, or the world array's side) and radius (the
-largest distance of the score, below half the side, or "max"). Each takes a
+largest distance of the score, below half the side, or "max"; None: 24, the
+window's reach, or the largest a smaller side allows). Each takes a
 Python number or the runner's spelling; a sweep also takes a list. Anything
 else raises ValueError naming the setting and the values it allows.
 
@@ -32,9 +33,11 @@ __all__ = ["run", "sweep", "with_settings", "region_sizes", "correlation",
 
 def _settings(rounds, pmutation, dimsize, initial_dist, distance, size, radius):
     settings = dict(rounds=rounds, pmutation=pmutation, dimsize=dimsize,
-                    initial_dist=initial_dist, distance=distance, radius=radius)
+                    initial_dist=initial_dist, distance=distance)
     if size is not None:
         settings["size"] = size
+    if radius is not None:
+        settings["radius"] = radius
     return settings
 
 
@@ -92,7 +95,7 @@ class StopRun(Exception):
 
 def run(rounds=None, pmutation=0.5, dimsize=2, initial_dist="0.4",
         distance=4, seed=None, world=None, keep_worlds=False, size=None,
-        radius="max", checkpoint=None, checkpoint_every=None,
+        radius=None, checkpoint=None, checkpoint_every=None,
         from_checkpoint=None, on_round=None):
     """One run, equal to `quillmere-cli run` with the same settings and seed.
 
@@ -145,7 +148,7 @@ def _path(path):
 
 def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
           replicates=1, seed=None, threads=None, progress=True, world=None,
-          size=None, radius="max", client=None, chunks=None, points=None,
+          size=None, radius=None, client=None, chunks=None, points=None,
           on_round=None):
     """Every combination of the listed settings, `replicates` times each.
 

@@ -188,6 +188,20 @@ TEST(RunCommand, TheLargestSeedRoundTripsThroughACheckpoint) {
   std::remove(path.c_str());
 }
 
+// A larger world keeps the window's reach unless told otherwise (a size study
+// keeps the interaction range, and a large world stays cheap); a smaller
+// side has the largest radius it allows.
+TEST(RunCommand, TheDefaultRadiusIsTheWindowsReachOrTheLargestASmallerSideAllows) {
+  const std::vector<std::string> large{"run",    "--seed", "3",          "--rounds", "2",
+                                       "--size", "60",     "--distance", "0",        "--csv"};
+  const std::string byDefault = Invoke(large).out;
+  EXPECT_EQ(byDefault, Invoke(With(large, {"--radius", "24"})).out);
+  EXPECT_NE(byDefault, Invoke(With(large, {"--radius", "max"})).out);
+  const std::vector<std::string> small{"run", "--seed", "3", "--rounds", "2", "--size", "20", "--csv"};
+  EXPECT_EQ(Invoke(small).out, Invoke(With(small, {"--radius", "max"})).out);
+  EXPECT_EQ(Invoke(small).out, Invoke(With(small, {"--radius", "9"})).out);
+}
+
 TEST(RunCommand, LargestSeedIsAccepted) {
   EXPECT_EQ(Invoke(With(kCheapRun, {"--seed", "18446744073709551615"})).exitCode, kExitOk);
 }

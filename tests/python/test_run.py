@@ -53,6 +53,19 @@ def test_seedless_runs_draw_distinct_seeds_of_sixty_four_bits():
     assert again.seed == seeds[0]
 
 
+def test_the_default_radius_is_the_windows_reach_or_a_smaller_sides_largest(
+        cli):
+    assert quillmere.run(rounds=2, size=60, distance=0, seed=3).log == cli(
+        "run", "--rounds", 2, "--size", 60, "--distance", 0, "--radius", 24,
+        "--seed", 3).splitlines()
+    assert quillmere.run(rounds=2, size=60, distance=0, seed=3).log != \
+        quillmere.run(rounds=2, size=60, distance=0, seed=3, radius="max").log
+    assert quillmere.run(rounds=2, size=20, seed=3).log == quillmere.run(
+        rounds=2, size=20, seed=3, radius=9).log
+    runs, _ = quillmere.sweep(rounds=1, size=[20, 60], seed=3, progress=False)
+    assert list(runs["radius"]) == [9, 24]
+
+
 def test_a_world_array_gives_the_side():
     start = quillmere.run(rounds=3, size=17, seed=2).world
     assert start.shape == (17, 17)

@@ -42,6 +42,35 @@ PlanRecord AMeasuringSweep() {
   return record;
 }
 
+// A plan without a radius= line has the default radius; the window's torus
+// alone was written so before sides and radii, and a radius= that says max
+// keeps meaning the largest each side allows.
+TEST(PlanFile, TheDefaultRadiusHasNoLineAndAnOlderMaxStaysMax) {
+  PlanRecord sides;
+  sides.lists.sides = {20, 100};
+  const std::string text = PlanText(sides);
+  EXPECT_NE(text.find("\nsize=20,100\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("radius="), std::string::npos) << text;
+  PlanRecord read;
+  std::string complaint;
+  ASSERT_TRUE(ParsePlanText(text, read, complaint)) << complaint;
+  EXPECT_EQ(FirstDifference(read, sides, true), "");
+  EXPECT_EQ(FixedSettings(read.Plan().At(1).settings).Radius(), 24);
+
+  std::string older = text;
+  older.insert(older.find("\nreplicates=") + 1, "radius=max\n");
+  ASSERT_TRUE(ParsePlanText(older, read, complaint)) << complaint;
+  EXPECT_EQ(read.lists.radii, std::vector<int>{0});
+  EXPECT_EQ(FixedSettings(read.Plan().At(1).settings).Radius(), 49);
+  EXPECT_EQ(PlanText(read), older);
+  EXPECT_EQ(FirstDifference(read, sides, true), "radius");
+  EXPECT_EQ(PlanLine(read, "radius"), "radius=max");
+  EXPECT_EQ(PlanLine(sides, "radius"), "the default radius (24, or the largest a smaller side allows)");
+
+  ASSERT_TRUE(ParsePlanText(PlanText(PlanRecord{}), read, complaint)) << complaint;
+  EXPECT_EQ(FixedSettings(read.Plan().At(0).settings).Radius(), 24);
+}
+
 TEST(PlanFile, ReadsBackWhatItWrites) {
   for (PlanRecord record : {AWorldSweep(), PlanRecord{}, AMeasuringSweep()}) {
     PlanRecord read;

@@ -110,6 +110,31 @@ TEST(ResumePlan, NamesTheSettingThatDiffers) {
       << other.err;
 }
 
+// A folder whose plan says radius=max (as every folder of other sides did
+// before the default became the window's reach) goes on at the largest
+// radius; the command's default radius is another plan.
+TEST(ResumePlan, AFolderOfTheLargestRadiusKeepsIt) {
+  ScratchDir scratch;
+  const std::vector<std::string> sweep{"sweep", "--rounds",   "1",     "--size", "12,60",        "--seed",
+                                       "4",     "--progress", "never", "--out",  scratch / "out"};
+  ASSERT_EQ(Invoke(With(sweep, {"--radius", "max"})).exitCode, kExitOk);
+  const std::string runs = ReadText(scratch / "out/runs.csv");
+  EXPECT_EQ(Fields(Lines(runs)[2])[7], "29");
+  std::filesystem::resize_file(scratch / "out/runs.csv", Lines(runs)[0].size() + 1);
+  const Invocation changed = Invoke(With(sweep, {"--resume"}));
+  EXPECT_EQ(changed.exitCode, kExitUsage);
+  EXPECT_NE(changed.err.find("has radius=max, the command the default radius"), std::string::npos) << changed.err;
+  const Invocation bare = Invoke({"sweep", "--resume", "--out", scratch / "out"});
+  ASSERT_EQ(bare.exitCode, kExitOk) << bare.err;
+  EXPECT_EQ(ReadText(scratch / "out/runs.csv"), runs);
+
+  ASSERT_EQ(Invoke(Replacing(sweep, "--out", scratch / "default")).exitCode, kExitOk);
+  const auto rows = Lines(ReadText(scratch / "default/runs.csv"));
+  EXPECT_EQ(Fields(rows[1])[7], "5");
+  EXPECT_EQ(Fields(rows[2])[7], "24");
+  EXPECT_EQ(ReadText(scratch / "default/sweep.txt").find("radius="), std::string::npos);
+}
+
 TEST(ResumePlan, RefusesARowOfAnotherShard) {
   ScratchDir scratch;
   ASSERT_EQ(Invoke(CheapSweep(scratch / "whole")).exitCode, kExitOk);

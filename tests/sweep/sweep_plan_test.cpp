@@ -25,7 +25,23 @@ TEST(SweepPlan, CountsEveryCombinationTimesTheReplicates) {
 }
 
 TEST(SweepPlan, DefaultListsAreTheWindowDefaults) {
-  EXPECT_EQ(SweepPlan(SettingsLists{}, 1, 0).At(0).settings, Settings{});
+  Settings window;
+  window.radius = 24;  // the window's reach, as the default radius resolves on its side
+  EXPECT_EQ(SweepPlan(SettingsLists{}, 1, 0).At(0).settings, window);
+}
+
+// The default radius is the window's reach wherever the side allows it, so a
+// size study keeps the interaction range; max stays the largest each side allows.
+TEST(SweepPlan, TheDefaultRadiusIsTheWindowsReachOrTheLargestASmallerSideAllows) {
+  SettingsLists lists;
+  lists.sides = {20, 49, 50, 100};
+  const SweepPlan plan(lists, 1, 0);
+  const int expected[] = {9, 24, 24, 24};
+  for (std::uint64_t index = 0; index < 4; ++index) {
+    EXPECT_EQ(FixedSettings(plan.At(index).settings).Radius(), expected[index]) << lists.sides[index];
+  }
+  lists.radii = {0};
+  EXPECT_EQ(FixedSettings(SweepPlan(lists, 1, 0).At(3).settings).Radius(), 49);
 }
 
 // Replicate fastest, then distance, initial dist, DimSize, pmutation, rounds.
