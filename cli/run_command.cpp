@@ -82,8 +82,9 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
                            ->check(NonEmptyNameValidator());
   AddMovieTimingOptions(*run, options.movie, movie);
   run->add_flag("--quiet", options.quiet, "Print no log");
-  run->add_option("--region-sizes", options.regionSizesPath,
-                  "Write the final population's regions by strategy and size to FILE (round,strategy,size,count)")
+  run->add_option(
+         "--region-sizes", options.regionSizesPath,
+         "Write the final population's regions by strategy and size to FILE (round,strategy,region_size,count)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   run->add_option("--correlation", options.correlationPath,

@@ -65,7 +65,7 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
       ->check(WholeNumberValidator(1, kLargestFileDimSize, "a DimSize from 1 to 4 (a digit per agent)"));
   stats
       ->add_option("--region-sizes", options.regionSizesPath,
-                   "Also write every file's regions by strategy and size to FILE (file,strategy,size,count)")
+                   "Also write every file's regions by strategy and size to FILE (file,strategy,region_size,count)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   stats

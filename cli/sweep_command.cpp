@@ -335,7 +335,7 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
   AddMovieTimingOptions(*sweep, options.movie, movies);
   sweep->add_flag("--region-sizes", options.regionSizes,
                   "Also write each run's final region-size distribution to DIR/region_sizes.csv "
-                  "(run,round,strategy,size,count)");
+                  "(run,round,strategy,region_size,count)");
   CLI::Option* correlation = sweep->add_flag(
       "--correlation", options.correlation,
       "Also write each run's final spatial correlation, distances 1 to --correlation-distance, to "

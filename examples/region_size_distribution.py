@@ -43,7 +43,7 @@ regions = pandas.concat(tables, ignore_index=True)
 # have each size, then the share with at least that size.
 figure, axes = plt.subplots(figsize=(6.5, 5), layout="constrained")
 for side, of_side in regions.groupby("side"):
-    counts = of_side.groupby("size")["count"].sum().sort_index()
+    counts = of_side.groupby("region_size")["count"].sum().sort_index()
     at_least = counts[::-1].cumsum()[::-1] / counts.sum()
     axes.plot(at_least.index, at_least.values, marker="o", markersize=3,
               linewidth=1, label=f"side {side} ({int(counts.sum())} regions)")

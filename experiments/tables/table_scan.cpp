@@ -73,8 +73,14 @@ namespace {
 
 // The headers of the tables of earlier versions: before the trait columns of
 // the rounds tables, before the size and radius columns too, and before the
-// region columns as well.
+// region columns as well; region_sizes.csv before its size column was named
+// region_size.
 bool IsEarlierHeader(std::string_view line, TableKind kind, int largestDimSize) {
+  if (kind == TableKind::kRegionSizes) {
+    std::string earlier = HeaderLine(SweepRegionSizesTable());
+    earlier.replace(earlier.find("region_size"), std::string_view("region_size").size(), "size");
+    return line == earlier;
+  }
   if (kind != TableKind::kRuns && kind != TableKind::kRounds) return false;
   std::vector<std::string_view> missing;
   std::vector<std::string> traits;
@@ -130,8 +136,8 @@ bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, Ta
   if (status != LineReader::Status::kLine || line != header) {
     complaint = IsEarlierHeader(line, kind, scan.largestDimSize)
                     ? path + " was written by an earlier version, whose tables lack columns this one writes " +
-                          "(trait shares, region statistics, size and radius); finish that sweep with the version " +
-                          "that began it, or start a new folder"
+                          "(trait shares, region statistics, size and radius) or name otherwise (region_size); " +
+                          "finish that sweep with the version " + "that began it, or start a new folder"
                     : path + " does not start with the header of this table";
     return false;
   }

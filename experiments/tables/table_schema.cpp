@@ -132,7 +132,7 @@ namespace {
 Table<RegionSizeCount> MakeRegionSizesTable() {
   return {
       {"strategy", ColumnKind::kWhole, [](const RegionSizeCount& r) { return Cell(std::int64_t{r.strategy}); }},
-      {"size", ColumnKind::kWhole, [](const RegionSizeCount& r) { return Cell(std::int64_t{r.size}); }},
+      {"region_size", ColumnKind::kWhole, [](const RegionSizeCount& r) { return Cell(std::int64_t{r.size}); }},
       {"count", ColumnKind::kWhole, [](const RegionSizeCount& r) { return Cell(std::int64_t{r.count}); }},
   };
 }

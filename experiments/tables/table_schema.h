@@ -71,8 +71,9 @@ const Table<RunRow>& RunsTable(int largestDimSize = kWindowDimSize);
 const Table<PopulationRow>& StatsTable(int largestDimSize = kWindowDimSize);
 
 // The measures of a population, one row per value (long form): the
-// region-size distribution (strategy,size,count: `count` regions of `size`
-// agents of that strategy, sizes that occur only) and the spatial
+// region-size distribution (strategy,region_size,count: `count` regions of
+// `region_size` agents of that strategy; named apart from the runs table's
+// `size`, the torus's side, sizes that occur only) and the spatial
 // correlation (separation,same_strategy,trait_overlap,census_share,
 // correlation_length; the length empty when longer than measured). See
 // docs/measures.md. The keyed tables put a first column before them: `round`

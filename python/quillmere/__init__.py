@@ -68,9 +68,10 @@ def with_settings(runs, rounds):
 def region_sizes(world, dimsize):
     """The regions of a population by strategy and size, as
     `quillmere-cli run --region-sizes` writes them without their round
-    column: strategy, size, count (`count` regions of `size` agents holding
-    `strategy`; sizes that occur only). The overall distribution is the sum
-    over strategies: `.groupby("size")["count"].sum()`. docs/measures.md
+    column: strategy, region_size, count (`count` regions of `region_size`
+    agents holding `strategy`; sizes that occur only). The overall
+    distribution is the sum over strategies:
+    `.groupby("region_size")["count"].sum()`. docs/measures.md
     defines it."""
     return table(_quillmere.region_sizes(world, int(dimsize)))
 

@@ -47,7 +47,7 @@ def test_stripes_give_the_figures_worked_out_by_hand():
     stripes = np.tile(np.array([1, 1, 2, 2, 1, 1, 2, 2], dtype=np.uint16),
                       (8, 1))
     sizes = quillmere.region_sizes(stripes, 1)
-    assert sizes.to_dict("list") == dict(strategy=[1, 2], size=[16, 16],
+    assert sizes.to_dict("list") == dict(strategy=[1, 2], region_size=[16, 16],
                                          count=[2, 2])
     measured = quillmere.correlation(stripes, 1)
     assert list(measured["separation"]) == [1, 2, 3]

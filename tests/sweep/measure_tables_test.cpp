@@ -30,7 +30,8 @@ TEST(StatsMeasures, OfStripesAreTheFiguresWorkedOutByHand) {
       Invoke({"stats", world, "--region-sizes", scratch / "sizes.csv", "--correlation", scratch / "correlation.csv"});
   ASSERT_EQ(stats.exitCode, kExitOk) << stats.err;
   // Four stripes of 16 agents, two of each strategy.
-  EXPECT_EQ(ReadText(scratch / "sizes.csv"), "file,strategy,size,count\n" + world + ",1,16,2\n" + world + ",2,16,2\n");
+  EXPECT_EQ(ReadText(scratch / "sizes.csv"),
+            "file,strategy,region_size,count\n" + world + ",1,16,2\n" + world + ",2,16,2\n");
   // Of the 4 cells at distance 1, 3 hold the agent's strategy; of the 8 at
   // distance 2, 4; of the 12 at distance 3, 5. Strangers agree half the time,
   // and C(2) - 1/2 = 0 is the first below (C(1) - 1/2) / e. Side 8 measures to 3.

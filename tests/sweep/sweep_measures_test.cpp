@@ -34,12 +34,31 @@ std::vector<std::string> Body(const std::string& table) {
   return rows;
 }
 
+// A region_sizes.csv from before its size column was named region_size (the
+// runs table's size is the torus's side) is an earlier version's, not mixed.
+TEST(SweepMeasures, ARegionSizesTableWithTheOldSizeColumnIsRefusedNotMixed) {
+  const ScratchDir scratch;
+  ASSERT_EQ(Invoke(MeasuringSweep(scratch / "out")).exitCode, kExitOk);
+  std::string sizes = ReadText(scratch / "out/region_sizes.csv");
+  sizes.replace(0, sizes.find('\n'), "run,round,strategy,size,count");
+  WriteText(scratch / "out/region_sizes.csv", sizes);
+  const auto before = FolderContents(scratch.Path() / "out");
+  for (const std::vector<std::string>& args :
+       {With(MeasuringSweep(scratch / "out"), {"--resume"}),
+        std::vector<std::string>{"merge", scratch / "out", "--out", scratch / "merged"}}) {
+    const Invocation refused = Invoke(args);
+    EXPECT_EQ(refused.exitCode, kExitUsage) << args[0];
+    EXPECT_NE(refused.err.find("region_sizes.csv was written by an earlier version"), std::string::npos) << refused.err;
+    EXPECT_EQ(FolderContents(scratch.Path() / "out"), before);
+  }
+}
+
 TEST(SweepMeasures, AreThoseOfEachRunAlone) {
   const ScratchDir scratch;
   ASSERT_EQ(Invoke(MeasuringSweep(scratch / "out")).exitCode, kExitOk);
   const std::string sizes = ReadText(scratch / "out/region_sizes.csv");
   const std::string correlation = ReadText(scratch / "out/correlation.csv");
-  EXPECT_EQ(Lines(sizes)[0], "run,round,strategy,size,count");
+  EXPECT_EQ(Lines(sizes)[0], "run,round,strategy,region_size,count");
   EXPECT_EQ(Lines(correlation)[0], "run,round,separation,same_strategy,trait_overlap,census_share,correlation_length");
   const std::vector<std::string> runs = Lines(ReadText(scratch / "out/runs.csv"));
   ASSERT_EQ(runs.size(), 1u + 16u);
