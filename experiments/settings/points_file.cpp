@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "experiments/settings/setting_spellings.h"
+#include "experiments/tables/table_schema.h"
 
 namespace quillmere::experiments {
 namespace {
@@ -12,40 +13,64 @@ namespace {
 // Far more than kMaxPoints rows of every column take.
 constexpr std::size_t kLongestPointsText = 64 * 1024 * 1024;
 
-// One setting as a column: its name, the check of a value and how the value is set.
+// One setting as a column: its name, the check of a value and how the value
+// is set, and whether its numbers are whole (which a spreadsheet or pandas
+// may write with a zero fraction, 4.0).
 struct PointSetting {
   std::string_view name;
   std::string (*check)(const std::string&);
   void (*set)(const std::string&, Settings&);
+  bool whole;
 };
 
 const std::array<PointSetting, 7>& PointSettings() {
   static const std::array<PointSetting, 7> settings{{
-      {"rounds", CheckRounds, [](const std::string& v, Settings& s) { s.maxRounds = std::stoi(v); }},
+      {"rounds", CheckRounds, [](const std::string& v, Settings& s) { s.maxRounds = std::stoi(v); }, true},
       {"pmutation", CheckPMutation,
-       [](const std::string& v, Settings& s) { ParsePMutation(std::string_view(v), s.pMutation); }},
+       [](const std::string& v, Settings& s) { ParsePMutation(std::string_view(v), s.pMutation); }, false},
       {"dimsize", CheckDimSize,
        [](const std::string& v, Settings& s) {
          int d = 0;
          ParseDimSize(v, d);
          SetDimSize(s, d);
-       }},
+       },
+       true},
       {"initial-dist", CheckInitialDist,
        [](const std::string& v, Settings& s) {
          InitialDist dist;
          ParseInitialDist(v, dist);
          SetInitialDist(s, dist);
-       }},
+       },
+       false},
       {"distance", CheckDistance,
        [](const std::string& v, Settings& s) {
          DistancePar distance;
          ParseDistancePar(v, distance);
          SetDistance(s, distance);
-       }},
-      {"size", CheckSize, [](const std::string& v, Settings& s) { s.side = std::stoi(v); }},
-      {"radius", CheckRadius, [](const std::string& v, Settings& s) { s.radius = v == "max" ? 0 : std::stoi(v); }},
+       },
+       true},
+      {"size", CheckSize, [](const std::string& v, Settings& s) { s.side = std::stoi(v); }, true},
+      {"radius", CheckRadius, [](const std::string& v, Settings& s) { s.radius = v == "max" ? 0 : std::stoi(v); },
+       true},
   }};
   return settings;
+}
+
+// "4.0" as "4": a whole number written with a zero fraction, as a column of
+// doubles holds it; anything else as it is.
+std::string WithoutZeroFraction(const std::string& value) {
+  const std::size_t point = value.find('.');
+  if (point == 0 || point == std::string::npos || point + 1 == value.size()) return value;
+  const bool digits = value.find_first_not_of("0123456789") == point;
+  const bool zeros = value.find_first_not_of('0', point + 1) == std::string::npos;
+  return digits && zeros ? value.substr(0, point) : value;
+}
+
+// The columns of a runs.csv that are no settings (its run, replicate, seed
+// and results), passed over so that its rows run again as a design.
+bool IsRunsTableColumn(std::string_view name) {
+  const auto& columns = RunsTable(kLargestDimSize);
+  return std::any_of(columns.begin(), columns.end(), [name](const auto& column) { return column.name == name; });
 }
 
 std::string ColumnList() {
@@ -73,13 +98,20 @@ std::vector<std::string> Fields(std::string_view line) {
   }
 }
 
-// The settings named by a header line, or a complaint.
+// The settings named by a header line (null for a column of runs.csv passed
+// over), or a complaint.
 std::string ReadHeader(std::string_view line, std::vector<const PointSetting*>& columns) {
   for (std::string name : Fields(line)) {
     if (name == "initial_dist") name = "initial-dist";  // the runs table's spelling
     const auto& all = PointSettings();
     const auto found = std::find_if(all.begin(), all.end(), [&](const PointSetting& s) { return s.name == name; });
-    if (found == all.end()) return "'" + name + "' is not a setting (the columns are " + ColumnList() + ")";
+    if (found == all.end() && IsRunsTableColumn(name)) {
+      columns.push_back(nullptr);
+      continue;
+    }
+    if (found == all.end()) {
+      return "'" + name + "' is not a setting (the columns are " + ColumnList() + ", and those of a runs.csv)";
+    }
     if (std::find(columns.begin(), columns.end(), &*found) != columns.end()) return "names " + name + " twice";
     columns.push_back(&*found);
   }
@@ -93,10 +125,12 @@ std::string ReadRow(std::string_view line, const std::vector<const PointSetting*
     return "has " + std::to_string(fields.size()) + " fields; the header names " + std::to_string(columns.size());
   }
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (std::string complaint = columns[c]->check(fields[c]); !complaint.empty()) {
+    if (columns[c] == nullptr) continue;
+    const std::string value = columns[c]->whole ? WithoutZeroFraction(fields[c]) : fields[c];
+    if (std::string complaint = columns[c]->check(value); !complaint.empty()) {
       return std::string(columns[c]->name) + ": " + complaint;
     }
-    columns[c]->set(fields[c], point);
+    columns[c]->set(value, point);
   }
   if (point.radius > LargestRadius(point.side)) {
     return "radius: " + std::to_string(point.radius) + " does not fit a side of " + std::to_string(point.side) +
@@ -136,7 +170,9 @@ std::string ReadPointsText(const std::string& name, std::string_view text, const
     points.push_back(point);
   }
   if (points.empty()) return name + " holds no points: a header line naming settings, then one row per point";
-  for (const PointSetting* setting : read) columns.names.emplace_back(setting->name);
+  for (const PointSetting* setting : read) {
+    if (setting != nullptr) columns.names.emplace_back(setting->name);
+  }
   return {};
 }
 

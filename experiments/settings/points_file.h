@@ -4,8 +4,10 @@
 // such as a Latin hypercube or a list of chosen points. Columns:
 //   rounds, pmutation, dimsize, initial-dist (or initial_dist), distance, size, radius
 // in any order, each value spelled as the option of the same name takes it;
-// a setting without a column takes the sweep's one value of it. The settings
-// columns of a runs.csv are such a header, so a sweep's runs can be run again.
+// a setting without a column takes the sweep's one value of it; a whole
+// number may have a zero fraction (4.0). The other columns of a runs.csv
+// (run, replicate, seed, the results) are passed over, so a sweep's runs
+// table is a design of its runs; any other column is refused.
 
 #include <cstdint>
 #include <string>

@@ -39,6 +39,24 @@ def test_points_give_the_runners_tables(points, runner_tables):
     assert "freq256" in runs.columns and "freq257" not in runs.columns
 
 
+def test_whole_settings_of_a_column_of_doubles_are_whole(runner_tables):
+    # A column that once held a NaN is a column of doubles: 3.0, 8.0, ...
+    doubles = DESIGN.assign(dimsize=DESIGN["dimsize"].astype(float))
+    runs, _ = quillmere.sweep(points=doubles, rounds=6, replicates=2,
+                              seed=99, progress=False)
+    pandas.testing.assert_frame_equal(runs, runner_tables[0], check_exact=True)
+
+
+def test_a_runs_table_is_a_design_of_its_runs(runner_tables):
+    runs, rounds = runner_tables
+    again_runs, again_rounds = quillmere.sweep(points=runs, rounds=6,
+                                               seed=99, progress=False)
+    pandas.testing.assert_frame_equal(again_rounds, rounds, check_exact=True)
+    pandas.testing.assert_frame_equal(again_runs.drop(columns="replicate"),
+                                      runs.drop(columns="replicate"),
+                                      check_exact=True)
+
+
 def test_a_points_run_replays_alone(cli, runner_tables):
     runs, rounds = runner_tables
     row = runs.loc[2]  # DimSize 8, shares 2:2:2:2

@@ -27,6 +27,16 @@ TEST(PointsFile, ReadsEachRowOverTheDefaults) {
        {"100,0.5,8,2:2:2:2,4,50,max", "100,0.5,3,0.3,4,50,max"}},
       {"distance,size,radius,rounds\nnb,100,49,7\n8,5,1,1\n", {"7,0.5,2,0.4,nb,100,49", "1,0.5,2,0.4,8,5,1"}},
       {"pmutation,dimsize\n0.1,4\n0.1,4\n", {"100,0.1,4,0.4,4,50,max", "100,0.1,4,0.4,4,50,max"}},
+      // Whole numbers with a zero fraction, as a column of doubles (pandas, spreadsheets) writes them.
+      {"rounds,dimsize,size,radius,distance\n7.0,4.00,20.0,3.0,2.0\n", {"7,0.5,4,0.4,2,20,3"}},
+      // A runs.csv's columns that are no settings are passed over.
+      {"run,pmutation,replicate,seed,stop_reason,freq1024,strategies_present\n3,0.2,1,99,no-change,0,4\n",
+       {"100,0.2,2,0.4,4,50,max"}},
+      {"run,bogus\n1,2\n", {}, "line 1: 'bogus' is not a setting"},
+      {"region_size\n2\n", {}, "line 1: 'region_size' is not a setting"},
+      {"dimsize\n4.5\n", {}, "line 2: dimsize: '4.5' is not a whole number of traits"},
+      {"rounds\n7.01\n", {}, "line 2: rounds: '7.01'"},
+      {"rounds\n.0\n", {}, "line 2: rounds: '.0'"},
       {"", {}, "holds no points"},
       {"pmutation\n", {}, "holds no points"},
       {"pmutaton\n0.1\n", {}, "line 1: 'pmutaton' is not a setting"},
@@ -119,6 +129,28 @@ TEST(PointsSweep, PointsInTheGridsOrderMakeTheGridsTables) {
   ASSERT_EQ(points.exitCode, kExitOk) << points.err;
   EXPECT_EQ(ReadText(scratch / "points/runs.csv"), ReadText(scratch / "grid/runs.csv"));
   EXPECT_EQ(ReadText(scratch / "points/rounds.csv"), ReadText(scratch / "grid/rounds.csv"));
+}
+
+// A sweep's runs.csv is a design of its runs: one replicate of each row gives
+// the same runs (the same index, so the same seed), apart from the replicate.
+TEST(PointsSweep, ARunsTableRunsAgainAsADesign) {
+  ScratchDir scratch;
+  ASSERT_EQ(Invoke(CheapSweep(scratch / "grid")).exitCode, kExitOk);
+  const Invocation again = Invoke({"sweep", "--points", scratch / "grid/runs.csv", "--seed", "20240611", "--progress",
+                                   "never", "--out", scratch / "again"});
+  ASSERT_EQ(again.exitCode, kExitOk) << again.err;
+  EXPECT_EQ(ReadText(scratch / "again/rounds.csv"), ReadText(scratch / "grid/rounds.csv"));
+  const auto withoutReplicate = [](const std::string& table) {
+    std::vector<std::string> rows;
+    for (const std::string& line : Lines(table)) {
+      std::vector<std::string> fields = Fields(line);
+      fields.erase(fields.begin() + 8);
+      rows.push_back(::testing::PrintToString(fields));
+    }
+    return rows;
+  };
+  EXPECT_EQ(withoutReplicate(ReadText(scratch / "again/runs.csv")),
+            withoutReplicate(ReadText(scratch / "grid/runs.csv")));
 }
 
 TEST(PointsSweep, ShardsOfADesignMergeIntoTheWholeAndABareResumeTakesTheFolders) {
