@@ -16,6 +16,7 @@
 #include "model/initial_population.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
+#include "stats/trait_shares.h"
 
 namespace quillmere::cli {
 
@@ -147,7 +148,10 @@ int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& ou
     ComputeEntropy(*model, entropy);
     std::string rows = first ? HeaderLine(StatsTable()) : std::string();
     first = false;
-    AppendRow(rows, StatsTable(), PopulationRow{path, entropy, CensusOf(*model), regions.Measure(*model)});
+    Census census = CensusOf(*model);
+    std::vector<double> traitShares = TraitSharesOfCensus(census, model->DimSize);
+    AppendRow(rows, StatsTable(),
+              PopulationRow{path, entropy, std::move(census), regions.Measure(*model), std::move(traitShares)});
     table.Write(rows);
     if (table.Failed()) return Report(err, WriteFailure(table.Failure()));
   }

@@ -58,6 +58,7 @@ struct PopulationRow {
   double entropy = 0.0;
   Census freq{};
   RegionStats regions;
+  std::vector<double> traitShares;  // as a RoundRow's
 };
 
 // One distance of a population's spatial correlation, with the correlation's

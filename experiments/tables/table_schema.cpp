@@ -34,6 +34,18 @@ void AddPopulationColumns(Table<Row>& table, int largestDimSize, Of of) {
                    [of](const Row& r) { return Cell(std::int64_t{of(r).regions.strategiesPresent}); }});
 }
 
+// Each trait's share, empty for traits beyond the population's DimSize, read by `of` from a row.
+template <class Row, class Of>
+void AddTraitColumns(Table<Row>& table, int largestDimSize, Of of) {
+  for (int k = 1; k <= std::max(largestDimSize, kWindowDimSize); ++k) {
+    table.push_back({"trait" + std::to_string(k), ColumnKind::kMaybeReal, [k, of](const Row& r) {
+                       const std::vector<double>& shares = of(r);
+                       const auto trait = static_cast<std::size_t>(k - 1);
+                       return trait < shares.size() ? Cell(shares[trait]) : Cell();
+                     }});
+  }
+}
+
 // A population as a row of each kind holds it.
 struct Population {
   double entropy;
@@ -50,13 +62,7 @@ Table<RoundRow> MakeRoundsTable(int largestDimSize) {
   AddPopulationColumns(table, largestDimSize, [](const RoundRow& r) {
     return Population{r.entropy, r.freq, r.regions};
   });
-  // Each trait's share, empty for traits beyond the run's DimSize.
-  for (int k = 1; k <= std::max(largestDimSize, kWindowDimSize); ++k) {
-    table.push_back({"trait" + std::to_string(k), ColumnKind::kMaybeReal, [k](const RoundRow& r) {
-                       const auto trait = static_cast<std::size_t>(k - 1);
-                       return trait < r.traitShares.size() ? Cell(r.traitShares[trait]) : Cell();
-                     }});
-  }
+  AddTraitColumns(table, largestDimSize, [](const RoundRow& r) -> const std::vector<double>& { return r.traitShares; });
   return table;
 }
 
@@ -100,6 +106,8 @@ Table<PopulationRow> MakeStatsTable(int largestDimSize) {
   AddPopulationColumns(table, largestDimSize, [](const PopulationRow& r) {
     return Population{r.entropy, r.freq, r.regions};
   });
+  AddTraitColumns(table, largestDimSize,
+                  [](const PopulationRow& r) -> const std::vector<double>& { return r.traitShares; });
   return table;
 }
 

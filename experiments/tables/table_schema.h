@@ -14,7 +14,7 @@
 //   regions,largest_region,boundary,strategies_present,trait1,...,trait4 (or up
 //   to trait10: the share of agents holding each trait, empty beyond the run's DimSize)
 // `run --csv` writes the rounds table without its run column; `stats` writes
-// file,entropy,...,strategies_present. The region columns (see
+// file,entropy,...,strategies_present,trait1,...,trait4. The region columns (see
 // stats/regions.h) describe the population after the round, in runs.csv the
 // final one.
 //

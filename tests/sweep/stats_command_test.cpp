@@ -52,7 +52,7 @@ const std::vector<std::string> kRegionColumns{"regions", "largest_region", "boun
 std::string ExpectedHeader() {
   std::string header = "file,entropy,entropy4";
   for (int s = 1; s <= 16; ++s) header += ",freq" + std::to_string(s);
-  return header + ",regions,largest_region,boundary,strategies_present";
+  return header + ",regions,largest_region,boundary,strategies_present,trait1,trait2,trait3,trait4";
 }
 
 TEST(Stats, PrintsTheFiguresOfEachFileUnderTheTablesColumnNames) {
@@ -64,10 +64,28 @@ TEST(Stats, PrintsTheFiguresOfEachFileUnderTheTablesColumnNames) {
   const std::vector<std::string> lines = Lines(stats.out);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], ExpectedHeader());
-  EXPECT_EQ(lines[1], scratch / "uniform.txt" + ",0,0.0000,0,0,2500,0,0,0,0,0,0,0,0,0,0,0,0,0,1,2500,0,1");
+  // Strategy 3 of DimSize 2 (digit 2): trait 1 held by all, trait 2 by none, no traits 3 and 4.
+  EXPECT_EQ(lines[1], scratch / "uniform.txt" + ",0,0.0000,0,0,2500,0,0,0,0,0,0,0,0,0,0,0,0,0,1,2500,0,1,1,0,,");
   EXPECT_EQ(Pick(lines[0], lines[2], {"entropy4", "freq1", "freq16"}),
             (std::vector<std::string>{"0.6931", "1250", "1250"}));
   EXPECT_EQ(Pick(lines[0], lines[2], kRegionColumns), (std::vector<std::string>{"10", "250", "0.1", "2"}));
+  EXPECT_EQ(Pick(lines[0], lines[2], {"trait1", "trait2", "trait3", "trait4"}),
+            (std::vector<std::string>{"0.5", "0.5", "0.5", "0.5"}));
+}
+
+// The trait shares of a saved population are those of the round that left it.
+TEST(Stats, TraitSharesAreThoseOfTheRunsLastRound) {
+  const std::vector<std::string> run{"run", "--seed", "8", "--rounds", "3", "--dimsize", "4", "--quiet"};
+  const Invocation table = Invoke(testing::With(run, {"--csv", "-"}));
+  const Invocation world = Invoke(testing::With(run, {"--dump-world", "-"}));
+  ASSERT_EQ(table.exitCode, kExitOk) << table.err;
+  const Invocation stats = Invoke({"stats", "-"}, world.out);
+  ASSERT_EQ(stats.exitCode, kExitOk) << stats.err;
+  const std::vector<std::string> traits{"trait1", "trait2", "trait3", "trait4"};
+  const std::vector<std::string> rounds = Lines(table.out);
+  const std::vector<std::string> saved = Lines(stats.out);
+  EXPECT_EQ(Pick(saved[0], saved[1], traits), Pick(rounds[0], rounds.back(), traits));
+  EXPECT_NE(Pick(saved[0], saved[1], traits)[0], "");
 }
 
 TEST(Stats, ReadsStandardInputAndQuotesFileNamesThatNeedIt) {
