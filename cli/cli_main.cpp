@@ -35,11 +35,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   } catch (const CLI::ParseError& e) {
     // One line that says what is wrong, and where to read more: the error
     // must not drown in the help text.
-    const std::string command =
-        app.get_subcommands().empty() ? "quillmere-cli" : "quillmere-cli " + app.get_subcommands().front()->get_name();
-    const int exitCode = Report(err, experiments::UsageFailure(e.what()));
-    err << "Run '" << command << " --help' for the options.\n";
-    return exitCode;
+    const std::string command = app.get_subcommands().empty() ? "" : app.get_subcommands().front()->get_name();
+    return ReportRefusedOption(err, experiments::UsageFailure(e.what()), command);
   }
   line.command = app.get_subcommands().front()->get_name();
   return std::nullopt;

@@ -22,4 +22,14 @@ int Report(std::ostream& err, const experiments::Failure& failure) {
   return ExitCodeOf(failure.kind);
 }
 
+int ReportRefusedOption(std::ostream& err, const experiments::Failure& failure, std::string_view command) {
+  const int exitCode = Report(err, failure);
+  Hint(err, command);
+  return exitCode;
+}
+
+void Hint(std::ostream& err, std::string_view command) {
+  err << "Run '" << kProgramName << (command.empty() ? "" : " ") << command << " --help' for the options.\n";
+}
+
 }  // namespace quillmere::cli

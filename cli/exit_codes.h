@@ -25,4 +25,13 @@ int ExitCodeOfSignal(int signal);
 // Writes the failure's line on err; returns its exit code.
 int Report(std::ostream& err, const experiments::Failure& failure);
 
+// The same, followed by the hint the parser gives after a refused option
+// ("Run 'quillmere-cli COMMAND --help' for the options."): for the refusals
+// of an option's value that only the run's other settings can show (a radius
+// that does not fit the side).
+int ReportRefusedOption(std::ostream& err, const experiments::Failure& failure, std::string_view command);
+
+// That hint alone.
+void Hint(std::ostream& err, std::string_view command);
+
 }  // namespace quillmere::cli

@@ -153,7 +153,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   }
   resolved.radius = RadiusOnSide(resolved.radius, resolved.side);
   if (const std::string complaint = CheckRadiiFitSides({resolved.radius}, {resolved.side}); !complaint.empty()) {
-    return Report(err, UsageFailure(complaint));
+    return ReportRefusedOption(err, UsageFailure(complaint), "run");
   }
   if (!options.dumpWorldPath.empty() && DimSizeOf(resolved) > kLargestFileDimSize) {
     return Report(

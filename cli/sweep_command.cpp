@@ -378,7 +378,11 @@ int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& e
     return kExitOk;
   }
   Interruption interruption;
-  if (const Status swept = Sweep(options, interruption, err); !swept.Ok()) return Report(err, swept.Why());
+  if (const Status swept = Sweep(options, interruption, err); !swept.Ok()) {
+    // A radius that does not fit a side is the option's fault, as the parser's refusals are.
+    if (swept.Why().message.starts_with("--radius:")) return ReportRefusedOption(err, swept.Why(), "sweep");
+    return Report(err, swept.Why());
+  }
   if (interruption.signal != 0) {
     err << kProgramName << ": interrupted: " << interruption.kept << " of " << interruption.total
         << " runs finished and kept; resume with: quillmere-cli sweep --resume --out " << ShellWord(options.outDir);

@@ -202,6 +202,23 @@ TEST(RunCommand, TheDefaultRadiusIsTheWindowsReachOrTheLargestASmallerSideAllows
   EXPECT_EQ(Invoke(small).out, Invoke(With(small, {"--radius", "9"})).out);
 }
 
+// A radius too large for the side is refused as an option is, with the hint.
+TEST(RunCommand, ARadiusThatDoesNotFitTheSideIsRefusedWithTheHint) {
+  const struct {
+    std::vector<std::string> args;
+    std::string command;
+  } cases[] = {{{"run", "--size", "20", "--radius", "10"}, "run"},
+               {{"sweep", "--size", "20,50", "--radius", "10", "--out", ::testing::TempDir() + "unmade"}, "sweep"}};
+  for (const auto& c : cases) {
+    const Invocation refused = Invoke(c.args);
+    EXPECT_EQ(refused.exitCode, kExitUsage);
+    EXPECT_EQ(refused.err,
+              "quillmere-cli: error: --radius: 10 does not fit a side of 20 (rings must stay below half "
+              "the side: at most 9)\nRun 'quillmere-cli " +
+                  c.command + " --help' for the options.\n");
+  }
+}
+
 TEST(RunCommand, LargestSeedIsAccepted) {
   EXPECT_EQ(Invoke(With(kCheapRun, {"--seed", "18446744073709551615"})).exitCode, kExitOk);
 }
