@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "experiments/build_info.h"
+#include "experiments/files/file_output.h"
 #include "model/checkpoint_file.h"
 
 namespace quillmere::experiments {
@@ -38,8 +39,10 @@ bool CheckpointOutput::Write(const RunCheckpoint& checkpoint) {
     }
   }
   const std::string program = ProgramVersion() + " (revision " + SourceRevision() + ")";
-  if (const auto reason = WriteCheckpointFile(path_, checkpoint, program)) {
-    failure_ = *reason;
+  // Under its working name and renamed, as every file of a run; the failure
+  // quotes the file that could not be written.
+  if (const int errnum = WriteWholeFile(path_, EncodeCheckpoint(checkpoint, program), false); errnum != 0) {
+    failure_ = "cannot write checkpoint '" + WorkingPath(path_) + "': " + SystemReason(errnum);
     return false;
   }
   return true;

@@ -143,7 +143,9 @@ TEST(Checkpoint, AnUnwritableCheckpointFailsAfterACompleteLog) {
   const Invocation run = Invoke({"run", "--seed", "5", "--rounds", "2", "--checkpoint", "/nonexistent-dir/cp"});
   EXPECT_EQ(run.exitCode, kExitIoError);
   EXPECT_TRUE(run.out.ends_with("Normal End of Job\n"));
-  EXPECT_NE(run.err.find("cannot create checkpoint /nonexistent-dir/cp.tmp"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot write checkpoint '/nonexistent-dir/cp.tmp': No such file or directory"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace
