@@ -6,9 +6,11 @@
 
 #include "app/layout_look.h"
 #include "app/morvelin.h"
+#include "app/runtime_folder.h"
 #include "view/fonts.h"
 
 int main(int argc, char* argv[]) {
+  quillmere::app::ProvideRuntimeFolder();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quillmere"));
   QApplication::setApplicationName(QStringLiteral("Quillmere"));
