@@ -10,6 +10,7 @@
 #include "cli/slurm_script.h"
 #include "cli/stop_signals.h"
 #include "dynamics/score_kernel.h"
+#include "experiments/files/file_output.h"
 #include "experiments/files/world_file.h"
 #include "experiments/outputs/run_assembly.h"
 #include "experiments/outputs/run_checkpoints.h"
@@ -30,6 +31,25 @@ namespace {
 constexpr const char* kChangesARun[] = {"--pmutation", "--dimsize",   "--initial-dist", "--distance",
                                         "--size",      "--radius",    "--seed",         "--world",
                                         "--map-png",   "--chart-png", "--movie"};
+
+// Every file the run will write, checked before its first round, so that a
+// long run never ends to find its folder missing (the table of --csv is
+// opened then, too).
+Status CheckOutputPlaces(const RunOptions& options) {
+  const std::pair<const char*, const std::string&> outputs[] = {
+      {"--dump-world", options.dumpWorldPath},     {"--map-png", options.images.map},
+      {"--chart-png", options.images.chart},       {"--movie", options.movie.path},
+      {"--region-sizes", options.regionSizesPath}, {"--correlation", options.correlationPath},
+      {"--checkpoint", options.checkpointPath}};
+  for (const auto& [option, path] : outputs) {
+    const bool standardOutput = path == "-" && std::string_view(option) == "--dump-world";
+    if (path.empty() || standardOutput) continue;
+    if (const int errnum = CheckWritable(path); errnum != 0) {
+      return WriteFailure(std::string(option) + ": " + CannotWrite(path, errnum));
+    }
+  }
+  return {};
+}
 
 // The checkpoint of --from, and the settings of the run going on from it.
 Status ReadFrom(const RunOptions& options, CheckpointContents& from, Settings& settings) {
@@ -159,6 +179,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     return Report(
         err, UsageFailure(std::string("--dump-world: ") + kNoFileForDimSize + std::to_string(DimSizeOf(resolved))));
   }
+  if (const Status placed = CheckOutputPlaces(options); !placed.Ok()) return Report(err, placed.Why());
   CheckedStream standardOutput(out, "standard output");
   CheckedStream standardError(err, "standard error");
   auto table = std::make_unique<RoundsTableFile>(options.csvPath, standardOutput, DimSizeOf(resolved));
@@ -208,16 +229,27 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   }
   if (!options.worldPath.empty()) run.StartFrom(start.get());
   if (!options.fromPath.empty()) run.ContinueFrom(&from->checkpoint);
-  if (!options.checkpointPath.empty()) {
-    run.Output(std::make_unique<CheckpointOutput>(
-        options.checkpointPath, CheckpointSchedule{options.checkpointEvery, true, {}},
-        options.fromPath.empty() ? std::nullopt : std::optional(from->checkpoint)));
-  }
   StopSignals signals;
+  const CheckpointOutput* checkpoint = nullptr;
+  if (!options.checkpointPath.empty()) {
+    checkpoint = &static_cast<const CheckpointOutput&>(run.Output(std::make_unique<CheckpointOutput>(
+        options.checkpointPath, CheckpointSchedule{options.checkpointEvery, true, {}, &signals.Switch()},
+        options.fromPath.empty() ? std::nullopt : std::optional(from->checkpoint))));
+  }
   run.StopWhen(&signals.Flag());
   const RunResult result = run.Execute();
   const std::vector<Failure> failures = run.Finish(result);
   for (const Failure& failure : failures) Report(err, failure);
+  if ((result.stopReasons & kStopInterrupted) && signals.Caught() == 0) {
+    // Stopped by a checkpoint that could not be written: the one before it is kept.
+    err << kProgramName << ": stopped after round " << result.rounds;
+    if (const std::optional<std::int32_t> kept = checkpoint->WrittenRound()) {
+      err << "; the checkpoint of round " << *kept << " is kept: go on with: quillmere-cli run --from "
+          << ShellWord(options.checkpointPath);
+    }
+    err << '\n';
+    return kExitIoError;
+  }
   if (result.stopReasons & kStopInterrupted) {
     err << kProgramName << ": interrupted after round " << result.rounds;
     if (!options.checkpointPath.empty() && failures.empty()) {

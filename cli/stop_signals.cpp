@@ -38,6 +38,8 @@ StopSignals::~StopSignals() {
 
 const std::atomic<bool>& StopSignals::Flag() const { return stopRequested; }
 
+std::atomic<bool>& StopSignals::Switch() { return stopRequested; }
+
 int StopSignals::Caught() const { return caught.load(); }
 
 }  // namespace quillmere::cli

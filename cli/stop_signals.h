@@ -16,6 +16,9 @@ class StopSignals {
   StopSignals& operator=(const StopSignals&) = delete;
 
   const std::atomic<bool>& Flag() const;
+  // The same flag, for what else stops the run as a signal would (a
+  // checkpoint that cannot be written); Caught() stays 0 then.
+  std::atomic<bool>& Switch();
   // The signal caught, or 0.
   int Caught() const;
 };

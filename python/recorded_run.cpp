@@ -80,7 +80,7 @@ RecordedRun ExecuteRecorded(const RunRequest& request) {
   run.StopWhen(request.stop);
   if (!request.checkpointPath.empty()) {
     run.Output(std::make_unique<experiments::CheckpointOutput>(
-        request.checkpointPath, experiments::CheckpointSchedule{request.checkpointEvery, true, {}},
+        request.checkpointPath, experiments::CheckpointSchedule{request.checkpointEvery, true, {}, request.stopSwitch},
         request.from != nullptr ? std::optional(*request.from) : std::nullopt));
   }
   const RunResult result = run.Execute();

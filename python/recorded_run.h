@@ -27,7 +27,7 @@ struct RunRequest {
   bool worlds = false;
   bool pictures = false;                    // only where experiments::LoadPictureModule succeeds
   const std::atomic<bool>* stop = nullptr;  // set: the run stops between two trials; null: never
-  std::atomic<bool>* stopSwitch = nullptr;  // the flag of `stop`, for onRound to set
+  std::atomic<bool>* stopSwitch = nullptr;  // the flag of `stop`, for onRound and a failed checkpoint to set
   // Called with round 0 (unless going on from a checkpoint) and each round
   // after it ends; true: the run ends with that round.
   std::function<bool(std::int32_t round, const Model& model)> onRound;

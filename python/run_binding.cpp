@@ -13,6 +13,7 @@
 
 #include <pybind11/stl.h>
 
+#include "experiments/files/file_output.h"
 #include "experiments/outputs/picture_module.h"
 #include "experiments/settings/entropy_seed.h"
 #include "model/checkpoint_file.h"
@@ -157,6 +158,10 @@ py::dict Run(const py::dict& values, const py::object& seedValue, const py::obje
   request.from = from ? &from->checkpoint : nullptr;
   if (!checkpoint.is_none()) {
     request.checkpointPath = py::str(checkpoint);
+    // Before the first round, so that a long run never ends to find its folder missing.
+    if (const int errnum = experiments::CheckWritable(request.checkpointPath); errnum != 0) {
+      throw std::runtime_error("checkpoint: " + experiments::CannotWrite(request.checkpointPath, errnum));
+    }
     if (!checkpointEvery.is_none()) {
       request.checkpointEvery = static_cast<int>(ReadWholeNumber("checkpoint_every", checkpointEvery, 1, INT32_MAX));
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,20 @@ std::string CannotWrite(const std::string& path, int errnum) {
 }
 
 std::string WorkingPath(const std::string& path) { return IsNotRegularFile(path) ? path : path + ".tmp"; }
+
+int CheckWritable(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return EISDIR;
+  // Opening a pipe to try it would wait for its reader.
+  if (IsNotRegularFile(path)) return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+  const std::string working = WorkingPath(path);
+  const bool existed = ::access(working.c_str(), F_OK) == 0;
+  const int fd = ::open(working.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  ::close(fd);
+  if (!existed) ::unlink(working.c_str());
+  return 0;
+}
 
 bool Publish(const std::string& working, const std::string& path, std::string& failure) {
   if (working == path) return true;

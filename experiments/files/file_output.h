@@ -26,6 +26,13 @@ int WriteWholeFile(const std::string& path, std::string_view content, bool sync)
 // The same; `failure` is "cannot write 'PATH': REASON".
 bool WriteWholeFile(const std::string& path, std::string_view content, bool sync, std::string& failure);
 
+// 0 when a file can be written at `path` as the outputs of a run write it
+// (its working file can be made in its folder; a device, a pipe or a link
+// there can be written), else the system's error number (EISDIR for a
+// folder). Leaves everything as it was: a run checks its outputs so before
+// its first round, rather than find a missing folder after its last.
+int CheckWritable(const std::string& path);
+
 // Where a file is written before it takes its name `path`: PATH.tmp, or
 // PATH itself where that exists as something other than a regular file (a
 // device, a pipe, a symbolic link), which cannot be replaced.

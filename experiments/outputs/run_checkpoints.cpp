@@ -19,6 +19,9 @@ void CheckpointOutput::RoundSettled(const SettledRound& settled) {
   latestWritten_ = false;
   if (schedule_.every > 0 && settled.Round % schedule_.every == 0 && failure_.empty()) {
     latestWritten_ = Write(*latest_);
+    if (!latestWritten_ && schedule_.stopOnFailure != nullptr) {
+      schedule_.stopOnFailure->store(true, std::memory_order_relaxed);
+    }
   }
 }
 
@@ -45,6 +48,7 @@ bool CheckpointOutput::Write(const RunCheckpoint& checkpoint) {
     failure_ = "cannot write checkpoint '" + WorkingPath(path_) + "': " + SystemReason(errnum);
     return false;
   }
+  writtenRound_ = checkpoint.round;
   return true;
 }
 

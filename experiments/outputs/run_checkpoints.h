@@ -6,6 +6,8 @@
 // file whole (see model/checkpoint_file.h), so a kill while writing leaves the
 // earlier checkpoint.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +25,10 @@ struct CheckpointSchedule {
   bool keepFinished = true;
   // Writes what must go with each checkpoint, before it: a failure's one-line reason.
   std::function<std::optional<std::string>()> companion;
+  // Set when a checkpoint of `every` cannot be written, so that the run stops
+  // after that round (keeping the checkpoint written before) rather than go
+  // on without one; null: it goes on.
+  std::atomic<bool>* stopOnFailure = nullptr;
 };
 
 class CheckpointOutput final : public RunOutput {
@@ -34,6 +40,9 @@ class CheckpointOutput final : public RunOutput {
   void RoundSettled(const SettledRound& settled) override;
   void Finish(const RunResult& result, std::vector<Failure>& failures) override;
 
+  // The round of the checkpoint last written whole at the path, if any.
+  std::optional<std::int32_t> WrittenRound() const { return writtenRound_; }
+
  private:
   bool Write(const RunCheckpoint& checkpoint);
 
@@ -41,6 +50,7 @@ class CheckpointOutput final : public RunOutput {
   CheckpointSchedule schedule_;
   std::optional<RunCheckpoint> latest_;
   bool latestWritten_ = false;
+  std::optional<std::int32_t> writtenRound_;
   std::string failure_;  // the first
 };
 

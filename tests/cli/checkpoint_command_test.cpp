@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -139,13 +144,21 @@ TEST(Checkpoint, RefusesWhatWouldNotBeTheSameRun) {
   }
 }
 
-TEST(Checkpoint, AnUnwritableCheckpointFailsAfterACompleteLog) {
-  const Invocation run = Invoke({"run", "--seed", "5", "--rounds", "2", "--checkpoint", "/nonexistent-dir/cp"});
+// A checkpoint of --checkpoint-every that cannot be written stops the run
+// after that round, as a signal would, instead of going on without one: a
+// job killed later would find no checkpoint. (A device accepts nothing here.)
+TEST(Checkpoint, TheFirstCheckpointThatCannotBeWrittenStopsTheRun) {
+  const std::string full = ::testing::TempDir() + "full.cp";
+  std::remove(full.c_str());
+  ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
+  const Invocation run =
+      Invoke({"run", "--seed", "5", "--rounds", "40", "--checkpoint", full, "--checkpoint-every", "2", "--csv", "-"});
   EXPECT_EQ(run.exitCode, kExitIoError);
-  EXPECT_TRUE(run.out.ends_with("Normal End of Job\n"));
-  EXPECT_NE(run.err.find("cannot write checkpoint '/nonexistent-dir/cp.tmp': No such file or directory"),
-            std::string::npos)
-      << run.err;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 3) << "the table holds rounds 0 to 2";
+  EXPECT_EQ(run.err.substr(run.err.find("quillmere-cli: error:")),
+            "quillmere-cli: error: cannot write checkpoint '" + full +
+                "': No space left on device\nquillmere-cli: stopped after round 2\n");
+  std::remove(full.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -107,11 +109,40 @@ TEST(RunCommand, TheLogGoesWhereTheDataLeavesRoomOrNowhere) {
   }
 }
 
-TEST(RunCommand, UnwritableWorldFileFailsAfterACompleteLog) {
-  const Invocation run = Invoke(With(kCheapRun, {"--seed", "9", "--dump-world", "/nonexistent-dir/world.txt"}));
-  EXPECT_EQ(run.exitCode, kExitIoError);
-  EXPECT_EQ(Lines(run.out).back(), "Normal End of Job");
-  EXPECT_NE(run.err.find("/nonexistent-dir/world.txt"), std::string::npos);
+// Every output's place is checked before the run's first round: a missing
+// folder, a file for a folder, a folder for a file. Nothing is written then.
+TEST(RunCommand, AnOutputThatCannotBeWrittenThereIsRefusedBeforeTheRun) {
+  const std::string scratch = ::testing::TempDir() + "unwritable-places";
+  std::filesystem::remove_all(scratch);
+  std::filesystem::create_directories(scratch + "/folder");
+  std::ofstream(scratch + "/file") << "a file, not a folder";
+  const std::string missing = scratch + "/missing/out";
+  const std::string inAFile = scratch + "/file/out";
+  const std::string folder = scratch + "/folder";
+  const struct {
+    std::vector<std::string> options;
+    std::string error;
+  } cases[] = {
+      {{"--dump-world", missing}, "--dump-world: cannot write '" + missing + "': No such file or directory"},
+      {{"--region-sizes", inAFile}, "--region-sizes: cannot write '" + inAFile + "': Not a directory"},
+      {{"--correlation", folder}, "--correlation: cannot write '" + folder + "': Is a directory"},
+      {{"--map-png", missing}, "--map-png: cannot write '" + missing + "': No such file or directory"},
+      {{"--chart-png", missing}, "--chart-png: cannot write '" + missing + "': No such file or directory"},
+      {{"--checkpoint", missing}, "--checkpoint: cannot write '" + missing + "': No such file or directory"},
+      {{"--checkpoint", missing, "--checkpoint-every", "1"},
+       "--checkpoint: cannot write '" + missing + "': No such file or directory"},
+      {{"--csv", missing}, "cannot write the table of rounds to '" + missing + "': No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const Invocation run = Invoke(With(With(kCheapRun, {"--seed", "9"}), c.options));
+    EXPECT_EQ(run.exitCode, kExitIoError) << c.error;
+    EXPECT_EQ(run.out, "") << c.error;
+    EXPECT_EQ(run.err, "quillmere-cli: error: " + c.error + "\n");
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch)) left.push_back(entry.path());
+  EXPECT_EQ(left, (std::vector<std::string>{scratch + "/file", folder})) << "nothing is left behind";
+  std::filesystem::remove_all(scratch);
 }
 
 struct BadUsage {

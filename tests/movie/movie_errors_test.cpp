@@ -1,5 +1,6 @@
 // A movie that cannot be made is one line on stderr: bad options before any
-// run (exit 2), a file that cannot be written after the complete log (exit
+// run (exit 2), a place that cannot be written before it (exit 1), a file
+// that fails while written after the complete log (exit
 // 1), and then no file, not even a part of one.
 
 #include <gtest/gtest.h>
@@ -59,15 +60,15 @@ TEST_F(MovieErrors, BadMovieOptionsStopBeforeTheRunInOneLine) {
   }
 }
 
-TEST_F(MovieErrors, AnUnwritablePathFailsAfterACompleteLog) {
+// A place the movie cannot be written is found before the run, not after it.
+TEST_F(MovieErrors, AnUnwritablePathIsRefusedBeforeTheRun) {
   const std::string nowhere = PathOf("missing-folder/run.mp4");
   const Invocation run =
       Invoke({"run", "--seed", "7", "--rounds", "3", "--movie", nowhere, "--csv", PathOf("rounds.csv")});
   EXPECT_EQ(run.exitCode, kExitIoError);
-  EXPECT_EQ(run.err, "quillmere-cli: error: cannot write movie to '" + nowhere + "': No such file or directory\n");
-  EXPECT_EQ(run.out.rfind("0 : ", 0), 0u);
-  EXPECT_EQ(LastLine(run.out), "Normal End of Job");
-  EXPECT_TRUE(fs::exists(PathOf("rounds.csv"))) << "the other outputs are still written";
+  EXPECT_EQ(run.err, "quillmere-cli: error: --movie: cannot write '" + nowhere + "': No such file or directory\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(PathOf("rounds.csv"))) << "nothing is written";
 }
 
 // A disk that fills up while the movie is written, as a limit on file sizes.

@@ -56,3 +56,27 @@ def test_a_damaged_checkpoint_is_refused(tmp_path):
     (tmp_path / "cp").write_bytes(bytes(data))
     with pytest.raises(ValueError, match="from_checkpoint: checkpoint"):
         quillmere.run(from_checkpoint=tmp_path / "cp")
+
+
+def test_a_checkpoint_that_cannot_be_written_is_refused_before_the_run(
+        tmp_path):
+    rounds = []
+    with pytest.raises(RuntimeError, match="checkpoint: cannot write '.*"
+                       "missing/cp': No such file or directory"):
+        quillmere.run(**WHOLE, checkpoint=tmp_path / "missing/cp",
+                      on_round=lambda round, world, counts: rounds.append(round))
+    assert rounds == []
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_the_first_checkpoint_that_cannot_be_written_stops_the_run(tmp_path):
+    # A device that accepts nothing: the run stops after the round of its
+    # first checkpoint instead of going on without one.
+    (tmp_path / "full.cp").symlink_to("/dev/full")
+    rounds = []
+    with pytest.raises(RuntimeError, match="cannot write checkpoint .*"
+                       "No space left on device"):
+        quillmere.run(**dict(WHOLE, rounds=40), checkpoint=tmp_path / "full.cp",
+                      checkpoint_every=2,
+                      on_round=lambda round, world, counts: rounds.append(round))
+    assert rounds == [0, 1, 2]

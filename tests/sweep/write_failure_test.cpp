@@ -182,3 +182,46 @@ TEST(SweepWriteFailure, AFullFilesystemThenAResumeWithRoomForTheRestOnly) {
 
 }  // namespace
 }  // namespace quillmere::cli
+
+namespace quillmere::cli {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+// The checkpoint's folder taken away while the run goes on (a quota reached,
+// a scratch folder cleaned): the run stops at the first checkpoint it cannot
+// write, exit 1, and the checkpoint written before is whole and goes on.
+TEST(CheckpointWriteFailure, StopsTheRunAndKeepsTheCheckpointBefore) {
+  ScratchDir scratch;
+  fs::create_directories(scratch / "kept");
+  const std::string checkpoint = scratch / "kept/run.cp";
+  ChildProcess run(QUILLMERE_CLI_PATH,
+                   {"run", "--size", "150", "--rounds", "2000000", "--pmutation", "0.2", "--seed", "3", "--quiet",
+                    "--checkpoint", checkpoint, "--checkpoint-every", "1"},
+                   {.stderrPath = scratch / "stderr.txt"});
+  ASSERT_TRUE(WaitFor(run, [&] { return fs::exists(checkpoint); })) << run.Stderr();
+  fs::rename(scratch / "kept", scratch / "moved");
+  WriteText(scratch / "kept", "no longer a folder");
+  ASSERT_TRUE(WaitFor(run, [&] { return run.HasEnded(); }));
+  EXPECT_EQ(run.ExitCode(), kExitIoError);
+  const std::string err = run.Stderr();
+  EXPECT_NE(err.find("quillmere-cli: error: cannot write checkpoint '" + checkpoint + ".tmp': Not a directory\n"),
+            std::string::npos)
+      << err;
+  const std::size_t stopped = err.find("quillmere-cli: stopped after round ");
+  ASSERT_NE(stopped, std::string::npos) << err;
+  const int lastRound = std::stoi(err.substr(stopped + 35));
+  const std::size_t kept = err.find("; the checkpoint of round ");
+  ASSERT_NE(kept, std::string::npos) << err;
+  const int keptRound = std::stoi(err.substr(kept + 26));
+  EXPECT_LT(keptRound, lastRound + 1);
+  EXPECT_NE(err.find("go on with: quillmere-cli run --from " + checkpoint), std::string::npos) << err;
+  const Invocation goesOn = Invoke(
+      {"run", "--from", scratch / "moved/run.cp", "--rounds", std::to_string(keptRound + 1), "--csv", "-", "--quiet"});
+  EXPECT_EQ(goesOn.exitCode, kExitOk) << goesOn.err;
+  EXPECT_EQ(Lines(goesOn.out).size(), 2u) << "the round after the kept checkpoint's";
+}
+
+}  // namespace
+}  // namespace quillmere::cli
