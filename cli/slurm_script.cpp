@@ -33,6 +33,7 @@ std::string PlanArguments(const SlurmScriptRequest& request) {
   if (request.plan.correlationDistance != 0) {
     arguments += " --correlation --correlation-distance " + std::to_string(request.plan.correlationDistance);
   }
+  if (request.plan.tables == experiments::TableChoice::kRuns) arguments += " --tables runs";
   if (request.checkpointEvery > 0) arguments += " --checkpoint-every " + std::to_string(request.checkpointEvery);
   return arguments;
 }

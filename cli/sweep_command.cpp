@@ -40,7 +40,8 @@ constexpr const char* kPlanOptions[] = {"--rounds",       "--pmutation",    "--d
                                         "--shard",        "--world",        "--images",
                                         "--movies",       "--movie-format", "--fps",
                                         "--movie-every",  "--points",       "--movie-caption",
-                                        "--region-sizes", "--correlation",  "--correlation-distance"};
+                                        "--region-sizes", "--correlation",  "--correlation-distance",
+                                        "--tables"};
 
 ProgressMode ChooseProgress(const std::string& when, const std::ostream& err) {
   if (when == "never") return ProgressMode::kOff;
@@ -145,6 +146,7 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
   SweepRunInputs inputs;
   inputs.starts = setup.worlds.Starts();
   inputs.largestDimSize = plan.LargestDimSize();
+  inputs.roundsRows = setup.record.tables == TableChoice::kAll;
   inputs.regionSizes = setup.record.regionSizes;
   inputs.correlationDistance = setup.record.correlationDistance;
   Model keeperModel;
@@ -265,6 +267,7 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
   request.plan.images = options.images;
   request.plan.regionSizes = options.regionSizes;
   request.plan.correlationDistance = options.correlation ? options.correlationDistance : 0;
+  request.plan.tables = options.tables == "runs" ? TableChoice::kRuns : TableChoice::kAll;
   if (options.seed) {
     request.plan.seed = *options.seed;
   } else {
@@ -342,6 +345,12 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       "DIR/correlation.csv (run,round,separation,same_strategy,trait_overlap,census_share,correlation_length)");
   AddCorrelationDistanceOption(*sweep, options.correlationDistance);
   sweep->get_option("--correlation-distance")->needs(correlation);
+  sweep
+      ->add_option("--tables", options.tables,
+                   "The tables besides the measures': all (runs.csv and rounds.csv, the default) or runs (runs.csv "
+                   "alone: rounds.csv holds a row per round of every run)")
+      ->type_name("runs|all")
+      ->check(CLI::IsMember({"runs", "all"}));
   sweep
       ->add_option("--checkpoint-every", options.checkpointEvery,
                    "Keep a checkpoint of each run under way in DIR/checkpoints after every N-th round (and when "

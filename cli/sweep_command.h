@@ -41,6 +41,7 @@ struct SweepOptions {
   int checkpointEvery = 0;          // keep each run's checkpoint after every N-th round; 0: not asked
   bool regionSizes = false;         // write region_sizes.csv: each run's final region sizes
   bool correlation = false;         // write correlation.csv: each run's final spatial correlation
+  std::string tables = "all";       // all: runs.csv and rounds.csv; runs: runs.csv alone
   int correlationDistance = LargestRadius(kGridSize);  // its largest distance (capped by each side)
   // The options of the plan given, as "--rounds" (none: --resume takes the folder's plan).
   std::vector<std::string> planOptionsGiven;

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kKeys[] = {"rounds",      "pmutation",     "dimsize", "initial-dist", "distance",    "size",
                                  "radius",      "replicates",    "seed",    "world",        "world-file",  "runs",
                                  "shard",       "images",        "movies",  "movie-fps",    "movie-every", "points",
-                                 "points-file", "movie-caption", "version", "region-sizes", "correlation"};
+                                 "points-file", "movie-caption", "version", "region-sizes", "correlation", "tables"};
 
 // The key of each point of a design: one line per point, in order.
 constexpr std::string_view kPointKey = "point";
@@ -29,7 +29,7 @@ constexpr std::string_view kPointKey = "point";
 bool Optional(std::string_view key) {
   return key == "world-file" || key == "images" || key == "size" || key == "radius" || key == "movies" ||
          key == "movie-fps" || key == "movie-every" || key == "points" || key == "points-file" ||
-         key == "movie-caption" || key == "version" || key == "region-sizes" || key == "correlation";
+         key == "movie-caption" || key == "version" || key == "region-sizes" || key == "correlation" || key == "tables";
 }
 
 template <class T, class Name>
@@ -219,6 +219,10 @@ std::string ReadValues(const Lines& values, const PointLines& pointLines, PlanRe
       !ReadWholeIn(value("correlation"), 1, kMaxCorrelationDistance, record.correlationDistance)) {
     return "'" + value("correlation") + "' is not a whole number from 1 to " + std::to_string(kMaxCorrelationDistance);
   }
+  if (values.contains("tables")) {
+    if (value("tables") != "runs") return "'" + value("tables") + "' is not runs";
+    record.tables = TableChoice::kRuns;
+  }
   return ReadMovies(values, record, value);
 }
 
@@ -258,6 +262,7 @@ std::string PlanText(const PlanRecord& record) {
   }
   if (record.regionSizes) text << "region-sizes=yes\n";
   if (record.correlationDistance != 0) text << "correlation=" << record.correlationDistance << '\n';
+  if (record.tables == TableChoice::kRuns) text << "tables=runs\n";
   if (record.points) {
     text << "points=" << DigestText(PointsDigest(*record.points)) << '\n'
          << "points-file=" << OneLine(record.pointsFile) << '\n';
@@ -313,6 +318,7 @@ std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, b
       {PointsDigestOf(a) != PointsDigestOf(b), "points"},
       {a.regionSizes != b.regionSizes, "region-sizes"},
       {a.correlationDistance != b.correlationDistance, "correlation"},
+      {a.tables != b.tables, "tables"},
   };
   std::vector<std::string> keys;
   for (const auto& [differs, key] : parts) {
@@ -332,6 +338,7 @@ std::string PlanLine(const PlanRecord& record, const std::string& key) {
   if (key == "movies" && !record.movies) return "movies=no";
   if (key == "region-sizes" && !record.regionSizes) return "region-sizes=no";
   if (key == "correlation" && record.correlationDistance == 0) return "correlation=no";
+  if (key == "tables" && record.tables == TableChoice::kAll) return "tables=all";
   if (key == "size" && record.lists.sides == SettingsLists{}.sides) return "size=50";
   if (key == "radius" && record.lists.radii == SettingsLists{}.radii) {
     return "the default radius (24, or the largest a smaller side allows)";

@@ -17,6 +17,7 @@
 //   movie-caption=yes                                      only for movies with captions
 //   region-sizes=yes                                       only for a sweep that writes region_sizes.csv
 //   correlation=R                                          only for one that writes correlation.csv (to distance R)
+//   tables=runs                                            only for one without rounds.csv (sweep --tables runs)
 //   points=<digest> points-file=<path> point=...           only for a design of points (sweep --points):
 //                                                          one point= line per point, every setting;
 //                                                          the lists then hold the settings' one value
@@ -47,6 +48,11 @@ struct MoviePlan {
   bool operator==(const MoviePlan&) const = default;
 };
 
+// The tables a sweep writes besides its measures': runs.csv and rounds.csv,
+// or runs.csv alone (rounds.csv holds a row per round of every run: far the
+// largest, and often not needed).
+enum class TableChoice { kAll, kRuns };
+
 // The largest distance a correlation may be asked for.
 inline constexpr int kMaxCorrelationDistance = 100000;
 
@@ -57,10 +63,11 @@ struct PlanRecord {
   std::optional<std::uint64_t> worldDigest;  // none: random starting populations
   std::string worldFile;                     // the file the population was read from
   Shard shard;
-  std::optional<bool> images;            // none: not recorded (an older folder), taken as no
-  std::optional<MoviePlan> movies;       // none: no movies
-  bool regionSizes = false;              // region_sizes.csv: each run's final region sizes
-  int correlationDistance = 0;           // correlation.csv to this distance; 0: none
+  std::optional<bool> images;       // none: not recorded (an older folder), taken as no
+  std::optional<MoviePlan> movies;  // none: no movies
+  bool regionSizes = false;         // region_sizes.csv: each run's final region sizes
+  int correlationDistance = 0;      // correlation.csv to this distance; 0: none
+  TableChoice tables = TableChoice::kAll;
   std::shared_ptr<const Points> points;  // null: the grid of the lists
   std::string pointsFile;                // the file the points were read from
   std::string version;                   // the program that began the sweep; empty: not recorded

@@ -46,7 +46,8 @@ std::vector<TableKind> MeasureTablesOf(const PlanRecord& record) {
 }
 
 std::vector<TableKind> TablesInWritingOrder(const PlanRecord& record) {
-  std::vector<TableKind> kinds{TableKind::kRounds};
+  std::vector<TableKind> kinds;
+  if (record.tables == TableChoice::kAll) kinds.push_back(TableKind::kRounds);
   for (const TableKind kind : MeasureTablesOf(record)) kinds.push_back(kind);
   kinds.push_back(TableKind::kRuns);
   return kinds;
@@ -96,8 +97,12 @@ bool ScanSweepFolder(const fs::path& dir, const std::string& name, const PlanRec
                      std::string& complaint) {
   const PlanRows rows(record.Plan(), record.shard);
   tables.dir = name;
+  tables.withRounds = record.tables == TableChoice::kAll;
+  tables.rounds = TableScan{};
+  tables.rounds.kind = TableKind::kRounds;
   if (!ScanTable(TableKind::kRuns, (dir / kRunsFileName).string(), rows, tables.runs, complaint) ||
-      !ScanTable(TableKind::kRounds, (dir / kRoundsFileName).string(), rows, tables.rounds, complaint)) {
+      (tables.withRounds &&
+       !ScanTable(TableKind::kRounds, (dir / kRoundsFileName).string(), rows, tables.rounds, complaint))) {
     return false;
   }
   const std::vector<TableKind> kinds = MeasureTablesOf(record);

@@ -25,8 +25,8 @@ const char* FileNameOf(TableKind kind);
 // The measures' tables a plan asks for, in the order FolderTables::measures holds them.
 std::vector<TableKind> MeasureTablesOf(const PlanRecord& record);
 // Every table of a plan's folder in the order a run's rows are written:
-// rounds, the measures', then runs, so that a run counts as finished only
-// once all of it is written.
+// rounds (unless the plan asks for runs.csv alone), the measures', then runs,
+// so that a run counts as finished only once all of it is written.
 std::vector<TableKind> TablesInWritingOrder(const PlanRecord& record);
 // The checkpoints of runs under way (sweep --checkpoint-every); gone once every run is in the tables.
 inline constexpr const char* kCheckpointFolderName = "checkpoints";

@@ -126,7 +126,9 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   std::int32_t lastRound = kept ? kept->contents.checkpoint.round : 0;
   RoundRecorder recorder([&](const RoundRow& row) {
     lastRound = row.round;
-    AppendRow(finished.roundsRows, SweepRoundsTable(inputs.largestDimSize), SweepRoundRow{planned.index, row});
+    if (inputs.roundsRows) {
+      AppendRow(finished.roundsRows, SweepRoundsTable(inputs.largestDimSize), SweepRoundRow{planned.index, row});
+    }
     if (inputs.roundsDone != nullptr && row.round > 0) {
       inputs.roundsDone->fetch_add(1, std::memory_order_relaxed);
       const auto side = static_cast<std::uint64_t>(planned.settings.side);

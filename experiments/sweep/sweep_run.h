@@ -49,6 +49,7 @@ struct SweepRunInputs {
   // is there goes on from it, whatever checkpointEvery says.
   std::string checkpointDir;
   int checkpointEvery = 0;      // with checkpointDir: after every N-th round (0: only when interrupted)
+  bool roundsRows = true;       // make the rows of rounds.csv (and keep them with the checkpoints)
   bool regionSizes = false;     // measure the final population's region sizes
   int correlationDistance = 0;  // and its correlation to this distance; 0: not
 };

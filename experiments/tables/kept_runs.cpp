@@ -75,7 +75,7 @@ bool FindKeptRuns(const FolderTables& tables, KeptRuns& kept, std::string& compl
 }
 
 bool CutToKeptRuns(const FolderTables& tables, const KeptRuns& kept, std::string& complaint) {
-  if (!CutTable(tables.rounds, kept.roundsEnd, complaint)) return false;
+  if (tables.withRounds && !CutTable(tables.rounds, kept.roundsEnd, complaint)) return false;
   for (std::size_t m = 0; m < tables.measures.size(); ++m) {
     if (!CutTable(tables.measures[m], kept.measuresEnd[m], complaint)) return false;
   }

@@ -188,7 +188,8 @@ bool RunJoin::Next(JoinedRun& run, std::string& complaint) {
   }
   for (std::size_t f = 0; f < folders_.size(); ++f) {
     HeldRun& held = run.held[f];
-    held.finished = held.hasRow && held.hasRounds && roundCount[f] == performed[f] + 1 &&
+    const bool roundsWhole = !folders_[f]->withRounds || (held.hasRounds && roundCount[f] == performed[f] + 1);
+    held.finished = held.hasRow && roundsWhole &&
                     std::all_of(held.measures.begin(), held.measures.end(), [](const HeldRows& r) { return r.has; });
   }
   return true;

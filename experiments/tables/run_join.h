@@ -17,7 +17,8 @@ namespace quillmere::experiments {
 struct FolderTables {
   std::string dir;  // as named on the command line
   TableScan runs;
-  TableScan rounds;
+  TableScan rounds;                 // none when the plan asks for runs.csv alone
+  bool withRounds = true;           // the plan's tables hold rounds.csv
   std::vector<TableScan> measures;  // the measures' tables the plan asks for (sweep_folder.h)
 };
 
@@ -40,7 +41,8 @@ struct HeldRun {
   std::uint64_t roundsOffset = 0;
   std::uint64_t roundsEnd = 0;
   std::vector<HeldRows> measures;  // per table of FolderTables::measures
-  // Its row, the rows of rounds 0 .. rounds performed, in order, and rows in every measures' table.
+  // Its row, the rows of rounds 0 .. rounds performed, in order (where the
+  // folder has rounds.csv), and rows in every measures' table.
   bool finished = false;
 };
 

@@ -64,15 +64,17 @@ namespace {
 // The tables in the order a run's rows are written: the runs row last.
 std::vector<std::pair<const TableScan*, const std::string*>> InWritingOrder(const FolderTables& tables,
                                                                             const TablePaths& paths) {
-  std::vector<std::pair<const TableScan*, const std::string*>> order{{&tables.rounds, &paths.rounds}};
+  std::vector<std::pair<const TableScan*, const std::string*>> order;
+  if (tables.withRounds) order.emplace_back(&tables.rounds, &paths.rounds);
   for (std::size_t m = 0; m < tables.measures.size(); ++m) order.emplace_back(&tables.measures[m], &paths.measures[m]);
   order.emplace_back(&tables.runs, &paths.runs);
   return order;
 }
 
 // A run's rows of each table, in writing order.
-std::vector<const std::string*> RowsInWritingOrder(const HeldRun& held) {
-  std::vector<const std::string*> rows{&held.rounds};
+std::vector<const std::string*> RowsInWritingOrder(const FolderTables& tables, const HeldRun& held) {
+  std::vector<const std::string*> rows;
+  if (tables.withRounds) rows.push_back(&held.rounds);
   for (const HeldRows& measure : held.measures) rows.push_back(&measure.rows);
   rows.push_back(&held.row);
   return rows;
@@ -105,7 +107,8 @@ Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const TablePa
     const int f = FinishedIn(run, folders, complaint);
     if (!complaint.empty()) return Sorted::kRefused;
     if (f < 0) continue;
-    const std::vector<const std::string*> rows = RowsInWritingOrder(run.held[static_cast<std::size_t>(f)]);
+    const std::vector<const std::string*> rows =
+        RowsInWritingOrder(folders.front(), run.held[static_cast<std::size_t>(f)]);
     for (std::size_t t = 0; t < files.size(); ++t) {
       if (!files[t].Add(*rows[t])) {
         complaint = Failures(files);

@@ -1,5 +1,6 @@
 // Any bytes as the tables of sweep folders, read back as resume and merge
-// read them. The input is sweep.txt, then runs.csv and rounds.csv (and the
+// read them. The input is sweep.txt, then runs.csv and rounds.csv (the latter
+// unless the plan says tables=runs; and the
 // measures' tables the plan asks for: region_sizes.csv, correlation.csv) of a
 // first and (where given) a second folder, separated by form feeds; a table
 // left out is a missing file. The two folders are merged as `merge` does; then
@@ -45,7 +46,8 @@ std::string_view TakePart(std::string_view& input) {
 // The folder's tables from the next parts of `input`; false when it has none left.
 bool WriteTables(const fs::path& dir, const PlanRecord& record, std::string_view& input) {
   const bool given = !input.empty();
-  std::vector<const char*> tables{kRunsFileName, kRoundsFileName};
+  std::vector<const char*> tables{kRunsFileName};
+  if (record.tables == TableChoice::kAll) tables.push_back(kRoundsFileName);
   for (const TableKind kind : MeasureTablesOf(record)) tables.push_back(FileNameOf(kind));
   for (const char* table : tables) {
     std::error_code ec;
@@ -85,7 +87,8 @@ void CheckWritten(const fs::path& dir, const PlanRecord& record, std::uint64_t c
   KeptRuns kept;
   std::string complaint;
   if (!Scan(dir, record, tables, kept, complaint) || kept.count != count || !kept.inPlace || !tables.runs.headerWhole ||
-      !tables.rounds.headerWhole || kept.runsEnd != tables.runs.size || kept.roundsEnd != tables.rounds.size) {
+      kept.runsEnd != tables.runs.size ||
+      (tables.withRounds && (!tables.rounds.headerWhole || kept.roundsEnd != tables.rounds.size))) {
     __builtin_trap();
   }
   for (std::size_t m = 0; m < tables.measures.size(); ++m) {
@@ -96,7 +99,8 @@ void CheckWritten(const fs::path& dir, const PlanRecord& record, std::uint64_t c
   std::uint64_t written = 0;
   const TablePaths paths = PathsIn(alone, tables);
   if (WriteSortedTables({tables}, paths, written, complaint) != Sorted::kWritten || written != count ||
-      Contents(paths.runs) != Contents(tables.runs.path) || Contents(paths.rounds) != Contents(tables.rounds.path)) {
+      Contents(paths.runs) != Contents(tables.runs.path) ||
+      (tables.withRounds && Contents(paths.rounds) != Contents(tables.rounds.path))) {
     __builtin_trap();
   }
   for (std::size_t m = 0; m < tables.measures.size(); ++m) {
