@@ -143,15 +143,15 @@ TEST_F(RunImagesTest, MapsOfOtherSidesScaleTheirCells) {
   }
 }
 
-TEST_F(RunImagesTest, UnwritableImagePathFailsAfterACompleteLog) {
+// A place the picture cannot be written is found before the run, not after it.
+TEST_F(RunImagesTest, AnUnwritableImagePathIsRefusedBeforeTheRun) {
   const std::string nowhere = PathOf("missing-folder/map.png");
   const Invocation run = Invoke({"run", "--seed", "7", "--distance", "nb", "--rounds", "50", "--map-png", nowhere,
                                  "--chart-png", PathOf("chart.png")});
   EXPECT_EQ(run.exitCode, kExitIoError);
-  EXPECT_NE(run.err.find("cannot write map image to '" + nowhere + "'"), std::string::npos) << run.err;
-  EXPECT_EQ(LastLine(run.out), "Normal End of Job");
-  EXPECT_EQ(run.out.rfind("0 : ", 0), 0u);
-  EXPECT_TRUE(fs::exists(PathOf("chart.png"))) << "the other image is still written";
+  EXPECT_EQ(run.err, "quillmere-cli: error: --map-png: cannot write '" + nowhere + "': No such file or directory\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(PathOf("chart.png"))) << "nothing is written";
 }
 
 }  // namespace
