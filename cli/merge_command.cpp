@@ -14,6 +14,7 @@
 #include "experiments/sweep/folder_lock.h"
 #include "experiments/sweep/sweep_folder.h"
 #include "experiments/tables/sorted_tables.h"
+#include "gzip/gzip_member.h"
 
 namespace quillmere::cli {
 
@@ -32,7 +33,7 @@ void AllowAllOpenFiles() {
   }
 }
 
-std::string Merging(const fs::path& dir, const char* name) {
+std::string Merging(const fs::path& dir, const std::string& name) {
   return (dir / (std::string(name) + kMergingSuffix)).string();
 }
 
@@ -80,9 +81,15 @@ Status ReadInput(const std::string& input, PlanRecord& first, std::vector<Folder
     case PlanFile::kBad: return UsageFailure(complaint);
     case PlanFile::kRead: break;
   }
+  // Compressed and plain folders of one sweep merge, into the first one's form.
+  PlanRecord comparable = record;
+  comparable.compress = folders.empty() ? record.compress : first.compress;
+  if (std::string why; record.compress && !gzip::Available(why)) {
+    return UsageFailure("'" + input + "' has compressed tables: " + why);
+  }
   if (folders.empty()) {
     first = record;
-  } else if (const std::string key = FirstDifference(first, record, false); !key.empty()) {
+  } else if (const std::string key = FirstDifference(first, comparable, false); !key.empty()) {
     return UsageFailure("'" + input + "' holds runs of another sweep (its " + kPlanFileName + " has " +
                         PlanLine(record, key) + ", that of '" + folders.front().dir + "' " + PlanLine(first, key) +
                         ")");
@@ -102,16 +109,17 @@ Status ReadInput(const std::string& input, PlanRecord& first, std::vector<Folder
 Sorted WriteMerged(const fs::path& dir, const PlanRecord& whole, const std::vector<FolderTables>& folders,
                    std::uint64_t& written, std::string& complaint) {
   const std::string plan = Merging(dir, kPlanFileName);
-  TablePaths merging{Merging(dir, kRunsFileName), Merging(dir, kRoundsFileName), {}};
-  for (const TableKind kind : MeasureTablesOf(whole)) merging.measures.push_back(Merging(dir, FileNameOf(kind)));
+  const auto merging = [&](TableKind kind) { return Merging(dir, TableFileName(kind, whole)); };
+  TablePaths paths{merging(TableKind::kRuns), merging(TableKind::kRounds), {}};
+  for (const TableKind kind : MeasureTablesOf(whole)) paths.measures.push_back(merging(kind));
   // The tables in writing order, then the plan.
   std::vector<std::pair<std::string, std::string>> renames;
   for (const TableKind kind : TablesInWritingOrder(whole)) {
-    renames.emplace_back(Merging(dir, FileNameOf(kind)), (dir / FileNameOf(kind)).string());
+    renames.emplace_back(merging(kind), (dir / TableFileName(kind, whole)).string());
   }
   renames.emplace_back(plan, (dir / kPlanFileName).string());
   if (!WriteWholeFile(plan, PlanText(whole), true, complaint)) return Sorted::kFailed;
-  const Sorted sorted = WriteSortedTables(folders, merging, written, complaint);
+  const Sorted sorted = WriteSortedTables(folders, paths, written, complaint, whole.compress);
   if (sorted != Sorted::kWritten) {
     for (const auto& [from, to] : renames) std::remove(from.c_str());
     return sorted;

@@ -34,6 +34,7 @@ std::string PlanArguments(const SlurmScriptRequest& request) {
     arguments += " --correlation --correlation-distance " + std::to_string(request.plan.correlationDistance);
   }
   if (request.plan.tables == experiments::TableChoice::kRuns) arguments += " --tables runs";
+  if (request.plan.compress) arguments += " --compress";
   if (request.checkpointEvery > 0) arguments += " --checkpoint-every " + std::to_string(request.checkpointEvery);
   return arguments;
 }

@@ -23,6 +23,7 @@
 #include "experiments/sweep/todo_runs.h"
 #include "experiments/tables/run_rows.h"
 #include "experiments/tables/sorted_tables.h"
+#include "gzip/gzip_member.h"
 
 namespace quillmere::cli {
 
@@ -41,7 +42,7 @@ constexpr const char* kPlanOptions[] = {"--rounds",       "--pmutation",    "--d
                                         "--movies",       "--movie-format", "--fps",
                                         "--movie-every",  "--points",       "--movie-caption",
                                         "--region-sizes", "--correlation",  "--correlation-distance",
-                                        "--tables"};
+                                        "--tables",       "--compress"};
 
 ProgressMode ChooseProgress(const std::string& when, const std::ostream& err) {
   if (when == "never") return ProgressMode::kOff;
@@ -135,11 +136,12 @@ Status RunAll(const SweepOptions& options, const SweepSetup& setup, bool& addedB
   std::string complaint;
   if (!todo.Open(complaint)) return WriteFailure(complaint);
   for (std::size_t t = 0; t < kinds.size(); ++t) {
-    if (!files[t].Open(dir / FileNameOf(kinds[t]))) return WriteFailure(files[t].Failure());
+    if (!files[t].Open(dir / TableFileName(kinds[t], setup.record))) return WriteFailure(files[t].Failure());
   }
+  // Each run's rows of a table in one write: one gzip member when compressed.
   const auto append = [&](const FinishedRun& run) {
     for (std::size_t t = 0; t < kinds.size(); ++t) {
-      if (!files[t].Append(RowsOf(run, kinds[t]))) return files[t].Failure();
+      if (!files[t].Append(AsWritten(RowsOf(run, kinds[t]), setup.record.compress))) return files[t].Failure();
     }
     return std::string();
   };
@@ -226,11 +228,15 @@ Status Sweep(const SweepOptions& options, Interruption& interruption, std::ostre
       return checked;
     }
   }
+  if (std::string why; options.compress && !gzip::Available(why)) return UsageFailure("--compress: " + why);
   SweepSetup setup;
   if (Status set = SetUpSweep(options, setup, err); !set.Ok()) return set;
   const Status pictures =
       CheckCheckpointPictures(options, setup.record.images.value_or(false), setup.record.movies.has_value());
   if (!pictures.Ok()) return pictures;
+  if (std::string why; setup.record.compress && !gzip::Available(why)) {
+    return UsageFailure("the sweep in '" + options.outDir + "' has compressed tables: " + why);
+  }
   if (setup.record.images.value_or(false) && !RunImages::Available(noPictures)) {
     return UsageFailure("the sweep in '" + options.outDir + "' makes images: " + noPictures);
   }
@@ -268,6 +274,7 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
   request.plan.regionSizes = options.regionSizes;
   request.plan.correlationDistance = options.correlation ? options.correlationDistance : 0;
   request.plan.tables = options.tables == "runs" ? TableChoice::kRuns : TableChoice::kAll;
+  request.plan.compress = options.compress;
   if (options.seed) {
     request.plan.seed = *options.seed;
   } else {
@@ -351,6 +358,9 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
                    "alone: rounds.csv holds a row per round of every run)")
       ->type_name("runs|all")
       ->check(CLI::IsMember({"runs", "all"}));
+  sweep->add_flag("--compress", options.compress,
+                  "Write the tables gzip-compressed (runs.csv.gz, ...), a whole member per run, as pandas and R "
+                  "read them");
   sweep
       ->add_option("--checkpoint-every", options.checkpointEvery,
                    "Keep a checkpoint of each run under way in DIR/checkpoints after every N-th round (and when "

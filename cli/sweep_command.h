@@ -42,6 +42,7 @@ struct SweepOptions {
   bool regionSizes = false;         // write region_sizes.csv: each run's final region sizes
   bool correlation = false;         // write correlation.csv: each run's final spatial correlation
   std::string tables = "all";       // all: runs.csv and rounds.csv; runs: runs.csv alone
+  bool compress = false;            // the tables as gzip members, *.csv.gz
   int correlationDistance = LargestRadius(kGridSize);  // its largest distance (capped by each side)
   // The options of the plan given, as "--rounds" (none: --resume takes the folder's plan).
   std::vector<std::string> planOptionsGiven;

@@ -39,6 +39,7 @@ PlanRecord CommandRecord(const SweepOptions& options, const StartingWorlds& worl
   record.regionSizes = options.regionSizes;
   record.correlationDistance = options.correlation ? options.correlationDistance : 0;
   record.tables = options.tables == "runs" ? TableChoice::kRuns : TableChoice::kAll;
+  record.compress = options.compress;
   if (options.movies) {
     record.movies = MoviePlan{options.movieFormat, options.movie.fps, options.movie.every, options.movie.caption};
   }

@@ -27,12 +27,23 @@ LineReader::LineReader(LineReader&& other) noexcept
       atEnd_(other.atEnd_),
       lineOffset_(other.lineOffset_),
       lineNumber_(other.lineNumber_),
-      failure_(std::move(other.failure_)) {
+      failure_(std::move(other.failure_)),
+      compressed_(other.compressed_),
+      inflater_(std::move(other.inflater_)),
+      member_(std::move(other.member_)),
+      cutMember_(std::move(other.cutMember_)),
+      memberAt_(other.memberAt_),
+      memberStart_(other.memberStart_),
+      memberEnd_(other.memberEnd_),
+      nextOffset_(other.nextOffset_),
+      readAt_(other.readAt_) {
   other.fd_ = -1;
 }
 
-bool LineReader::Open(const std::string& path) {
+bool LineReader::Open(const std::string& path, bool compressed) {
   path_ = path;
+  compressed_ = compressed;
+  if (compressed) inflater_ = std::make_unique<gzip::MemberReader>();
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     failure_ = "cannot read '" + path + "': " + SystemReason(errno);
@@ -50,6 +61,10 @@ void LineReader::Seek(std::uint64_t offset, std::uint64_t lineNumber, std::uint6
   atEnd_ = false;
   lineOffset_ = offset;
   lineNumber_ = lineNumber;
+  member_.clear();
+  cutMember_.clear();
+  memberAt_ = 0;
+  memberStart_ = memberEnd_ = nextOffset_ = readAt_ = offset;
 }
 
 std::uint64_t LineReader::Size() const {
@@ -58,6 +73,7 @@ std::uint64_t LineReader::Size() const {
 }
 
 LineReader::Status LineReader::Next(std::string_view& line) {
+  if (compressed_) return NextCompressed(line);
   for (;;) {
     const char* begin = buffer_.data() + start_;
     const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', filled_ - start_));
@@ -73,6 +89,76 @@ LineReader::Status LineReader::Next(std::string_view& line) {
     if (filled_ - start_ >= kLongestLine) return Status::kTooLong;
     if (atEnd_) return Status::kEnd;
     if (!Fill()) return Status::kFailed;
+  }
+}
+
+LineReader::Status LineReader::NextCompressed(std::string_view& line) {
+  while (memberAt_ == member_.size()) {
+    if (const Status read = ReadMember(); read != Status::kLine) return read;
+  }
+  const char* begin = member_.data() + memberAt_;
+  const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', member_.size() - memberAt_));
+  if (newline == nullptr) {
+    // The tables' members end with their last row's newline.
+    failure_ = "'" + path_ + "' holds a compressed member at byte " + std::to_string(memberStart_) +
+               " that ends within a line";
+    return Status::kFailed;
+  }
+  const auto length = static_cast<std::size_t>(newline - begin) + 1;
+  if (length > kLongestLine) return Status::kTooLong;
+  line = std::string_view(begin, length);
+  lineOffset_ = memberStart_;
+  ++lineNumber_;
+  memberAt_ += length;
+  nextOffset_ = memberAt_ == member_.size() ? memberEnd_ : memberStart_;
+  return Status::kLine;
+}
+
+// The next whole member into member_: kLine when read, kEnd where none
+// begins or one is cut short (its text so far left in member_), kFailed.
+LineReader::Status LineReader::ReadMember() {
+  member_.clear();
+  memberAt_ = 0;
+  memberStart_ = readAt_;
+  inflater_->Restart();
+  bool begun = false;
+  for (;;) {
+    if (start_ == filled_) {
+      const std::size_t room =
+          static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), end_ > readAt_ ? end_ - readAt_ : 0));
+      ssize_t got = 0;
+      if (room > 0) {
+        do {
+          got = ::pread(fd_, buffer_.data(), room, static_cast<off_t>(readAt_));
+        } while (got < 0 && errno == EINTR);
+      }
+      if (got < 0) {
+        failure_ = "cannot read '" + path_ + "': " + SystemReason(errno);
+        return Status::kFailed;
+      }
+      if (got == 0) {
+        if (begun) cutMember_ = std::move(member_);
+        member_.clear();
+        return Status::kEnd;
+      }
+      bufferOffset_ = readAt_;
+      start_ = 0;
+      filled_ = static_cast<std::size_t>(got);
+    }
+    std::size_t used = 0;
+    const gzip::MemberReader::Result result = inflater_->Read(buffer_.data() + start_, filled_ - start_, used, member_);
+    begun = begun || used > 0;
+    start_ += used;
+    readAt_ += used;
+    if (result == gzip::MemberReader::Result::kDamaged || member_.size() > kLargestMember) {
+      failure_ = "'" + path_ + "' holds damaged compressed data in its member at byte " + std::to_string(memberStart_);
+      member_.clear();
+      return Status::kFailed;
+    }
+    if (result == gzip::MemberReader::Result::kMemberEnd) {
+      memberEnd_ = readAt_;
+      return Status::kLine;
+    }
   }
 }
 

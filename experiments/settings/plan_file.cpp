@@ -17,10 +17,11 @@
 namespace quillmere::experiments {
 namespace {
 
-constexpr const char* kKeys[] = {"rounds",      "pmutation",     "dimsize", "initial-dist", "distance",    "size",
-                                 "radius",      "replicates",    "seed",    "world",        "world-file",  "runs",
-                                 "shard",       "images",        "movies",  "movie-fps",    "movie-every", "points",
-                                 "points-file", "movie-caption", "version", "region-sizes", "correlation", "tables"};
+constexpr const char* kKeys[] = {"rounds",     "pmutation",    "dimsize",     "initial-dist", "distance",
+                                 "size",       "radius",       "replicates",  "seed",         "world",
+                                 "world-file", "runs",         "shard",       "images",       "movies",
+                                 "movie-fps",  "movie-every",  "points",      "points-file",  "movie-caption",
+                                 "version",    "region-sizes", "correlation", "tables",       "compress"};
 
 // The key of each point of a design: one line per point, in order.
 constexpr std::string_view kPointKey = "point";
@@ -29,7 +30,8 @@ constexpr std::string_view kPointKey = "point";
 bool Optional(std::string_view key) {
   return key == "world-file" || key == "images" || key == "size" || key == "radius" || key == "movies" ||
          key == "movie-fps" || key == "movie-every" || key == "points" || key == "points-file" ||
-         key == "movie-caption" || key == "version" || key == "region-sizes" || key == "correlation" || key == "tables";
+         key == "movie-caption" || key == "version" || key == "region-sizes" || key == "correlation" ||
+         key == "tables" || key == "compress";
 }
 
 template <class T, class Name>
@@ -223,6 +225,10 @@ std::string ReadValues(const Lines& values, const PointLines& pointLines, PlanRe
     if (value("tables") != "runs") return "'" + value("tables") + "' is not runs";
     record.tables = TableChoice::kRuns;
   }
+  if (values.contains("compress")) {
+    if (value("compress") != "gzip") return "'" + value("compress") + "' is not gzip";
+    record.compress = true;
+  }
   return ReadMovies(values, record, value);
 }
 
@@ -263,6 +269,7 @@ std::string PlanText(const PlanRecord& record) {
   if (record.regionSizes) text << "region-sizes=yes\n";
   if (record.correlationDistance != 0) text << "correlation=" << record.correlationDistance << '\n';
   if (record.tables == TableChoice::kRuns) text << "tables=runs\n";
+  if (record.compress) text << "compress=gzip\n";
   if (record.points) {
     text << "points=" << DigestText(PointsDigest(*record.points)) << '\n'
          << "points-file=" << OneLine(record.pointsFile) << '\n';
@@ -319,6 +326,7 @@ std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, b
       {a.regionSizes != b.regionSizes, "region-sizes"},
       {a.correlationDistance != b.correlationDistance, "correlation"},
       {a.tables != b.tables, "tables"},
+      {a.compress != b.compress, "compress"},
   };
   std::vector<std::string> keys;
   for (const auto& [differs, key] : parts) {
@@ -339,6 +347,7 @@ std::string PlanLine(const PlanRecord& record, const std::string& key) {
   if (key == "region-sizes" && !record.regionSizes) return "region-sizes=no";
   if (key == "correlation" && record.correlationDistance == 0) return "correlation=no";
   if (key == "tables" && record.tables == TableChoice::kAll) return "tables=all";
+  if (key == "compress" && !record.compress) return "compress=no";
   if (key == "size" && record.lists.sides == SettingsLists{}.sides) return "size=50";
   if (key == "radius" && record.lists.radii == SettingsLists{}.radii) {
     return "the default radius (24, or the largest a smaller side allows)";

@@ -18,6 +18,7 @@
 //   region-sizes=yes                                       only for a sweep that writes region_sizes.csv
 //   correlation=R                                          only for one that writes correlation.csv (to distance R)
 //   tables=runs                                            only for one without rounds.csv (sweep --tables runs)
+//   compress=gzip                                          only for one whose tables are *.csv.gz (--compress)
 //   points=<digest> points-file=<path> point=...           only for a design of points (sweep --points):
 //                                                          one point= line per point, every setting;
 //                                                          the lists then hold the settings' one value
@@ -68,6 +69,7 @@ struct PlanRecord {
   bool regionSizes = false;         // region_sizes.csv: each run's final region sizes
   int correlationDistance = 0;      // correlation.csv to this distance; 0: none
   TableChoice tables = TableChoice::kAll;
+  bool compress = false;                 // the tables as gzip members: runs.csv.gz, rounds.csv.gz, ...
   std::shared_ptr<const Points> points;  // null: the grid of the lists
   std::string pointsFile;                // the file the points were read from
   std::string version;                   // the program that began the sweep; empty: not recorded
@@ -83,6 +85,7 @@ bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& compl
 // The keys of the parts in which two plans differ, in the plan's order;
 // none when they make the same runs and files. The world file's name never
 // counts (the population's digest does), nor the shard unless `withShard`.
+// Whether the tables are compressed is the part "compress".
 std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, bool withShard);
 
 // The digest of a plan's points; none for a grid.

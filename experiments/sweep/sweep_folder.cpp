@@ -19,9 +19,11 @@ bool Exists(const fs::path& path) {
   return fs::exists(path, ec);
 }
 
-bool StartTable(const fs::path& path, TableKind kind, int largestDimSize, std::string& complaint) {
+bool StartTable(const fs::path& path, TableKind kind, int largestDimSize, bool compressed, std::string& complaint) {
   AppendFile file;
-  if (file.OpenEmpty(path) && file.Append(HeaderOf(kind, largestDimSize)) && file.Close()) return true;
+  if (file.OpenEmpty(path) && file.Append(AsWritten(HeaderOf(kind, largestDimSize), compressed)) && file.Close()) {
+    return true;
+  }
   complaint = file.Failure();
   return false;
 }
@@ -37,6 +39,12 @@ const char* FileNameOf(TableKind kind) {
   }
   return "";
 }
+
+std::string TableFileName(TableKind kind, bool compressed) {
+  return std::string(FileNameOf(kind)) + (compressed ? ".gz" : "");
+}
+
+std::string TableFileName(TableKind kind, const PlanRecord& record) { return TableFileName(kind, record.compress); }
 
 std::vector<TableKind> MeasureTablesOf(const PlanRecord& record) {
   std::vector<TableKind> kinds;
@@ -54,8 +62,12 @@ std::vector<TableKind> TablesInWritingOrder(const PlanRecord& record) {
 }
 
 bool HoldsSweep(const fs::path& dir) {
-  return Exists(dir / kPlanFileName) || Exists(dir / kRunsFileName) || Exists(dir / kRoundsFileName) ||
-         HoldsStoppedMerge(dir);
+  for (const TableKind kind : {TableKind::kRuns, TableKind::kRounds}) {
+    for (const bool compressed : {false, true}) {
+      if (Exists(dir / TableFileName(kind, compressed))) return true;
+    }
+  }
+  return Exists(dir / kPlanFileName) || HoldsStoppedMerge(dir);
 }
 
 bool HoldsStoppedMerge(const fs::path& dir) { return Exists(dir / (std::string(kPlanFileName) + kMergingSuffix)); }
@@ -88,7 +100,7 @@ bool StartSweepFolder(const fs::path& dir, const PlanRecord& record, std::string
   const int largest = record.Plan().LargestDimSize();
   if (!WritePlanFile(dir, record, complaint)) return false;
   for (const TableKind kind : TablesInWritingOrder(record)) {
-    if (!StartTable(dir / FileNameOf(kind), kind, largest, complaint)) return false;
+    if (!StartTable(dir / TableFileName(kind, record), kind, largest, record.compress, complaint)) return false;
   }
   return true;
 }
@@ -98,17 +110,19 @@ bool ScanSweepFolder(const fs::path& dir, const std::string& name, const PlanRec
   const PlanRows rows(record.Plan(), record.shard);
   tables.dir = name;
   tables.withRounds = record.tables == TableChoice::kAll;
+  tables.compressed = record.compress;
   tables.rounds = TableScan{};
   tables.rounds.kind = TableKind::kRounds;
-  if (!ScanTable(TableKind::kRuns, (dir / kRunsFileName).string(), rows, tables.runs, complaint) ||
-      (tables.withRounds &&
-       !ScanTable(TableKind::kRounds, (dir / kRoundsFileName).string(), rows, tables.rounds, complaint))) {
+  const auto scan = [&](TableKind kind, TableScan& table) {
+    return ScanTable(kind, (dir / TableFileName(kind, record)).string(), record.compress, rows, table, complaint);
+  };
+  if (!scan(TableKind::kRuns, tables.runs) || (tables.withRounds && !scan(TableKind::kRounds, tables.rounds))) {
     return false;
   }
   const std::vector<TableKind> kinds = MeasureTablesOf(record);
   tables.measures.assign(kinds.size(), TableScan{});
   for (std::size_t m = 0; m < kinds.size(); ++m) {
-    if (!ScanTable(kinds[m], (dir / FileNameOf(kinds[m])).string(), rows, tables.measures[m], complaint)) return false;
+    if (!scan(kinds[m], tables.measures[m])) return false;
   }
   return true;
 }

@@ -21,6 +21,10 @@ inline constexpr const char* kCorrelationFileName = "correlation.csv";
 
 // The file name of a table.
 const char* FileNameOf(TableKind kind);
+// The same in a folder of compressed tables or not: runs.csv.gz or runs.csv.
+std::string TableFileName(TableKind kind, bool compressed);
+// That of a table of a plan's folder.
+std::string TableFileName(TableKind kind, const PlanRecord& record);
 
 // The measures' tables a plan asks for, in the order FolderTables::measures holds them.
 std::vector<TableKind> MeasureTablesOf(const PlanRecord& record);

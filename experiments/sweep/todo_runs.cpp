@@ -13,7 +13,9 @@ TableScan RoundsWithoutRows() {
 }  // namespace
 
 TodoRuns::TodoRuns(Shard shard, std::uint64_t runCount, const TableScan& runs)
-    : shard_(shard), runCount_(runCount), done_{FolderTables{"", runs, RoundsWithoutRows(), false, {}}} {
+    : shard_(shard),
+      runCount_(runCount),
+      done_{FolderTables{"", runs, RoundsWithoutRows(), false, runs.compressed, {}}} {
   if (shard.k - 1 < runCount) candidate_ = shard.k - 1;
 }
 

@@ -21,7 +21,8 @@ std::size_t StretchesBefore(const TableScan& table, std::uint64_t end) {
 
 bool StartWithHeader(const TableScan& table, std::string& complaint) {
   AppendFile file;
-  if (file.OpenEmpty(table.path) && file.Append(HeaderOf(table.kind, table.largestDimSize)) && file.Close())
+  if (file.OpenEmpty(table.path) &&
+      file.Append(AsWritten(HeaderOf(table.kind, table.largestDimSize), table.compressed)) && file.Close())
     return true;
   complaint = file.Failure();
   return false;

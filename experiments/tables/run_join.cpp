@@ -16,7 +16,7 @@ class RunJoin::RowsCursor {
       : folder_(folder), table_(table), measure_(measure) {}
 
   bool Open(const Stretch& stretch, std::string& complaint) {
-    if (!reader_.Open(table_.path)) {
+    if (!reader_.Open(table_.path, table_.compressed)) {
       complaint = reader_.Failure();
       return false;
     }
@@ -69,7 +69,7 @@ class RunJoin::RowsCursor {
       performed_ = key_.performed;
       rows_ += line_;
       ++count_;
-      end_ = lineOffset_ + line_.size();
+      end_ = lineEnd_;
       if (!ReadLine(complaint)) return false;
     } while (table_.kind != TableKind::kRuns && hasLine_ && key_.index == index_);
     return true;
@@ -98,6 +98,7 @@ class RunJoin::RowsCursor {
     }
     line_.assign(line);
     lineOffset_ = reader_.LineOffset();
+    lineEnd_ = reader_.NextOffset();
     lineNumber_ = reader_.LineNumber();
     return true;
   }
@@ -122,6 +123,7 @@ class RunJoin::RowsCursor {
   bool hasLine_ = false;
   std::string line_;
   std::uint64_t lineOffset_ = 0;
+  std::uint64_t lineEnd_ = 0;  // where the line's rows may be cut: just after it, or its member's end
   std::uint64_t lineNumber_ = 0;
   Parsed key_;
 

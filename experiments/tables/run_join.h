@@ -19,6 +19,7 @@ struct FolderTables {
   TableScan runs;
   TableScan rounds;                 // none when the plan asks for runs.csv alone
   bool withRounds = true;           // the plan's tables hold rounds.csv
+  bool compressed = false;          // its tables are *.csv.gz
   std::vector<TableScan> measures;  // the measures' tables the plan asks for (sweep_folder.h)
 };
 

@@ -11,15 +11,17 @@ namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
 
-// Text for an AppendFile, handed on in large chunks.
+// Text for an AppendFile, handed on in large chunks; compressed, the header
+// and each run's rows are a gzip member each, as a sweep writes them.
 class ChunkedFile {
  public:
-  bool Open(const std::string& path, const std::string& header) {
-    text_ = header;
+  bool Open(const std::string& path, const std::string& header, bool compressed) {
+    compressed_ = compressed;
+    text_ = AsWritten(header, compressed);
     return file_.OpenEmpty(path);
   }
-  bool Add(const std::string& text) {
-    text_ += text;
+  bool Add(const std::string& rows) {
+    text_ += AsWritten(rows, compressed_);
     return text_.size() < kChunk || Flush();
   }
   bool Finish() { return Flush() && file_.Sync() && file_.Close(); }
@@ -34,6 +36,7 @@ class ChunkedFile {
 
   AppendFile file_;
   std::string text_;
+  bool compressed_ = false;
 };
 
 // The folder holding run `index` finished, or -1; a complaint when two do.
@@ -89,14 +92,14 @@ std::string Failures(const std::vector<ChunkedFile>& files) {
 }  // namespace
 
 Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const TablePaths& paths, std::uint64_t& written,
-                         std::string& complaint) {
+                         std::string& complaint, bool compressed) {
   written = 0;
   // Every folder is of the same plan, so of the same tables and columns.
   const auto order = InWritingOrder(folders.front(), paths);
   std::vector<ChunkedFile> files(order.size());
   for (std::size_t t = 0; t < order.size(); ++t) {
     const TableScan& table = *order[t].first;
-    if (!files[t].Open(*order[t].second, HeaderOf(table.kind, table.largestDimSize))) {
+    if (!files[t].Open(*order[t].second, HeaderOf(table.kind, table.largestDimSize), compressed)) {
       complaint = Failures(files);
       return Sorted::kFailed;
     }
@@ -132,7 +135,7 @@ Sorted SortFolderTables(const FolderTables& tables, std::string& complaint) {
   const TablePaths temporary = SuffixedPaths(tables, ".tmp");
   const TablePaths named = SuffixedPaths(tables, "");
   std::uint64_t written = 0;
-  Sorted sorted = WriteSortedTables({tables}, temporary, written, complaint);
+  Sorted sorted = WriteSortedTables({tables}, temporary, written, complaint, tables.compressed);
   const auto from = InWritingOrder(tables, temporary);
   const auto to = InWritingOrder(tables, named);
   for (std::size_t t = 0; sorted == Sorted::kWritten && t < from.size(); ++t) {

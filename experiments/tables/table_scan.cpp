@@ -5,6 +5,7 @@
 
 #include "experiments/files/line_reader.h"
 #include "experiments/tables/table_schema.h"
+#include "gzip/gzip_member.h"
 
 namespace quillmere::experiments {
 namespace {
@@ -99,6 +100,10 @@ bool IsEarlierHeader(std::string_view line, TableKind kind, int largestDimSize) 
 
 }  // namespace
 
+std::string AsWritten(std::string_view rows, bool compressed) {
+  return compressed ? gzip::Member(rows) : std::string(rows);
+}
+
 std::string HeaderOf(TableKind kind, int largestDimSize) {
   switch (kind) {
     case TableKind::kRuns: return HeaderLine(RunsTable(largestDimSize));
@@ -109,22 +114,24 @@ std::string HeaderOf(TableKind kind, int largestDimSize) {
   return {};
 }
 
-bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, TableScan& scan, std::string& complaint) {
+bool ScanTable(TableKind kind, const std::string& path, bool compressed, const PlanRows& plan, TableScan& scan,
+               std::string& complaint) {
   scan = TableScan{};
   scan.kind = kind;
   scan.path = path;
+  scan.compressed = compressed;
   scan.largestDimSize = plan.LargestDimSize();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
   scan.exists = true;
   LineReader reader;
-  if (!reader.Open(path)) {
+  if (!reader.Open(path, compressed)) {
     complaint = reader.Failure();
     return false;
   }
   scan.size = reader.Size();
   const std::string header = HeaderOf(kind, scan.largestDimSize);
-  if (scan.size < header.size() && IsCutHeader(scan)) return true;
+  if (!compressed && scan.size < header.size() && IsCutHeader(scan)) return true;
   // Anything else shorter than the header is refused below, as an earlier
   // version's header alone (shorter than today's) is refused for what it is.
   std::string_view line;
@@ -133,6 +140,8 @@ bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, Ta
     complaint = reader.Failure();
     return false;
   }
+  // The header's member cut short while it was written (or none yet).
+  if (compressed && status == LineReader::Status::kEnd && header.starts_with(reader.CutMemberText())) return true;
   if (status != LineReader::Status::kLine || line != header) {
     complaint = IsEarlierHeader(line, kind, scan.largestDimSize)
                     ? path + " was written by an earlier version, whose tables lack columns this one writes " +

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "experiments/tables/table_rows.h"
@@ -25,6 +26,7 @@ struct Stretch {
 struct TableScan {
   TableKind kind = TableKind::kRuns;
   std::string path;
+  bool compressed = false;  // whole gzip members (see line_reader.h): offsets at their bounds
   bool exists = false;
   bool headerWhole = false;     // false: missing, or cut while it was written (no rows then)
   std::uint64_t headerEnd = 0;  // where the rows start
@@ -37,8 +39,15 @@ struct TableScan {
 // The header line of a table for runs of DimSize up to `largestDimSize`.
 std::string HeaderOf(TableKind kind, int largestDimSize);
 
-// Reads the table at `path` (a missing file is an empty table). False, with
-// a complaint naming the file and line, when it is not this sweep's table.
-bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, TableScan& scan, std::string& complaint);
+// Rows (or a header) as a table's file holds them: as they are, or as one
+// whole gzip member, appended whole so that a kill leaves every member
+// before it readable.
+std::string AsWritten(std::string_view rows, bool compressed);
+
+// Reads the table at `path` (a missing file is an empty table), compressed
+// or not. False, with a complaint naming the file and line, when it is not
+// this sweep's table.
+bool ScanTable(TableKind kind, const std::string& path, bool compressed, const PlanRows& plan, TableScan& scan,
+               std::string& complaint);
 
 }  // namespace quillmere::experiments

@@ -46,6 +46,19 @@ def test_a_sweeps_run_replays_alone(index, runner_tables):
         result.rounds, expected.reset_index(drop=True), check_exact=True)
 
 
+def test_pandas_reads_a_compressed_sweeps_tables_as_they_are(
+        cli, read_table, tmp_path):
+    # A gzip member per run: pandas reads the members one after another.
+    cli("sweep", "--rounds", 3, "--distance", "nb,4", "--replicates", 3,
+        "--seed", 6, "--compress", "--out", tmp_path / "gz")
+    runs, rounds = quillmere.sweep(rounds=3, distance=["nb", 4], replicates=3,
+                                   seed=6, progress=False)
+    pandas.testing.assert_frame_equal(runs, read_table(tmp_path / "gz/runs.csv.gz"),
+                                      check_exact=True)
+    pandas.testing.assert_frame_equal(
+        rounds, read_table(tmp_path / "gz/rounds.csv.gz"), check_exact=True)
+
+
 def test_a_sweep_over_sides_and_radii_equals_the_runners(
         cli, read_table, tmp_path):
     out = tmp_path / "tori"

@@ -3,7 +3,11 @@
 // unless the plan says tables=runs; and the
 // measures' tables the plan asks for: region_sizes.csv, correlation.csv) of a
 // first and (where given) a second folder, separated by form feeds; a table
-// left out is a missing file. The two folders are merged as `merge` does; then
+// left out is a missing file. A plan with compress=gzip has its tables as
+// gzip members: each part is then split at vertical tabs into members, each
+// compressed, and a member whose text ends with a bell is cut short by three
+// bytes, as a kill leaves one (a part beginning with gzip's magic bytes is
+// written as it is). The two folders are merged as `merge` does; then
 // the first is tidied as a resume does: scanned against its plan, written
 // anew in run order where rows to drop lie between kept ones, and cut to its
 // finished runs in place. A refusal says why on one line; tables written
@@ -22,6 +26,7 @@
 #include "experiments/sweep/sweep_folder.h"
 #include "experiments/tables/kept_runs.h"
 #include "experiments/tables/sorted_tables.h"
+#include "gzip/gzip_member.h"
 #include "tests/sweep/fuzz/scratch_folder.h"
 
 namespace {
@@ -43,19 +48,38 @@ std::string_view TakePart(std::string_view& input) {
   return part;
 }
 
+// A part as the bytes of a compressed table (see above).
+std::string Compressed(std::string_view part) {
+  if (part.starts_with("\x1f\x8b")) return std::string(part);
+  std::string bytes;
+  for (;;) {
+    const std::size_t end = part.find('\v');
+    std::string_view text = part.substr(0, end);
+    const bool cut = text.ends_with('\a');
+    if (cut) text.remove_suffix(1);
+    std::string member = quillmere::gzip::Member(text);
+    if (cut) member.resize(member.size() > 3 ? member.size() - 3 : 0);
+    bytes += member;
+    if (end == std::string_view::npos) return bytes;
+    part.remove_prefix(end + 1);
+  }
+}
+
 // The folder's tables from the next parts of `input`; false when it has none left.
 bool WriteTables(const fs::path& dir, const PlanRecord& record, std::string_view& input) {
   const bool given = !input.empty();
-  std::vector<const char*> tables{kRunsFileName};
-  if (record.tables == TableChoice::kAll) tables.push_back(kRoundsFileName);
-  for (const TableKind kind : MeasureTablesOf(record)) tables.push_back(FileNameOf(kind));
-  for (const char* table : tables) {
+  std::vector<TableKind> kinds{TableKind::kRuns};
+  if (record.tables == TableChoice::kAll) kinds.push_back(TableKind::kRounds);
+  for (const TableKind kind : MeasureTablesOf(record)) kinds.push_back(kind);
+  for (const TableKind kind : kinds) {
+    const fs::path table = dir / TableFileName(kind, record);
     std::error_code ec;
-    fs::remove(dir / table, ec);
+    fs::remove(table, ec);
     if (input.empty()) continue;
     const std::string_view part = TakePart(input);
-    std::ofstream out(dir / table, std::ios::binary);
-    if (!out.write(part.data(), static_cast<std::streamsize>(part.size())).flush()) __builtin_trap();
+    const std::string bytes = record.compress ? Compressed(part) : std::string(part);
+    std::ofstream out(table, std::ios::binary);
+    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) __builtin_trap();
   }
   return given;
 }
@@ -75,8 +99,9 @@ bool Scan(const fs::path& dir, const PlanRecord& record, FolderTables& tables, K
 
 // The tables of `tables` under their names in `dir`.
 TablePaths PathsIn(const fs::path& dir, const FolderTables& tables) {
-  TablePaths paths{(dir / kRunsFileName).string(), (dir / kRoundsFileName).string(), {}};
-  for (const TableScan& table : tables.measures) paths.measures.push_back((dir / FileNameOf(table.kind)).string());
+  const auto path = [&](TableKind kind) { return (dir / TableFileName(kind, tables.compressed)).string(); };
+  TablePaths paths{path(TableKind::kRuns), path(TableKind::kRounds), {}};
+  for (const TableScan& table : tables.measures) paths.measures.push_back(path(table.kind));
   return paths;
 }
 
@@ -98,8 +123,8 @@ void CheckWritten(const fs::path& dir, const PlanRecord& record, std::uint64_t c
   const fs::path alone = Folder("alone");
   std::uint64_t written = 0;
   const TablePaths paths = PathsIn(alone, tables);
-  if (WriteSortedTables({tables}, paths, written, complaint) != Sorted::kWritten || written != count ||
-      Contents(paths.runs) != Contents(tables.runs.path) ||
+  if (WriteSortedTables({tables}, paths, written, complaint, tables.compressed) != Sorted::kWritten ||
+      written != count || Contents(paths.runs) != Contents(tables.runs.path) ||
       (tables.withRounds && Contents(paths.rounds) != Contents(tables.rounds.path))) {
     __builtin_trap();
   }
@@ -123,7 +148,7 @@ void CheckMerge(const PlanRecord& record, const fs::path& first, const fs::path&
   const fs::path merged = Folder("merged");
   std::uint64_t written = 0;
   std::string complaint;
-  switch (WriteSortedTables(folders, PathsIn(merged, folders.front()), written, complaint)) {
+  switch (WriteSortedTables(folders, PathsIn(merged, folders.front()), written, complaint, record.compress)) {
     case Sorted::kFailed: __builtin_trap();  // nothing here fails to read or write
     case Sorted::kRefused:
       if (!OneLine(complaint)) __builtin_trap();
