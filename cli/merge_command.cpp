@@ -1,5 +1,6 @@
 #include "cli/merge_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -70,9 +71,9 @@ Status CheckInputsExist(const std::vector<std::string>& inputs) {
 }
 
 // One input folder: its plan read and compared with the first folder's, then
-// locked for reading and its tables checked against its plan.
+// locked for reading and its tables checked against its plan; its shard kept.
 Status ReadInput(const std::string& input, PlanRecord& first, std::vector<FolderLock>& locks,
-                 std::vector<FolderTables>& folders) {
+                 std::vector<FolderTables>& folders, std::vector<Shard>& shards) {
   std::string complaint;
   PlanRecord record;
   std::string text;
@@ -101,13 +102,37 @@ Status ReadInput(const std::string& input, PlanRecord& first, std::vector<Folder
   if (!ScanSweepFolder(input, input, record, folders.emplace_back(), complaint)) {
     return UsageFailure(complaint);
   }
+  shards.push_back(record.shard);
   return {};
+}
+
+// " (of shards 2 and 4 of 4)": the shards of N that lack runs, where every
+// folder is a shard of the same N (given, but not whole, or not given at all).
+std::string LackingShards(const std::vector<Shard>& shards, const std::vector<std::uint64_t>& writtenFrom,
+                          std::uint64_t runCount) {
+  const std::uint64_t n = shards.front().n;
+  if (n < 2 || n > 1000 ||
+      std::any_of(shards.begin(), shards.end(), [n](const Shard& shard) { return shard.n != n; })) {
+    return {};
+  }
+  std::vector<bool> whole(n, false);
+  for (std::size_t f = 0; f < shards.size(); ++f) {
+    if (writtenFrom[f] == shards[f].RunsOf(runCount)) whole[shards[f].k - 1] = true;
+  }
+  std::vector<std::string> lacking;
+  for (std::uint64_t k = 1; k <= n; ++k) {
+    if (!whole[k - 1] && Shard{k, n}.RunsOf(runCount) > 0) lacking.push_back(std::to_string(k));
+  }
+  if (lacking.empty()) return {};
+  std::string list = lacking.front();
+  for (std::size_t i = 1; i < lacking.size(); ++i) list += (i + 1 == lacking.size() ? " and " : ", ") + lacking[i];
+  return " (of shard" + std::string(lacking.size() > 1 ? "s " : " ") + list + " of " + std::to_string(n) + ")";
 }
 
 // Writes the merged folder under temporary names (the plan's first, as the
 // sign of a merge under way) and renames them, the plan last.
 Sorted WriteMerged(const fs::path& dir, const PlanRecord& whole, const std::vector<FolderTables>& folders,
-                   std::uint64_t& written, std::string& complaint) {
+                   std::uint64_t& written, std::vector<std::uint64_t>& writtenFrom, std::string& complaint) {
   const std::string plan = Merging(dir, kPlanFileName);
   const auto merging = [&](TableKind kind) { return Merging(dir, TableFileName(kind, whole)); };
   TablePaths paths{merging(TableKind::kRuns), merging(TableKind::kRounds), {}};
@@ -119,7 +144,7 @@ Sorted WriteMerged(const fs::path& dir, const PlanRecord& whole, const std::vect
   }
   renames.emplace_back(plan, (dir / kPlanFileName).string());
   if (!WriteWholeFile(plan, PlanText(whole), true, complaint)) return Sorted::kFailed;
-  const Sorted sorted = WriteSortedTables(folders, paths, written, complaint, whole.compress);
+  const Sorted sorted = WriteSortedTables(folders, paths, written, complaint, whole.compress, &writtenFrom);
   if (sorted != Sorted::kWritten) {
     for (const auto& [from, to] : renames) std::remove(from.c_str());
     return sorted;
@@ -139,8 +164,9 @@ Status Merge(const MergeOptions& options) {
   locks.reserve(options.inputs.size());
   std::vector<FolderTables> folders;
   folders.reserve(options.inputs.size());
+  std::vector<Shard> shards;
   for (const std::string& input : options.inputs) {
-    if (Status read = ReadInput(input, whole, locks, folders); !read.Ok()) return read;
+    if (Status read = ReadInput(input, whole, locks, folders, shards); !read.Ok()) return read;
   }
   // Only once the inputs are known to be shards of one sweep, so that a
   // refused merge makes no folder.
@@ -150,18 +176,19 @@ Status Merge(const MergeOptions& options) {
   if (Status taken = TakeOutput(options.outDir, outLock); !taken.Ok()) return taken;
   whole.shard = Shard{};
   std::uint64_t written = 0;
+  std::vector<std::uint64_t> writtenFrom;
   std::string complaint;
-  if (const Sorted merged = WriteMerged(options.outDir, whole, folders, written, complaint);
+  if (const Sorted merged = WriteMerged(options.outDir, whole, folders, written, writtenFrom, complaint);
       merged != Sorted::kWritten) {
     if (made && merged == Sorted::kRefused) RemoveMadeFolder(options.outDir);
     return merged == Sorted::kRefused ? UsageFailure(complaint) : WriteFailure(complaint);
   }
   const std::uint64_t runCount = whole.Plan().RunCount();
   if (written < runCount) {
-    return Failure{FailureKind::kIncomplete, "merge: " + std::to_string(runCount - written) + " of " +
-                                                 std::to_string(runCount) +
-                                                 " runs are missing; `sweep --resume --out " + options.outDir +
-                                                 "` with the sweep's settings adds them"};
+    return Failure{FailureKind::kIncomplete,
+                   "merge: " + std::to_string(runCount - written) + " of " + std::to_string(runCount) +
+                       " runs are missing" + LackingShards(shards, writtenFrom, runCount) + "; `sweep --resume --out " +
+                       options.outDir + "` with the sweep's settings adds them"};
   }
   return {};
 }

@@ -7,6 +7,11 @@
 namespace quillmere::cli {
 namespace {
 
+// The merge job's options besides the script's arguments; it waits for every
+// task of the array to end, however it ends.
+constexpr const char* kMergeJob =
+    "--dependency=afterany:$QUILLMERE_ARRAY --job-name=quillmere-merge --output=slurm-%j.out";
+
 // The plan's lines that are sweep options of the same name.
 constexpr std::string_view kOptionKeys[] = {"rounds", "pmutation", "dimsize",    "initial-dist", "distance",
                                             "size",   "radius",    "replicates", "seed"};
@@ -39,6 +44,28 @@ std::string PlanArguments(const SlurmScriptRequest& request) {
   return arguments;
 }
 
+// The merge job's step (sh, as sbatch --wrap runs it, with the variables
+// the submission exports). Slurm takes a requeued task's end for an ending,
+// so a merge started while shards are still queued submits itself again to
+// wait for them; else it merges the folders of the shards that have begun.
+std::string MergeStep(const SlurmScriptRequest& r) {
+  const std::string out = ShellWord(r.outDir);
+  std::ostringstream s;
+  s << "if [ -n \"$(squeue -h -j \"$QUILLMERE_ARRAY\" -o %i 2>/dev/null)\" ]; then\n"
+    << "  again=$(eval \"sbatch --parsable $QUILLMERE_SBATCH " << kMergeJob
+    << " --wrap='eval \\\"\\$QUILLMERE_MERGE_STEP\\\"'\") || exit 1\n"
+    << "  echo \"shards of job $QUILLMERE_ARRAY were requeued: the merge waits for them as job ${again%%;*}\"\n"
+    << "  exit 0\n"
+    << "fi\n"
+    << "set --\n"
+    << "for k in $(seq 1 " << r.shards << "); do\n"
+    << "  if [ -f " << out << "/shard-$k/sweep.txt ]; then set -- \"$@\" " << out << "/shard-$k; fi\n"
+    << "done\n"
+    << "if [ $# -eq 0 ]; then echo \"quillmere-cli: no shard of " << r.outDir << " has begun\" >&2; exit 3; fi\n"
+    << "exec \"$QUILLMERE_CLI\" merge \"$@\" --out " << out << "/all\n";
+  return s.str();
+}
+
 }  // namespace
 
 std::string ShellWord(const std::string& word) {
@@ -54,6 +81,7 @@ std::string ShellWord(const std::string& word) {
 std::string SlurmArrayScript(const SlurmScriptRequest& r) {
   const std::string n = std::to_string(r.shards);
   const std::string out = ShellWord(r.outDir);
+  const std::string requeues = std::to_string(r.requeues);
   std::ostringstream s;
   s << "#!/bin/bash\n"
     << "#SBATCH --job-name=quillmere-sweep\n"
@@ -61,27 +89,59 @@ std::string SlurmArrayScript(const SlurmScriptRequest& r) {
     << "#SBATCH --cpus-per-task=" << r.threadsPerTask << '\n'
     << "#SBATCH --time=" << r.timeLimit << '\n'
     << "#SBATCH --output=slurm-%A_%a.out\n"
-    << "# A quillmere-cli sweep as " << n << " shards. Run it with bash from the folder it was\n"
+    << "#SBATCH --open-mode=append\n"
+    << "#SBATCH --signal=B:USR1@" << r.graceSeconds << '\n'
+    << "#SBATCH --requeue\n";
+  for (const std::string& option : r.sbatchOptions) s << "#SBATCH " << option << '\n';
+  s << "# A quillmere-cli sweep as " << n << " shards. Run it with bash from the folder it was\n"
     << "# written in: it submits itself as an array job, then the merge of the shards' folders\n"
-    << "# into " << r.outDir << "/all as a job that starts once every shard has succeeded.\n"
-    << "# A requeued task resumes its own folder. QUILLMERE_CLI names the runner\n"
-    << "# (default: quillmere-cli on the PATH).\n"
+    << "# into " << r.outDir << "/all as a job that starts once every shard has ended, however it\n"
+    << "# ended, and says which shards lack runs. Its arguments go to both sbatch calls\n"
+    << "# (bash "
+    << "SCRIPT --account=ACCOUNT --mem=4G). A task whose time limit nears (" << r.graceSeconds << " s before)\n"
+    << "# stops after the runs' last whole rounds, keeps their checkpoints and requeues\n"
+    << "# itself, at most " << requeues << " times; a requeued task resumes its own folder.\n"
+    << "# QUILLMERE_CLI names the runner (default: quillmere-cli on the PATH).\n"
     << "set -euo pipefail\n"
     << "cli=${QUILLMERE_CLI:-quillmere-cli}\n"
     << "if [ -z \"${SLURM_ARRAY_TASK_ID:-}\" ]; then\n"
-    << "  array=$(sbatch --parsable \"$0\")\n"
-    << "  array=${array%%;*}\n"
-    << "  shards=()\n"
-    << "  for k in $(seq 1 " << n << "); do shards+=(" << out << "/shard-$k); done\n"
-    << "  merge=$(sbatch --parsable --dependency=\"afterok:$array\" --job-name=quillmere-merge "
-       "--output=slurm-%j.out \\\n"
-    << "    --wrap=\"$(printf '%q ' \"$cli\" merge \"${shards[@]}\" --out " << out << "/all)\")\n"
-    << "  echo \"submitted the shards as job $array and their merge as job ${merge%%;*}\"\n"
+    << "  array=$(sbatch --parsable \"$@\" \"$0\")\n"
+    << "  # The merge's step, and what it needs, go with it in its environment.\n"
+    << "  export QUILLMERE_ARRAY=${array%%;*} QUILLMERE_CLI=$cli QUILLMERE_SBATCH=\n"
+    << "  [ $# -eq 0 ] || QUILLMERE_SBATCH=$(printf '%q ' \"$@\")\n"
+    << "  export QUILLMERE_MERGE_STEP=" << ShellWord(MergeStep(r)) << '\n'
+    << "  merge=$(eval \"sbatch --parsable $QUILLMERE_SBATCH " << kMergeJob
+    << " --wrap='eval \\\"\\$QUILLMERE_MERGE_STEP\\\"'\")\n"
+    << "  echo \"submitted the shards as job $QUILLMERE_ARRAY and their merge as job ${merge%%;*}\"\n"
     << "  exit 0\n"
     << "fi\n"
-    << "exec \"$cli\" sweep" << PlanArguments(r) << " \\\n"
+    << "out=" << out << "/shard-\"$SLURM_ARRAY_TASK_ID\"\n";
+  if (r.checkpointWhenStopped) {
+    s << "# Its runs under way keep their state when stopped (see --checkpoint-every).\n"
+      << "mkdir -p \"$out/checkpoints\"\n";
+  }
+  s << "runner=\n"
+    << "stopping=\n"
+    << "trap 'stopping=yes; [ -z \"$runner\" ] || kill -TERM \"$runner\" 2>/dev/null || true' USR1\n"
+    << "\"$cli\" sweep" << PlanArguments(r) << " \\\n"
     << "  --threads \"${SLURM_CPUS_PER_TASK:-1}\" --progress always --resume \\\n"
-    << "  --shard \"$SLURM_ARRAY_TASK_ID/" << n << "\" --out " << out << "/shard-\"$SLURM_ARRAY_TASK_ID\"\n";
+    << "  --shard \"$SLURM_ARRAY_TASK_ID/" << n << "\" --out \"$out\" &\n"
+    << "runner=$!\n"
+    << "status=0\n"
+    << "wait \"$runner\" || status=$?\n"
+    << "if [ -n \"$stopping\" ]; then\n"
+    << "  # The signal ended the wait; the runner ends after its last whole round.\n"
+    << "  status=0\n"
+    << "  wait \"$runner\" || status=$?\n"
+    << "  if [ \"$status\" -eq 143 ] && [ \"${SLURM_RESTART_COUNT:-0}\" -lt " << requeues << " ]; then\n"
+    << "    echo \"the time limit nears: the shard's runs so far are kept; requeued\" >&2\n"
+    << "    scontrol requeue \"${SLURM_ARRAY_JOB_ID}_${SLURM_ARRAY_TASK_ID}\"\n"
+    << "    exit 0\n"
+    << "  fi\n"
+    << "  [ \"$status\" -ne 143 ] || echo \"the shard stopped at its time limit " << requeues
+    << " times; it is left to a resume\" >&2\n"
+    << "fi\n"
+    << "exit \"$status\"\n";
   return s.str();
 }
 

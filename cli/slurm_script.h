@@ -1,11 +1,16 @@
 #pragma once
 // `sweep --slurm-script FILE --shards N`: the sweep written as a Slurm array
-// job of N shards and the merge of their folders as a job that waits for all
-// of them (--dependency=afterok), so nobody hand-edits seeds or shard counts.
-// Run with bash, the script submits both; run by Slurm, it makes one shard.
+// job of N shards and the merge of their folders as a job that starts once
+// all have ended however they ended (--dependency=afterany) and names the
+// shards that lack runs, so nobody hand-edits seeds or shard counts. Run with
+// bash, the script submits both, its arguments going to both sbatch calls;
+// run by Slurm, it makes one shard, and when its time limit nears (a signal
+// asked for with #SBATCH --signal) it stops the runner after the runs' last
+// whole rounds, their checkpoints kept, and requeues itself.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "experiments/settings/plan_file.h"
 
@@ -22,6 +27,12 @@ struct SlurmScriptRequest {
   std::string outDir;                     // shards in OUT/shard-K, the merge in OUT/all
   std::string movieArguments;             // the movie options each shard repeats, or empty
   int checkpointEvery = 0;                // each shard's --checkpoint-every; 0: none
+  // Without it: the runs under way keep their checkpoints when stopped (no
+  // pictures or movies, which a run going on from one would lack).
+  bool checkpointWhenStopped = false;
+  std::vector<std::string> sbatchOptions;  // more #SBATCH lines: --account=..., --mem=...
+  int graceSeconds = 120;                  // how long before the time limit a task stops
+  int requeues = 10;                       // the most times a task requeues itself
 };
 
 std::string SlurmArrayScript(const SlurmScriptRequest& request);

@@ -1,5 +1,6 @@
 #include "cli/sweep_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -287,6 +288,10 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
   request.threadsPerTask = options.threads != 0 ? options.threads : 8;
   request.timeLimit = options.slurmTime;
   request.outDir = options.outDir;
+  request.sbatchOptions = options.slurmOptions;
+  request.graceSeconds = options.slurmGrace;
+  request.requeues = options.slurmRequeues;
+  request.checkpointWhenStopped = options.checkpointEvery == 0 && !options.images && !options.movies;
   if (options.movies) {
     request.movieArguments =
         "--movies --movie-format " + options.movieFormat + " --fps " + std::to_string(options.movie.fps);
@@ -381,6 +386,33 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
   sweep->add_option("--slurm-time", options.slurmTime, "With --slurm-script: each task's time limit (default 04:00:00)")
       ->type_name("TIME")
       ->check(NonEmptyNameValidator())
+      ->needs(script);
+  sweep
+      ->add_option("--slurm-option", options.slurmOptions,
+                   "With --slurm-script: one more #SBATCH line, e.g. --account=ACCOUNT, --partition=short, --mem=8G "
+                   "(repeatable)")
+      ->type_name("OPT")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            const bool plain = std::none_of(value.begin(), value.end(),
+                                            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+            return value.starts_with("-") && value.size() > 1 && plain ? std::string()
+                                                                       : "'" + value + "' is not an sbatch option";
+          },
+          "", "OPT"))
+      ->needs(script);
+  sweep
+      ->add_option("--slurm-grace", options.slurmGrace,
+                   "With --slurm-script: how many seconds before its time limit a task stops, keeps its runs' "
+                   "checkpoints and requeues itself (default 120)")
+      ->type_name("SECONDS")
+      ->check(WholeNumberValidator(1, 86400, "a whole number of seconds from 1 to 86400"))
+      ->needs(script);
+  sweep
+      ->add_option("--slurm-requeues", options.slurmRequeues,
+                   "With --slurm-script: the most times a task requeues itself at its time limit (default 10)")
+      ->type_name("N")
+      ->check(WholeNumberValidator(0, 1000, "a whole number from 0 to 1000"))
       ->needs(script);
   script->needs(sweep->get_option("--shards"));
   sweep->parse_complete_callback([sweep, &options] {

@@ -50,6 +50,9 @@ struct SweepOptions {
   std::string slurmScript;   // write the sweep as a Slurm array job here instead of running it
   std::uint64_t shards = 0;  // with slurmScript: its array tasks
   std::string slurmTime = "04:00:00";
+  std::vector<std::string> slurmOptions;  // more #SBATCH lines
+  int slurmGrace = 120;                   // seconds before the time limit at which a task stops
+  int slurmRequeues = 10;                 // the most times a task requeues itself
 };
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options);

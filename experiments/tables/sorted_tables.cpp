@@ -92,8 +92,9 @@ std::string Failures(const std::vector<ChunkedFile>& files) {
 }  // namespace
 
 Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const TablePaths& paths, std::uint64_t& written,
-                         std::string& complaint, bool compressed) {
+                         std::string& complaint, bool compressed, std::vector<std::uint64_t>* writtenFrom) {
   written = 0;
+  if (writtenFrom != nullptr) writtenFrom->assign(folders.size(), 0);
   // Every folder is of the same plan, so of the same tables and columns.
   const auto order = InWritingOrder(folders.front(), paths);
   std::vector<ChunkedFile> files(order.size());
@@ -119,6 +120,7 @@ Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const TablePa
       }
     }
     ++written;
+    if (writtenFrom != nullptr) ++(*writtenFrom)[static_cast<std::size_t>(f)];
   }
   // The join stops with a complaint on a run held twice, or when the system fails.
   if (!complaint.empty()) return join.Failed() ? Sorted::kFailed : Sorted::kRefused;

@@ -30,10 +30,11 @@ TablePaths SuffixedPaths(const FolderTables& tables, const std::string& suffix);
 
 // Writes header and rows to every path (replacing what they held), as
 // gzip members when `compressed` whatever the folders' own form, and hands
-// them to the disk; `written` counts the runs. Unless kWritten, the
-// complaint says why.
+// them to the disk; `written` counts the runs (and `writtenFrom`, where
+// given, those taken from each folder). Unless kWritten, the complaint says why.
 Sorted WriteSortedTables(const std::vector<FolderTables>& folders, const TablePaths& paths, std::uint64_t& written,
-                         std::string& complaint, bool compressed = false);
+                         std::string& complaint, bool compressed = false,
+                         std::vector<std::uint64_t>* writtenFrom = nullptr);
 
 // A folder's own tables sorted: written to temporary names, then renamed
 // over the tables. An interruption leaves the old tables, or some of each,

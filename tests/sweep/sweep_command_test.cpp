@@ -106,6 +106,20 @@ TEST(Sweep, MergeOfMissingShardsSaysSoAndResumeCompletesIt) {
   EXPECT_EQ(FolderContents(scratch / "merged"), whole);
 }
 
+// The shards that lack runs are named: those not given and those cut short.
+TEST(Sweep, MergeNamesTheShardsThatLackRuns) {
+  ScratchDir scratch;
+  for (const char* k : {"1", "2", "3"}) SweepWith(scratch, std::string("part") + k, {"--shard", std::string(k) + "/3"});
+  const std::string runs = ReadText(scratch / "part3/runs.csv");
+  WriteText(scratch / "part3/runs.csv", runs.substr(0, runs.rfind('\n', runs.size() - 2) + 1));
+  const Invocation merged = Invoke({"merge", scratch / "part3", scratch / "part1", "--out", scratch / "merged"});
+  EXPECT_EQ(merged.exitCode, kExitIncomplete);
+  EXPECT_NE(merged.err.find("merge: 6 of 16 runs are missing (of shards 2 and 3 of 3); "), std::string::npos)
+      << merged.err;
+  const Invocation whole = Invoke({"merge", scratch / "part1", scratch / "part2", "--out", scratch / "two"});
+  EXPECT_NE(whole.err.find("runs are missing (of shard 3 of 3); "), std::string::npos) << whole.err;
+}
+
 TEST(Sweep, MergeRefusesFoldersOfOtherSweepsAndRunsTwice) {
   ScratchDir scratch;
   SweepWith(scratch, "a", {"--shard", "1/2"});
