@@ -43,7 +43,8 @@ void MemberReader::Restart() {
   if (state_->open) inflateReset(&state_->stream);
 }
 
-MemberReader::Result MemberReader::Read(const char* in, std::size_t size, std::size_t& used, std::string& text) {
+MemberReader::Result MemberReader::Read(const char* in, std::size_t size, std::size_t& used, std::string& text,
+                                        std::size_t limit) {
   used = 0;
   if (!state_->open) return Result::kDamaged;
   z_stream& stream = state_->stream;
@@ -58,6 +59,7 @@ MemberReader::Result MemberReader::Read(const char* in, std::size_t size, std::s
     used = size - stream.avail_in;
     if (status == Z_STREAM_END) return Result::kMemberEnd;
     if (status != Z_OK && status != Z_BUF_ERROR) return Result::kDamaged;
+    if (text.size() >= limit) return Result::kMore;
     // Room left for text: the member needs more bytes than were handed in.
     if (stream.avail_out != 0) return stream.avail_in == 0 ? Result::kMore : Result::kDamaged;
   }

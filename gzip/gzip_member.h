@@ -35,9 +35,10 @@ class MemberReader {
     kMemberEnd,  // the member ended (and checked) after `used` bytes of `in`
     kDamaged,    // not a gzip member, or one whose data or check is wrong
   };
-  // Inflates from `in`, appending the member's text to `text`; `used` says
-  // how many bytes of `in` were taken.
-  Result Read(const char* in, std::size_t size, std::size_t& used, std::string& text);
+  // Inflates from `in`, appending the member's text to `text` (kMore once
+  // `text` holds `limit` bytes, whatever is left); `used` says how many bytes
+  // of `in` were taken.
+  Result Read(const char* in, std::size_t size, std::size_t& used, std::string& text, std::size_t limit = SIZE_MAX);
 
  private:
   struct State;

@@ -18,7 +18,7 @@ MemberReader::~MemberReader() = default;
 void MemberReader::Restart() {}
 
 MemberReader::Result MemberReader::Read(const char* /*in*/, std::size_t /*size*/, std::size_t& used,
-                                        std::string& /*text*/) {
+                                        std::string& /*text*/, std::size_t /*limit*/) {
   used = 0;
   return Result::kDamaged;
 }

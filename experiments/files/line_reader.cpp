@@ -146,7 +146,8 @@ LineReader::Status LineReader::ReadMember() {
       filled_ = static_cast<std::size_t>(got);
     }
     std::size_t used = 0;
-    const gzip::MemberReader::Result result = inflater_->Read(buffer_.data() + start_, filled_ - start_, used, member_);
+    const gzip::MemberReader::Result result =
+        inflater_->Read(buffer_.data() + start_, filled_ - start_, used, member_, kLargestMember + 1);
     begun = begun || used > 0;
     start_ += used;
     readAt_ += used;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "experiments/files/file_output.h"
+#include "gzip/gzip_member.h"
 #include "model/settings.h"
 #include "model/world_text.h"
 
@@ -36,14 +37,40 @@ int ReadUpTo(int fd, std::size_t limit, std::string& text) {
   return 0;
 }
 
+// A text that begins with gzip's magic bytes (a population saved as
+// end.txt.gz) as the text of its members, up to what a population can take;
+// empty when the text is plain, else why it cannot be read.
+std::string Inflated(std::string& text) {
+  if (!text.starts_with("\x1f\x8b")) return {};
+  if (std::string why; !gzip::Available(why)) return "it is compressed, and " + why;
+  std::string inflated;
+  gzip::MemberReader reader;
+  for (std::size_t at = 0; at < text.size() && inflated.size() < kLongestWorldText;) {
+    std::size_t used = 0;
+    reader.Restart();
+    if (reader.Read(text.data() + at, text.size() - at, used, inflated, kLongestWorldText) !=
+            gzip::MemberReader::Result::kMemberEnd &&
+        inflated.size() < kLongestWorldText) {
+      return "its gzip data is damaged or cut short";
+    }
+    at += used;
+  }
+  inflated.resize(std::min(inflated.size(), kLongestWorldText));
+  text = std::move(inflated);
+  return {};
+}
+
 }  // namespace
 
 Status ReadWorldFileText(const std::string& path, std::string& text) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   const int errnum = fd < 0 ? errno : ReadUpTo(fd, kLongestWorldText, text);
   if (fd >= 0) ::close(fd);
-  if (errnum == 0) return {};
-  return UsageFailure("cannot read world file '" + path + "': " + SystemReason(errnum));
+  if (errnum != 0) return UsageFailure("cannot read world file '" + path + "': " + SystemReason(errnum));
+  if (const std::string why = Inflated(text); !why.empty()) {
+    return UsageFailure("cannot read world file '" + path + "': " + why);
+  }
+  return {};
 }
 
 Status ReadWorldStreamText(std::istream& in, const std::string& name, std::string& text) {
@@ -54,8 +81,9 @@ Status ReadWorldStreamText(std::istream& in, const std::string& name, std::strin
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
   }
   if (text.size() > kLongestWorldText) text.resize(kLongestWorldText);
-  if (!in.bad()) return {};
-  return UsageFailure("cannot read " + name + (errno != 0 ? ": " + SystemReason(errno) : std::string()));
+  if (in.bad()) return UsageFailure("cannot read " + name + (errno != 0 ? ": " + SystemReason(errno) : std::string()));
+  if (const std::string why = Inflated(text); !why.empty()) return UsageFailure("cannot read " + name + ": " + why);
+  return {};
 }
 
 Status ParseWorldText(const std::string& path, const std::string& text, int dimSize, TWorld& world, int side) {

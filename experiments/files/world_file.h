@@ -19,8 +19,9 @@ namespace quillmere::experiments {
 
 // The start of the population file `path`, as much as a population of the
 // largest side takes and a line more, which is enough to judge it, so any
-// input is read in bounded memory and time. A failure names the file and the
-// system's reason; nothing is ever thrown.
+// input is read in bounded memory and time. A file that begins as gzip data
+// does (a population saved as end.txt.gz) is read as the text it holds. A
+// failure names the file and the system's reason; nothing is ever thrown.
 Status ReadWorldFileText(const std::string& path, std::string& text);
 
 // The same from a stream (standard input), called `name` in a failure.

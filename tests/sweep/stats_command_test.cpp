@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gzip/gzip_member.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {
@@ -71,6 +72,34 @@ TEST(Stats, PrintsTheFiguresOfEachFileUnderTheTablesColumnNames) {
   EXPECT_EQ(Pick(lines[0], lines[2], kRegionColumns), (std::vector<std::string>{"10", "250", "0.1", "2"}));
   EXPECT_EQ(Pick(lines[0], lines[2], {"trait1", "trait2", "trait3", "trait4"}),
             (std::vector<std::string>{"0.5", "0.5", "0.5", "0.5"}));
+}
+
+// A population saved compressed (gzip end.txt) is read as the text it holds,
+// by stats and --world alike; a cut one is refused as --world refuses.
+TEST(Stats, ReadsAPopulationSavedCompressed) {
+  if (std::string why; !gzip::Available(why)) GTEST_SKIP() << why;
+  ScratchDir scratch;
+  const std::string world = Invoke({"run", "--seed", "4", "--rounds", "2", "--quiet", "--dump-world", "-"}).out;
+  WriteText(scratch / "end.txt", world);
+  const std::string compressed = gzip::Member(world.substr(0, 1000)) + gzip::Member(world.substr(1000));
+  WriteText(scratch / "end.txt.gz", compressed);
+  const std::string plain = Invoke({"stats", scratch / "end.txt"}).out;
+  const Invocation stats = Invoke({"stats", scratch / "end.txt.gz", "-"}, compressed);
+  ASSERT_EQ(stats.exitCode, kExitOk) << stats.err;
+  const std::vector<std::string> lines = Lines(stats.out);
+  ASSERT_EQ(lines.size(), 3u);
+  const std::string figures = plain.substr(plain.find('\n') + 1 + (scratch / "end.txt").size());
+  EXPECT_EQ(lines[1], scratch / "end.txt.gz" + figures.substr(0, figures.size() - 1));
+  EXPECT_EQ(lines[2], "-" + figures.substr(0, figures.size() - 1));
+  const std::vector<std::string> run{"run", "--seed", "9", "--rounds", "2", "--world"};
+  EXPECT_EQ(Invoke(testing::With(run, {scratch / "end.txt.gz"})).out,
+            Invoke(testing::With(run, {scratch / "end.txt"})).out);
+
+  WriteText(scratch / "cut.txt.gz", compressed.substr(0, compressed.size() - 9));
+  const Invocation cut = Invoke({"stats", scratch / "cut.txt.gz"});
+  EXPECT_EQ(cut.exitCode, kExitUsage);
+  EXPECT_EQ(cut.err, "quillmere-cli: error: cannot read world file '" + scratch / "cut.txt.gz" +
+                         "': its gzip data is damaged or cut short\n");
 }
 
 // The trait shares of a saved population are those of the round that left it.

@@ -3,6 +3,8 @@
 // DimSize (StartingWorlds). A refusal is one line naming the file, a line and
 // a column within a population's reach; an accepted file reads back exactly
 // (writing the population gives the input's digits again); both ways agree.
+// Input that begins as gzip data is read as the text its members hold, or
+// refused in one line as damaged or cut short.
 
 #include <charconv>
 #include <cstddef>
@@ -56,9 +58,10 @@ bool TakePlace(std::string_view& text, std::string_view after) {
   return true;
 }
 
-// "FILE:LINE:COLUMN: what", on one line.
+// "FILE:LINE:COLUMN: what", on one line; for compressed input, also that its gzip data is unreadable.
 bool SoundRefusal(const std::string& path, const Status& status) {
   std::string_view message = status.Why().message;
+  if (message == "cannot read world file '" + path + "': its gzip data is damaged or cut short") return true;
   if (message.find_first_of("\r\n") != std::string_view::npos || !message.starts_with(path + ':')) return false;
   message.remove_prefix(path.size() + 1);
   return TakePlace(message, ":") && TakePlace(message, ": ") && !message.empty();
@@ -67,8 +70,11 @@ bool SoundRefusal(const std::string& path, const Status& status) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::string path = quillmere::fuzz::Scratch().Write("world.txt", text);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::string path = quillmere::fuzz::Scratch().Write("world.txt", input);
+  // The text a compressed input holds, as the reader finds it.
+  std::string text = input;
+  if (input.starts_with("\x1f\x8b") && !quillmere::experiments::ReadWorldFileText(path, text).Ok()) text.clear();
   bool everyRead = true;
   int side = 0;
   for (const int item : {1, 2, 4}) {  // the DimSizes of the window
