@@ -12,7 +12,7 @@ namespace quillmere {
 namespace {
 
 double Entropy(std::vector<std::int32_t> counts) {
-  return EntropyOfCounts(counts.data(), static_cast<int>(counts.size()));
+  return EntropyOfCounts(counts.data(), static_cast<int>(counts.size()), kAgentCount);
 }
 
 struct EntropyCase {
