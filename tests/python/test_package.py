@@ -1,11 +1,14 @@
 """The package as pip installs it from the sources into a fresh virtual
 environment, offline and taking the module from this build: dist-info that
 pip and importlib.metadata see, the same runs as the build tree's module,
-nothing left after `pip uninstall`; its wheel, and an editable install."""
+nothing left after `pip uninstall`; its wheel, an editable install, and the
+backend's reading of pyproject.toml where Python has no tomllib."""
 
 import base64
 import hashlib
 import json
+import sys
+import tomllib
 import zipfile
 
 import pytest
@@ -137,3 +140,42 @@ def test_a_folder_that_is_no_build_is_refused_in_a_line(sources, tmp_path):
     assert failed.returncode != 0
     assert (f"build-dir {tmp_path} is not a configured CMake build"
             in failed.stdout + failed.stderr)
+
+
+@pytest.fixture(scope="module")
+def toml_subset(sources):
+    sys.path.insert(0, str(sources[0] / "python" / "build_backend"))
+    from quillmere_build import toml_subset
+    return toml_subset
+
+
+READ_AS_TOMLLIB_DOES = [
+    '[project]\nname = "quillmere"  # a comment\n',
+    '[a.b]\nkey = "text # not a comment, \\"quoted\\""\n',
+    '[a]\nlist = [\n  "numpy<2",  # why\n  "pandas",\n]\nafter = []\n',
+    '[a]\n"quoted-key" = ["x", "y"]\n[b]\nc = "d"\n',
+]
+
+
+@pytest.mark.parametrize("text", READ_AS_TOMLLIB_DOES)
+def test_the_older_interpreters_reader_reads_as_tomllib_does(toml_subset,
+                                                              text):
+    assert toml_subset.loads(text) == tomllib.loads(text)
+
+
+def test_the_older_interpreters_reader_reads_pyproject_toml(toml_subset,
+                                                            sources):
+    with open(sources[0] / "pyproject.toml", "rb") as file:
+        expected = tomllib.load(file)
+    with open(sources[0] / "pyproject.toml", "rb") as file:
+        assert toml_subset.load(file) == expected
+
+
+@pytest.mark.parametrize("text, line", [
+    ("[a]\nnumber = 3\n", 2), ("[a]\ntable = {b = 'c'}\n", 2),
+    ("[a]\n\nlist = [\n  'single',\n]\n", 3),
+    ('[a]\nlist = [\n  "open"\n', 2), ("[a]\nnot a pair\n", 2)])
+def test_the_older_interpreters_reader_refuses_the_rest_by_line(
+        toml_subset, text, line):
+    with pytest.raises(ValueError, match=f"^pyproject.toml line {line}: "):
+        toml_subset.loads(text)
