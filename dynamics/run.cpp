@@ -88,6 +88,7 @@ void Run::LoadScores() {
   if (!space_) space_ = MakeSpace(settings_);
   if (space_->AsDiamondTorus() != nullptr && !walkScores_) {
     if (!fast_) fast_ = std::make_unique<ScoreKernel>();
+    fast_->StopWhen(*stop_);
     fast_->Load(model_, space_->Radius());
     fast_->Use(DistanceOf(settings_));
   } else {
@@ -129,6 +130,8 @@ void Run::TrialsOfRound(Kernel& kernel, std::int32_t last) {
   // for a few trials ahead. Smaller tori stay in the caches and skip this.
   constexpr std::int32_t kAhead = 8;
   const bool prefetch = agents_ >= kPrefetchAgents;
+  // Asked to stop between rounds, or while the kernel was forming its sums.
+  if (stop_->load(std::memory_order_relaxed)) return Interrupted();
   while (Iteration < last) {
     if (prefetch && Iteration + kAhead < agents_) {
       kernel.Prefetch(kernel.Locate(Order[static_cast<std::size_t>(Iteration + kAhead)]));

@@ -41,7 +41,7 @@ void ScoreKernel::Use(const DistancePar& distance) {
   if (useFields_) BuildFields();
 }
 
-void ScoreKernel::BuildFields() { fields_.Build(side_, radius_, dimSize_, bound_->Weights(), codes_.data()); }
+void ScoreKernel::BuildFields() { fields_.Build(side_, radius_, dimSize_, bound_->Weights(), codes_.data(), *stop_); }
 
 void ScoreKernel::BuildFirstRing() {
   afterFirstRing_.clear();

@@ -10,6 +10,7 @@
 // torus with diamond rings (TorusSpace); agents are indices, each trial's
 // located once as a Site.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,8 +35,11 @@ class ScoreKernel {
   void Load(const Model& model, int radius);
 
   // The distance parameter of the scores to come ("nb" or any exponent);
-  // tables change only with it.
+  // tables change only with it. Forming the sums of a large torus takes a
+  // while: once `stop` (of StopWhen) is true it gives up, and trials walk the
+  // rings until the next Use.
   void Use(const DistancePar& distance);
+  void StopWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
   // The same for a window's Distance Par item.
   void UseItem(int distanceParItem) { Use(DistanceParOfItem(distanceParItem)); }
 
@@ -123,6 +127,8 @@ class ScoreKernel {
   std::optional<DecisionBound> bound_;  // not for "nb"
   TraitFields fields_;
   DecisionCounts decisions_;
+  const std::atomic<bool>* stop_ = &kNeverStop;
+  static constexpr std::atomic<bool> kNeverStop{false};
   // The total after the self term and ring 1, by unchanged traits and the four
   // cells' match counts: the four steps that most often leave a binade. Up to
   // DimSize 4 (5^5 entries); above, (D + 1)^5 entries would cost more to form

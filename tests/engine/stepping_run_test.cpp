@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <random>
@@ -255,6 +256,33 @@ TEST(SteppingRun, ObserversHearOfChangesBetweenRounds) {
   run.ChangeDistance(DistancePar::Nb());
   run.ReplaceWorld(*MakeWorld([](int, int) { return 0u; }));
   EXPECT_EQ(heard.changes, (std::vector<std::string>{"1 pmutation 0.250000", "2 distance 0.250000", "2 world 2500"}));
+}
+
+// A stop asked for before the first trial (or while the kernel forms its
+// sums) ends the run before any trial, its sums left unformed.
+TEST(SteppingRun, AStopAskedForBeforeTheFirstTrialEndsTheRunBeforeIt) {
+  Settings s;
+  s.side = 300;
+  std::atomic<bool> stop{true};
+  struct Trials final : RunObserver {
+    bool WantsTrials() const override { return true; }
+    void TrialEnded(const TrialRecord& /*record*/) override { ++made; }
+    int made = 0;
+  } trials;
+  auto model = std::make_unique<Model>();
+  StringLog log;
+  LogWriter writer(log);
+  quillmere::Run run(*model, s, 3);
+  run.Observe(writer);
+  run.Observe(trials);
+  run.StopWhen(stop);
+  run.Start();
+  run.StepRound();
+  ASSERT_TRUE(run.Finished());
+  EXPECT_EQ(run.Result().stopReasons, kStopInterrupted);
+  EXPECT_EQ(run.Result().rounds, 0);
+  EXPECT_EQ(trials.made, 0);
+  EXPECT_EQ(log.lines.size(), 1u);  // line 0 alone
 }
 
 }  // namespace
