@@ -36,7 +36,7 @@ void RunPacer::RoundStarting() {
   roundStart_ = clock_.Now();
 }
 
-void RunPacer::TrialStarting(std::int32_t iteration) {
+void RunPacer::PaceTrial(std::int32_t iteration) {
   if (pace_ != RunPace::Classic) {
     if (pusher_.Tick()) serve_();
     return;

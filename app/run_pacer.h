@@ -46,7 +46,7 @@ class RunPacer final : public RunObserver {
 
   void Begin(RunPace pace, Clock::duration frameInterval);
   void RoundStarting();
-  void TrialStarting(std::int32_t iteration);
+  void PaceTrial(std::int32_t iteration);  // the trial at `iteration` is about to be made
   void RoundEnded(const RoundRecord& record) override;
   void Finish();  // the run has ended: everything pending goes up now
 
