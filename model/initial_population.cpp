@@ -52,21 +52,21 @@ void SetUpStrategySpaceOf(Model& model, int dimSize) {
 
 void SetUpStrategySpace(Model& model, int dimSizeItem) { SetUpStrategySpaceOf(model, DimSizeOfItem(dimSizeItem)); }
 
-void DefaultValues(Model& model, const SettingsSource& settings, SeedClock& clock) {
+void DefaultValues(Model& model, const Settings& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());
-  if (model.World.Side() != settings.Side()) model.World = TWorld(settings.Side());
-  DrawPopulation(model, settings.InitialDistribution());
-  SetUpStrategySpaceOf(model, settings.DimSize());
+  if (model.World.Side() != settings.side) model.World = TWorld(settings.side);
+  DrawPopulation(model, InitialDistOf(settings));
+  SetUpStrategySpaceOf(model, DimSizeOf(settings));
 }
 
-void SeedFromWorld(Model& model, const TWorld& start, const SettingsSource& settings, SeedClock& clock) {
+void SeedFromWorld(Model& model, const TWorld& start, const Settings& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());
   model.World = start;
   const int side = model.World.Side();
   for (int X = 1; X <= side; ++X) {
     for (int Y = 1; Y <= side; ++Y) model.World(X, Y).Score = 0.0;
   }
-  SetUpStrategySpaceOf(model, settings.DimSize());
+  SetUpStrategySpaceOf(model, DimSizeOf(settings));
 }
 
 }  // namespace quillmere

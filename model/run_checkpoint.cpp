@@ -17,18 +17,6 @@ std::string ShortestText(double value) {
 
 }  // namespace
 
-Settings SettingsFrom(const SettingsSource& source) {
-  Settings s;
-  s.maxRounds = source.MaxRounds();
-  s.pMutation = source.PMutation();
-  SetDimSize(s, source.DimSize());
-  SetInitialDist(s, source.InitialDistribution());
-  SetDistance(s, source.Distance());
-  s.side = source.Side();
-  s.radius = source.Radius();
-  return s;
-}
-
 RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, std::uint64_t seed, std::int32_t round,
                                 double entropy) {
   RunCheckpoint checkpoint{settings, seed, round, entropy, model.Random.Save(), model.ImproveHistory, {}, {}, {}};
@@ -81,16 +69,18 @@ Settings ContinuationSettings(const RunCheckpoint& checkpoint, std::optional<std
   return s;
 }
 
-std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, const SettingsSource& settings) {
+std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, const Settings& settings) {
+  Settings resolved = settings;
+  resolved.radius = RadiusOf(settings);
   const auto made = SettingSpellings(checkpoint.settings);
-  const auto asked = SettingSpellings(SettingsFrom(settings));
+  const auto asked = SettingSpellings(resolved);
   for (std::size_t i = 0; i < made.size(); ++i) {
     if (made[i].first == "max-rounds" || made[i].second == asked[i].second) continue;
     return "the checkpoint's run has " + made[i].first + "=" + made[i].second + ", not " + asked[i].second;
   }
-  if (settings.MaxRounds() < checkpoint.round) {
+  if (settings.maxRounds < checkpoint.round) {
     return "the checkpoint is at round " + std::to_string(checkpoint.round) + ", past a round limit of " +
-           std::to_string(settings.MaxRounds());
+           std::to_string(settings.maxRounds);
   }
   return std::nullopt;
 }

@@ -29,9 +29,6 @@ struct RunCheckpoint {
   friend bool operator==(const RunCheckpoint&, const RunCheckpoint&) = default;
 };
 
-// The settings a source gives, the radius resolved.
-Settings SettingsFrom(const SettingsSource& source);
-
 // Takes the model as a whole round left it.
 RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, std::uint64_t seed, std::int32_t round,
                                 double entropy);
@@ -49,6 +46,6 @@ Settings ContinuationSettings(const RunCheckpoint& checkpoint, std::optional<std
 
 // Why a run with these settings would not be the checkpoint's run going on
 // (a setting other than the checkpoint's, or a limit below its round); none when it would.
-std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, const SettingsSource& settings);
+std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, const Settings& settings);
 
 }  // namespace quillmere

@@ -59,6 +59,17 @@ class TWorld {
   std::vector<TAgent> agents_;
 };
 
+// Agents are indices from 0, along the rows from the top and each row from
+// the left: agent a (agent number a + 1) is at column a mod side + 1 and row
+// a div side + 1. Cells are (X, Y) only where a grid is drawn, read or written.
+struct GridCell {
+  int X;
+  int Y;
+  friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+constexpr GridCell CellOfAgent(std::int32_t agent, int side) { return {agent % side + 1, agent / side + 1}; }
+constexpr std::int32_t AgentAtCell(int X, int Y, int side) { return (Y - 1) * side + (X - 1); }
+
 // Brings a neighbour coordinate (offset below the side) back onto the grid.
 constexpr int Wrap(int c, int side) {
   if (c < 1) return c + side;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "numeric/extended_log.h"
 #include "numeric/extended_sum.h"
@@ -27,11 +28,6 @@ namespace quillmere::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
 
 // Every census of a run, as the entropy's histogram.
 class Censuses final : public RunObserver {
@@ -70,12 +66,13 @@ void BM_EntropyShare(benchmark::State& state) {
   double uncachedShare = 0.0;
   for (auto _ : state) {
     auto model = std::make_unique<Model>();
-    FixedSettings settings(s);
+    const Settings settings = s;
     FixedClock clock(1);
-    NoDisplay display;
     DiscardLog log;
     Censuses censuses;
-    Run run(*model, settings, clock, display, log);
+    Run run(*model, settings, clock.Read());
+    LogWriter writer(log);
+    run.Observe(writer);
     run.Observe(censuses);
     const Clock::time_point start = Clock::now();
     run.Execute();

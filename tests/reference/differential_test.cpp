@@ -161,7 +161,7 @@ TEST(EngineAgainstReferenceScores, InexactWeightsAgreeScoreByScore) {
   s.dimSize = 3;
   s.side = 199;
   FixedClock clock(77);
-  DefaultValues(*model, FixedSettings(s), clock);
+  DefaultValues(*model, s, clock);
   TStrategy reference{};
   for (int X = 1; X <= 199; X += 66) {
     for (int Y = 1; Y <= 199; Y += 49) {
