@@ -12,6 +12,8 @@ elseif(QUILLMERE_MAN_PAGES AND NOT QUILLMERE_HELP2MAN)
   set(QUILLMERE_MAN_PAGES OFF)
 endif()
 set(QUILLMERE_MAN_DIR "${PROJECT_BINARY_DIR}/man")
+# Every page, for builds that make only the targets they name.
+add_custom_target(quillmere_man_pages ALL)
 
 # quillmere_man_page(PAGE TARGET NAME "what it is" [HELP "command --help"] INCLUDE file.h2m)
 function(quillmere_man_page page target)
@@ -33,6 +35,7 @@ function(quillmere_man_page page target)
     DEPENDS ${target} "${arg_INCLUDE}"
     COMMENT "Manual page ${page}(1)"
     VERBATIM)
-  add_custom_target(man_${page} ALL DEPENDS "${output}")
+  add_custom_target(man_${page} DEPENDS "${output}")
+  add_dependencies(quillmere_man_pages man_${page})
   install(FILES "${output}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 endfunction()
