@@ -84,18 +84,30 @@ void Run::ResumeRun() {
 }
 
 void Run::LoadScores() {
-  side_ = model_.World.Side();
   agents_ = model_.World.AgentCount();
-  scores_->Load(model_, settings_.radius);
-  scores_->Use(DistanceOf(settings_));
+  if (!space_) space_ = MakeSpace(settings_);
+  if (space_->AsDiamondTorus() != nullptr && !walkScores_) {
+    if (!fast_) fast_ = std::make_unique<ScoreKernel>();
+    fast_->StopWhen(*stop_);
+    fast_->Load(model_, space_->Radius());
+    fast_->Use(DistanceOf(settings_));
+  } else {
+    if (!walked_) walked_ = std::make_unique<WalkedKernel>();
+    walked_->Load(model_, *space_);
+    walked_->Use(DistanceOf(settings_));
+  }
 }
 
 void Run::StepTrial() {
   if (!started_) Start();
   if (finished_) return;
   if (!roundOpen_) NewRound();
-  Trial();
-  if (stop_->load(std::memory_order_relaxed)) return Interrupted();
+  if (fast_) {
+    TrialsOfRound(*fast_, Iteration + 1);
+  } else {
+    TrialsOfRound(*walked_, Iteration + 1);
+  }
+  if (finished_) return;
   if (Iteration == agents_) EndRound();
 }
 
@@ -103,16 +115,30 @@ void Run::StepRound() {
   if (!started_) Start();
   if (finished_) return;
   if (!roundOpen_) NewRound();
+  if (fast_) {
+    TrialsOfRound(*fast_, agents_);
+  } else {
+    TrialsOfRound(*walked_, agents_);
+  }
+  if (!finished_) EndRound();
+}
+
+// The trials of the round under way up to the `last`-th, unless asked to stop.
+template <class Kernel>
+void Run::TrialsOfRound(Kernel& kernel, std::int32_t last) {
   // Beyond the caches every trial waits for its agent's data: it is asked
   // for a few trials ahead. Smaller tori stay in the caches and skip this.
   constexpr std::int32_t kAhead = 8;
   const bool prefetch = agents_ >= kPrefetchAgents;
-  while (Iteration < agents_) {
-    if (prefetch && Iteration + kAhead < agents_) PrefetchAgent(Order[static_cast<std::size_t>(Iteration + kAhead)]);
-    Trial();
+  // Asked to stop between rounds, or while the kernel was forming its sums.
+  if (stop_->load(std::memory_order_relaxed)) return Interrupted();
+  while (Iteration < last) {
+    if (prefetch && Iteration + kAhead < agents_) {
+      kernel.Prefetch(kernel.Locate(Order[static_cast<std::size_t>(Iteration + kAhead)]));
+    }
+    Trial(kernel);
     if (stop_->load(std::memory_order_relaxed)) return Interrupted();
   }
-  EndRound();
 }
 
 void Run::NewRound() {
@@ -125,11 +151,12 @@ void Run::NewRound() {
 }
 
 // The next trial of the round under way: its agent, the trial, and those who watch.
-inline void Run::Trial() {
+template <class Kernel>
+inline void Run::Trial(Kernel& kernel) {
   Agent = Order[static_cast<std::size_t>(Iteration)];
   ++Iteration;
   if (!trialObservers_.empty()) ReportTrial(false);
-  TryMutation();
+  TryMutation(kernel);
   if (!trialObservers_.empty()) ReportTrial(true);
 }
 
@@ -184,30 +211,28 @@ void Run::ShuffleOrder() {
   model_.Random = random;
 }
 
-void Run::PrefetchAgent(std::int32_t agent) const { scores_->Prefetch(agent % side_ + 1, agent / side_ + 1); }
-
 // The trial works on the strategy codes and the sums; the agent itself is
 // read and written only when its change is kept (or its score is), so that
 // on a large torus a rejected trial does not wait for it.
-void Run::TryMutation() {
-  const int X = Agent % side_ + 1;
-  const int Y = Agent / side_ + 1;
+template <class Kernel>
+void Run::TryMutation(Kernel& kernel) {
+  const Site site = kernel.Locate(Agent);
   const int dimSize = model_.DimSize;
-  const unsigned before = scores_->Code(X, Y);
+  const unsigned before = kernel.Code(site);
   unsigned flipped = 0;  // trait i is bit DimSize - i of a strategy code
   // Without branches: a flip is a coin toss that no predictor can learn.
   for (int i = 1; i <= dimSize; ++i) flipped |= (model_.Random.Real() < PMutation ? 1u : 0u) << (dimSize - i);
   const unsigned after = before ^ flipped;
   // S1 of no flips is S0 to the last bit: no gain.
-  const bool gains = flipped != 0 && scores_->Gains(X, Y, before, flipped);
+  const bool gains = flipped != 0 && kernel.Gains(site, before, flipped);
   if (keepScores_) {
-    model_.World(X, Y).Score =
-        gains ? scores_->Score(X, Y, after, dimSize - std::popcount(flipped)) : scores_->Score(X, Y, before, dimSize);
+    model_.World[Agent].Score =
+        gains ? kernel.Score(site, after, dimSize - std::popcount(flipped)) : kernel.Score(site, before, dimSize);
   }
   if (gains) {
     ++Improved;
-    scores_->Change(X, Y, after);
-    TStrategy& strategy = model_.World(X, Y).Strategy;
+    kernel.Change(site, after);
+    TStrategy& strategy = model_.World[Agent].Strategy;
     for (int i = 1; i <= dimSize; ++i) {
       if (((flipped >> (dimSize - i)) & 1u) != 0) strategy[i] = strategy[i] == 0 ? 1 : 0;
     }
@@ -283,21 +308,20 @@ void Run::ChangePMutation(double pMutation) {
 void Run::ChangeDistance(const DistancePar& distance) {
   RequireBetweenRounds("the distance parameter can change");
   SetDistance(settings_, distance);
-  scores_->Use(distance);
+  if (fast_) {
+    fast_->Use(distance);
+  } else {
+    walked_->Use(distance);
+  }
   const SettingChange change{Round, "distance", settings_};
   for (RunObserver* observer : observers_) observer->SettingChanged(change);
 }
 
 void Run::ReplaceWorld(const TWorld& world) {
   RequireBetweenRounds("the population can be replaced");
-  if (world.Side() != side_) throw std::invalid_argument("a population of another side than the run's");
-  for (int X = 1; X <= side_; ++X) {
-    for (int Y = 1; Y <= side_; ++Y) {
-      TStrategy& strategy = model_.World(X, Y).Strategy;
-      strategy = world(X, Y).Strategy;
-      model_.World(X, Y).Score = 0.0;
-    }
-  }
+  if (world.Side() != model_.World.Side()) throw std::invalid_argument("a population of another side than the run's");
+  model_.World = world;
+  for (std::int32_t agent = 0; agent < agents_; ++agent) model_.World[agent].Score = 0.0;
   CountStrategies(model_);
   ComputeEntropy(model_, Entropy);
   LoadScores();

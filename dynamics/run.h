@@ -16,9 +16,11 @@
 
 #include "dynamics/run_observer.h"
 #include "dynamics/score_kernel.h"
+#include "dynamics/walked_kernel.h"
 #include "model/model_state.h"
 #include "model/run_checkpoint.h"
 #include "model/settings.h"
+#include "model/space.h"
 
 namespace quillmere {
 
@@ -55,6 +57,10 @@ class Run {
   // turn it off.
   void KeepScores(bool keep) { keepScores_ = keep; }
 
+  // Before Start: decide every trial by walking the space's rings, as spaces
+  // without a fast kernel are (the same bits, slowly): for the tests.
+  void WalkEveryScore() { walkScores_ = true; }
+
   // The caller's loop. Start seeds (or restores the checkpoint) and reports
   // round 0; StepTrial makes the next trial, beginning a round when between
   // rounds and ending it (census, log line, stop rules) after its last trial;
@@ -89,7 +95,9 @@ class Run {
   RunCheckpoint Checkpoint() const;
 
   // How this run's trials were decided (those with flips), and how many needed the exact sums.
-  const DecisionCounts& Decisions() const { return scores_->Decisions(); }
+  const DecisionCounts& Decisions() const { return walked_ ? walked_->Decisions() : fast_->Decisions(); }
+  // Where the run's agents are and whom they meet.
+  const Space& Where() const { return *space_; }
 
  private:
   void InitRun();
@@ -97,9 +105,12 @@ class Run {
   void LoadScores();
   void NewRound();
   void ShuffleOrder();
-  void Trial();
-  void PrefetchAgent(std::int32_t agent) const;
-  void TryMutation();
+  template <class Kernel>
+  void TrialsOfRound(Kernel& kernel, std::int32_t last);
+  template <class Kernel>
+  void Trial(Kernel& kernel);
+  template <class Kernel>
+  void TryMutation(Kernel& kernel);
   void ReportTrial(bool ended);
   void EndRound();
   void TakeCensus();
@@ -124,11 +135,11 @@ class Run {
   std::int32_t Improved = 0;
   std::int32_t Iteration = 0;  // trials made in the round under way
   std::int32_t Agent = 0;      // of the trial under way
-  int side_ = 0;
   std::int32_t agents_ = 0;
   unsigned stopReasons_ = 0;
   const TWorld* startingWorld_ = nullptr;
   bool keepScores_ = true;
+  bool walkScores_ = false;
   const RunCheckpoint* checkpoint_ = nullptr;  // the one to go on from
   std::uint64_t seed_ = 0;
   bool started_ = false;
@@ -141,7 +152,10 @@ class Run {
   // From about this many agents (side 182) a round's data outgrows the
   // second-level cache and trials fetch their agent's data ahead.
   static constexpr std::int32_t kPrefetchAgents = 1 << 15;
-  std::unique_ptr<ScoreKernel> scores_ = std::make_unique<ScoreKernel>();  // follows World through the run
+  std::unique_ptr<Space> space_;
+  // Either kernel follows World through the run: the fast one where the space has it.
+  std::unique_ptr<ScoreKernel> fast_;
+  std::unique_ptr<WalkedKernel> walked_;
 };
 
 }  // namespace quillmere

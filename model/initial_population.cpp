@@ -25,6 +25,8 @@ void DrawPairShareTraits(TAgent& agent, Pcg32& random, const std::array<int, 4>&
 
 }  // namespace
 
+// Agents are drawn column by column from the left, each column from the top:
+// the draws' order is part of the model.
 void DrawPopulation(Model& model, const InitialDist& dist) {
   const bool threshold = dist.kind == InitialDist::Kind::Threshold;
   const int side = model.World.Side();
@@ -41,16 +43,12 @@ void DrawPopulation(Model& model, const InitialDist& dist) {
   }
 }
 
-void DrawPopulation(Model& model, int initialDistItem) { DrawPopulation(model, InitialDistOfItem(initialDistItem)); }
-
 void SetUpStrategySpaceOf(Model& model, int dimSize) {
   model.DimSize = static_cast<std::uint8_t>(dimSize);
   model.StrategyCount = 1;
   for (int i = 0; i < model.DimSize; ++i) model.StrategyCount = static_cast<std::uint16_t>(model.StrategyCount * 2);
   model.ImproveHistory.Fill(0);
 }
-
-void SetUpStrategySpace(Model& model, int dimSizeItem) { SetUpStrategySpaceOf(model, DimSizeOfItem(dimSizeItem)); }
 
 void DefaultValues(Model& model, const Settings& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());
@@ -62,10 +60,7 @@ void DefaultValues(Model& model, const Settings& settings, SeedClock& clock) {
 void SeedFromWorld(Model& model, const TWorld& start, const Settings& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());
   model.World = start;
-  const int side = model.World.Side();
-  for (int X = 1; X <= side; ++X) {
-    for (int Y = 1; Y <= side; ++Y) model.World(X, Y).Score = 0.0;
-  }
+  for (std::int32_t agent = 0; agent < model.World.AgentCount(); ++agent) model.World[agent].Score = 0.0;
   SetUpStrategySpaceOf(model, DimSizeOf(settings));
 }
 

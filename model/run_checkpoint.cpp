@@ -24,10 +24,9 @@ RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, st
     checkpoint.freq.push_back(model.Freq[s]);
     checkpoint.prevFreq.push_back(model.PrevFreq[s]);
   }
-  const int side = model.World.Side();
-  checkpoint.codes.reserve(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
-  for (int Y = 1; Y <= side; ++Y) {
-    for (int X = 1; X <= side; ++X) checkpoint.codes.push_back(static_cast<std::uint16_t>(model.StrategyNo(X, Y) - 1));
+  checkpoint.codes.reserve(static_cast<std::size_t>(model.World.AgentCount()));
+  for (std::int32_t agent = 0; agent < model.World.AgentCount(); ++agent) {
+    checkpoint.codes.push_back(static_cast<std::uint16_t>(model.StrategyOf(agent) - 1));
   }
   return checkpoint;
 }
@@ -36,12 +35,10 @@ void RestoreCheckpoint(const RunCheckpoint& checkpoint, Model& model) {
   const int side = checkpoint.settings.side;
   const int dimSize = DimSizeOf(checkpoint.settings);
   model.World = TWorld(side);
-  auto code = checkpoint.codes.begin();
-  for (int Y = 1; Y <= side; ++Y) {
-    for (int X = 1; X <= side; ++X, ++code) {
-      TStrategy& strategy = model.World(X, Y).Strategy;
-      for (int i = 1; i <= dimSize; ++i) strategy[i] = static_cast<std::uint8_t>((*code >> (dimSize - i)) & 1u);
-    }
+  for (std::int32_t agent = 0; agent < model.World.AgentCount(); ++agent) {
+    const std::uint16_t code = checkpoint.codes[static_cast<std::size_t>(agent)];
+    TStrategy& strategy = model.World[agent].Strategy;
+    for (int i = 1; i <= dimSize; ++i) strategy[i] = static_cast<std::uint8_t>((code >> (dimSize - i)) & 1u);
   }
   SetUpStrategySpaceOf(model, dimSize);
   model.ImproveHistory = checkpoint.improveHistory;

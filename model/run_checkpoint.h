@@ -25,7 +25,7 @@ struct RunCheckpoint {
   OneBased<std::int32_t, 1, 5> improveHistory{};
   std::vector<std::int32_t> freq;      // the round's census, strategies 1..2^DimSize
   std::vector<std::int32_t> prevFreq;  // the census before it
-  std::vector<std::uint16_t> codes;    // strategy number - 1; rows from the top, each from the left
+  std::vector<std::uint16_t> codes;    // strategy number - 1, by agent (rows from the top, each from the left)
   friend bool operator==(const RunCheckpoint&, const RunCheckpoint&) = default;
 };
 

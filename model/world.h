@@ -39,23 +39,29 @@ struct TAgent {
   friend bool operator==(const TAgent&, const TAgent&) = default;
 };
 
-// World(X, Y): X is the map column (1 at the left), Y the map row (1 at the top).
+// The agents, by index (see CellOfAgent below), on a side x side grid; an
+// empty world until a seeding gives it its side. World(X, Y) is the agent
+// of column X (1 at the left) and row Y (1 at the top), for what draws,
+// reads or writes the grid.
 class TWorld {
  public:
-  explicit TWorld(int side = kGridSize) : side_(side), agents_(static_cast<std::size_t>(side) * side) {}
+  TWorld() = default;
+  explicit TWorld(int side) : side_(side), agents_(static_cast<std::size_t>(side) * static_cast<std::size_t>(side)) {}
 
   int Side() const { return side_; }
   std::int32_t AgentCount() const { return side_ * side_; }
 
+  TAgent& operator[](std::int32_t agent) { return agents_[static_cast<std::size_t>(agent)]; }
+  const TAgent& operator[](std::int32_t agent) const { return agents_[static_cast<std::size_t>(agent)]; }
   TAgent& operator()(int X, int Y) { return agents_[Index(X, Y)]; }
   const TAgent& operator()(int X, int Y) const { return agents_[Index(X, Y)]; }
   friend bool operator==(const TWorld&, const TWorld&) = default;
 
  private:
   std::size_t Index(int X, int Y) const {
-    return static_cast<std::size_t>(X - 1) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(Y - 1);
+    return static_cast<std::size_t>(Y - 1) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(X - 1);
   }
-  int side_;
+  int side_ = 0;
   std::vector<TAgent> agents_;
 };
 

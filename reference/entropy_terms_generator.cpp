@@ -29,7 +29,7 @@ int main() {
       "constexpr Extended kTerms[kEntropyTermCount] = {\n"
       "    {0x0u, 0},\n");
   for (std::int32_t count = 1; count <= 2500; ++count) {
-    const long double term = -quillmere::reference::EntropyTerm(count);
+    const long double term = -quillmere::reference::EntropyTerm(count, quillmere::kAgentCount);
     std::uint64_t significand = 0;
     int exponent = 0;
     if (term != 0.0L) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <random>
@@ -45,8 +46,8 @@ std::vector<SettingsCase> SettingsCases() {
   defaults.maxRounds = 12;
   Settings nb;  // "nb", one trait: a run that ends by its no-change rule
   nb.maxRounds = 500;
-  nb.distanceParItem = 0;
-  nb.dimSizeItem = 0;
+  nb.distancePar = scenarios::kWindowDistances[0];
+  nb.dimSize = scenarios::kWindowDimSizes[0];
   nb.pMutation = 0.1;
   Settings small;  // a small torus, a short reach, three traits
   small.maxRounds = 9;
@@ -255,6 +256,33 @@ TEST(SteppingRun, ObserversHearOfChangesBetweenRounds) {
   run.ChangeDistance(DistancePar::Nb());
   run.ReplaceWorld(*MakeWorld([](int, int) { return 0u; }));
   EXPECT_EQ(heard.changes, (std::vector<std::string>{"1 pmutation 0.250000", "2 distance 0.250000", "2 world 2500"}));
+}
+
+// A stop asked for before the first trial (or while the kernel forms its
+// sums) ends the run before any trial, its sums left unformed.
+TEST(SteppingRun, AStopAskedForBeforeTheFirstTrialEndsTheRunBeforeIt) {
+  Settings s;
+  s.side = 300;
+  std::atomic<bool> stop{true};
+  struct Trials final : RunObserver {
+    bool WantsTrials() const override { return true; }
+    void TrialEnded(const TrialRecord& /*record*/) override { ++made; }
+    int made = 0;
+  } trials;
+  auto model = std::make_unique<Model>();
+  StringLog log;
+  LogWriter writer(log);
+  quillmere::Run run(*model, s, 3);
+  run.Observe(writer);
+  run.Observe(trials);
+  run.StopWhen(stop);
+  run.Start();
+  run.StepRound();
+  ASSERT_TRUE(run.Finished());
+  EXPECT_EQ(run.Result().stopReasons, kStopInterrupted);
+  EXPECT_EQ(run.Result().rounds, 0);
+  EXPECT_EQ(trials.made, 0);
+  EXPECT_EQ(log.lines.size(), 1u);  // line 0 alone
 }
 
 }  // namespace
