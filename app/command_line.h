@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window reads no command line, but for two questions answered without
 // opening it, and so without a display: --help (-h) and --version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the application object, the one window, the event loop until the
 // window closes; --help and --version answered before any of it.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Bash completion of quillmere-cli: its commands, their options, and the
 # values of options that list them (enumerations such as --progress, and the
 # window's items of the settings). Everything is read from the --help of the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Manual pages made at build time by help2man from the programs' own --help,
 # the text their option declarations print, so a page says what the program
 # accepts; installed into man1. Left out where the built programs cannot run

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window's command line: --help, -h and --version answered without a
 # display (the xcb platform with no DISPLAY aborts if the window is begun),
 # a failed write said in one line, and every other argument ignored.

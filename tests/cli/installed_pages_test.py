@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What `cmake --install` puts beside the programs: a manual page for each
 program and runner command, made from its --help, and the runner's bash
 completion, found by bash-completion's own loader and completing every

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """CITATION.cff: valid by the CFF 1.2.0 schema, and naming the version that
 the build carries (CMakeLists.txt's project version, which --version prints)."""
 

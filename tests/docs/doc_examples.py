@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs every example of one documentation page, as docs/README.md says:
 `sh` blocks as scripts, `console` blocks as transcripts whose shown output
 must match, `python` blocks in one interpreter for the page (`>>>` blocks as

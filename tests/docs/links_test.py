@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The documentation's links lead somewhere: every relative link and picture
 of the front page, the changelog and docs/ names a file of the tree, and a
 #heading one of that page's headings (as GitHub makes their anchors); every

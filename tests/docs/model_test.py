@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """docs/model.md against the program: the model written out from the
 document alone (the generator and its draws in order, seeding, the
 shuffle, the trial's DimSize draws, the stop rules, the entropy from the
