@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Decides when a run's drawing reaches the screen and how long the run waits
 // for it, at the pace the user chose. The run calls in at the start of every

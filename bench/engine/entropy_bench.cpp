@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the entropy costs a run on a world other than 50 x 50, where its terms
 // come from the integer logarithm instead of the committed table. The worst
 // case for its share: "nb" (the cheapest score) and DimSize 4 (up to 16 terms
