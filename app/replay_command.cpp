@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/replay_command.h"
 
 #include <algorithm>
@@ -13,14 +14,6 @@ bool PlainShellCharacter(char c) {
   return alphanumeric || std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
 }
 
-// The runner takes the window's items without their leading blanks (" 2", " 0").
-template <class Items>
-std::string ItemWord(const Items& items, int index) {
-  std::string_view item = items.at(static_cast<std::size_t>(index));
-  item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
-  return std::string(item);
-}
-
 // The shortest spelling that reads back to the same double, as the runner reads it.
 std::string ProbabilityWord(double p) {
   char text[32];
@@ -29,16 +22,6 @@ std::string ProbabilityWord(double p) {
 }
 
 }  // namespace
-
-Settings ChosenSettings(const SettingsSource& source) {
-  Settings s;
-  s.maxRounds = source.MaxRounds();
-  s.pMutation = source.PMutation();
-  s.dimSizeItem = source.DimSizeItem();
-  s.initialDistItem = source.InitialDistItem();
-  s.distanceParItem = source.DistanceParItem();
-  return s;
-}
 
 std::string ShellQuoted(std::string_view word) {
   bool plain = !word.empty();
@@ -55,9 +38,9 @@ std::string ReplayCommand(const RunRecord& run) {
       "quillmere-cli",  "run",
       "--rounds",       std::to_string(s.maxRounds),
       "--pmutation",    ProbabilityWord(s.pMutation),
-      "--dimsize",      ItemWord(kDimSizeItems, s.dimSizeItem),
-      "--initial-dist", ItemWord(kInitialDistItems, s.initialDistItem),
-      "--distance",     ItemWord(kDistanceParItems, s.distanceParItem),
+      "--dimsize",      std::to_string(s.dimSize),
+      "--initial-dist", InitialDistText(s.initialDist),
+      "--distance",     DistanceParText(s.distancePar),
       "--seed",         std::to_string(run.seed),
   };
   std::string command;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless runner's command that repeats a window run: the five settings
 // as the runner spells them and the seed the run drew from. The runner's
@@ -16,9 +17,6 @@ struct RunRecord {
   Settings settings;
   std::uint64_t seed = 0;
 };
-
-// The five settings as `source` gives them now (the torus is the window's).
-Settings ChosenSettings(const SettingsSource& source);
 
 // `word` as one word of a POSIX shell command: as it is when it holds only
 // characters no shell treats specially, else in single quotes.

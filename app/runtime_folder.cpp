@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/runtime_folder.h"
 
 #include <pwd.h>

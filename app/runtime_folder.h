@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where XDG_RUNTIME_DIR is unset (a container, a session started without a
 // login manager), the GUI library falls back to a private folder of its own

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "app/window_settings.h"
 
 #include <cstddef>
+
+#include "app/window_items.h"
 
 namespace quillmere::app {
 namespace {
@@ -10,10 +13,14 @@ std::size_t Selected(const RadioGroup& group) { return static_cast<std::size_t>(
 }  // namespace
 
 // A group always has one item selected; at() guards the tables all the same.
-std::int32_t RadioGroupSettings::MaxRounds() const { return kRoundsValues.at(Selected(groups_.rounds)); }
-double RadioGroupSettings::PMutation() const { return kPMutationValues.at(Selected(groups_.pMutation)); }
-int RadioGroupSettings::DimSizeItem() const { return groups_.dimSize.ItemIndex(); }
-int RadioGroupSettings::InitialDistItem() const { return groups_.initialDist.ItemIndex(); }
-int RadioGroupSettings::DistanceParItem() const { return groups_.distancePar.ItemIndex(); }
+Settings ChosenSettings(const SettingGroups& groups) {
+  Settings s;
+  s.maxRounds = kRoundsValues.at(Selected(groups.rounds));
+  s.pMutation = kPMutationValues.at(Selected(groups.pMutation));
+  s.dimSize = kDimSizeValues.at(Selected(groups.dimSize));
+  s.initialDist = kInitialDistValues.at(Selected(groups.initialDist));
+  s.distancePar = kDistanceParValues.at(Selected(groups.distancePar));
+  return s;
+}
 
 }  // namespace quillmere::app

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/run_command.h"
 
 #include <limits>
@@ -60,7 +61,7 @@ Status ReadFrom(const RunOptions& options, CheckpointContents& from, Settings& s
   if (const auto reason = ReadCheckpointFile(options.fromPath, from)) return UsageFailure("--from: " + *reason);
   settings = ContinuationSettings(from.checkpoint,
                                   options.roundsGiven ? std::optional(options.settings.maxRounds) : std::nullopt);
-  if (const auto problem = ContinuationProblem(from.checkpoint, FixedSettings(settings))) {
+  if (const auto problem = ContinuationProblem(from.checkpoint, settings)) {
     return UsageFailure("--from: " + *problem);
   }
   return {};
@@ -196,7 +197,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     err << "seed: " << seed << '\n';
   }
   AssembledRun run(resolved, seed);
-  if (const std::uint64_t bytes = ScoreKernel::FieldBytesFor(resolved.side, FixedSettings(resolved).DimSize());
+  if (const std::uint64_t bytes = ScoreKernel::FieldBytesFor(resolved.side, DimSizeOf(resolved));
       bytes > ScoreKernel::kFieldsBudget) {
     err << kProgramName << ": note: every trial walks its rings (slow): their sums would need " << (bytes >> 20)
         << " MiB\n";

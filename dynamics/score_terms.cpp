@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dynamics/score_terms.h"
 
 namespace quillmere {
@@ -43,10 +44,6 @@ ScoreTerms MakeScoreTerms(const DistancePar& distance, int dimSize, int radius) 
     for (int m = 0; m <= dimSize; ++m) byMatches[static_cast<std::size_t>(m)] = Term(m, dimSize, w);
   }
   return terms;
-}
-
-ScoreTerms MakeScoreTerms(int distanceParItem, int dimSize, int radius) {
-  return MakeScoreTerms(DistanceParOfItem(distanceParItem), dimSize, radius);
 }
 
 }  // namespace quillmere

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gzip/gzip_member.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Gzip members (RFC 1952), each a whole compressed text with its own CRC, so
 // that a file of members appended one after another reads as one text (gzip,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build without zlib: no members are made or read.
 
 #include "gzip/gzip_member.h"

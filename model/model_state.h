@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything that outlives a run: the population, the size of the strategy
 // space, the two latest censuses, the history of accepted changes and the one
@@ -27,6 +28,7 @@ struct Model {
   OneBased<std::int32_t, 1, 5> ImproveHistory{};
   Pcg32 Random;
 
+  int StrategyOf(std::int32_t agent) const { return StrategyNumberOf(World[agent].Strategy, DimSize); }
   int StrategyNo(int X, int Y) const { return StrategyNumberOf(World(X, Y).Strategy, DimSize); }
 };
 

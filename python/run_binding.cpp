@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quillmere.run: one run, its log, table of rounds and populations; its
 // pictures are drawn by replaying it (the same settings, seed and start give
 // the same run) with the image support observing, so that runs never shown
@@ -85,7 +86,7 @@ std::unique_ptr<CheckpointContents> ReadFrom(const std::string& path, const py::
   }
   planned.settings = ContinuationSettings(from->checkpoint, limit);
   planned.seed = from->checkpoint.seed;
-  if (const auto problem = ContinuationProblem(from->checkpoint, FixedSettings(planned.settings))) {
+  if (const auto problem = ContinuationProblem(from->checkpoint, planned.settings)) {
     throw py::value_error("from_checkpoint: " + *problem);
   }
   return from;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shannon entropy (nats) of the strategy distribution. Terms are summed in
 // increasing strategy number, each evaluated in extended precision and the
@@ -19,6 +20,6 @@ void ComputeEntropy(const Model& model, double& Entropy);
 
 // The same sum over a histogram of strategy counts (index 0 = strategy 1) of
 // `agents` agents.
-double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents = kAgentCount);
+double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents);
 
 }  // namespace quillmere

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run log's three line forms, and the sink they are appended to.
 
@@ -11,6 +12,12 @@ class RunLog {
  public:
   virtual ~RunLog() = default;
   virtual void Append(std::string_view line) = 0;
+};
+
+// Keeps no line: for runs timed with their log formed as a front-end forms it.
+class DiscardLog final : public RunLog {
+ public:
+  void Append(std::string_view /*line*/) override {}
 };
 
 // Entropy with exactly four decimals, never "-0.0000".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One round of 2,500 trials at the window's default settings, per Distance Par
 // item. Each iteration performs a one-round run (seeding, round, census, log),
 // with no display.
@@ -6,33 +7,31 @@
 
 #include <memory>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace {
 
 using namespace quillmere;
 
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
-
 void BM_OneRound(benchmark::State& state) {
   Settings s;
   s.maxRounds = 1;
-  s.distanceParItem = static_cast<int>(state.range(0));
-  FixedSettings settings(s);
+  s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(static_cast<int>(state.range(0)))];
+  const Settings settings = s;
   auto model = std::make_unique<Model>();
-  NoDisplay display;
   DiscardLog log;
   std::uint64_t seed = 1;
   for (auto _ : state) {
     FixedClock clock(seed++);
-    Run run(*model, settings, clock, display, log);
+    Run run(*model, settings, clock.Read());
+    LogWriter writer(log);
+    run.Observe(writer);
     run.KeepScores(false);
     run.Execute();
   }
-  state.SetLabel(std::string("distance ") + std::string(kDistanceParItems[static_cast<std::size_t>(state.range(0))]));
+  state.SetLabel("distance " + DistanceParText(s.distancePar));
 }
 BENCHMARK(BM_OneRound)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
@@ -43,14 +42,15 @@ void BM_OneRoundOfValues(benchmark::State& state) {
   s.maxRounds = 1;
   s.dimSize = static_cast<int>(state.range(0));
   s.distancePar = DistancePar::Exponent(static_cast<int>(state.range(1)));
-  FixedSettings settings(s);
+  const Settings settings = s;
   auto model = std::make_unique<Model>();
-  NoDisplay display;
   DiscardLog log;
   std::uint64_t seed = 1;
   for (auto _ : state) {
-    FixedClock clock(seed++);
-    Run(*model, settings, clock, display, log).Execute();
+    Run run(*model, settings, seed++);
+    LogWriter writer(log);
+    run.Observe(writer);
+    run.Execute();
   }
   state.SetLabel("dimsize " + std::to_string(state.range(0)) + ", exponent " + std::to_string(state.range(1)));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a trial costs on larger tori and other radii: default settings
 // (DimSize 2, Distance Par 4), seed 1, the side L and radius R varied. A run
 // of three rounds is timed from the end of round 1 to the end of round 3, so
@@ -14,19 +15,16 @@
 #include <string>
 #include <string_view>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
 
 // Notes when rounds 1 and 3 end.
 class RoundClock final : public RunObserver {
@@ -41,7 +39,7 @@ class RoundClock final : public RunObserver {
 
 Settings TorusSettings(int side, int radius, int dimSizeItem) {
   Settings s;
-  s.dimSizeItem = dimSizeItem;
+  s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)];
   s.maxRounds = 3;
   s.side = side;
   s.radius = radius;
@@ -50,12 +48,12 @@ Settings TorusSettings(int side, int radius, int dimSizeItem) {
 
 std::size_t BytesPerAgent(const Settings& s) {
   auto model = std::make_unique<Model>();
-  FixedSettings settings(s);
+  const Settings settings = s;
   FixedClock clock(1);
   DefaultValues(*model, settings, clock);
   ScoreKernel kernel;
   kernel.Load(*model, s.radius);
-  kernel.UseItem(s.distanceParItem);
+  kernel.Use(s.distancePar);
   const auto agents = static_cast<std::size_t>(model->World.AgentCount());
   return (kernel.Bytes() + agents * (sizeof(TAgent) + sizeof(std::int32_t))) / agents;
 }
@@ -68,12 +66,13 @@ void BM_Tori(benchmark::State& state) {
   double seconds = 0.0;
   for (auto _ : state) {
     auto model = std::make_unique<Model>();
-    FixedSettings settings(s);
+    const Settings settings = s;
     FixedClock clock(1);
-    NoDisplay display;
     DiscardLog log;
     RoundClock rounds;
-    Run run(*model, settings, clock, display, log);
+    Run run(*model, settings, clock.Read());
+    LogWriter writer(log);
+    run.Observe(writer);
     run.KeepScores(false);
     run.Observe(rounds);
     run.Execute();
@@ -83,7 +82,7 @@ void BM_Tori(benchmark::State& state) {
   state.counters["ns_per_trial"] = 1e9 * seconds / (2.0 * side * side);
   state.counters["bytes_per_agent"] = static_cast<double>(BytesPerAgent(s));
   state.SetLabel("L " + std::to_string(side) + ", R " + std::to_string(radius) + ", DimSize " +
-                 std::to_string(kDimSizeValues[static_cast<std::size_t>(dimSizeItem)]));
+                 std::to_string(s.dimSize));
 }
 
 // Sides 50, 200 and 1,000; the radii that fit each side (499 would take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/settings/entropy_seed.h"
 
 #include <cerrno>

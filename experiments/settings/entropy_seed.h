@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seed of a run or sweep given none: 64 bits from the system's entropy
 // (getrandom), so that runs started at the same moment (an array of cluster

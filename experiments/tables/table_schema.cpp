@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/tables/table_schema.h"
 
 #include "experiments/settings/setting_spellings.h"
@@ -87,8 +88,7 @@ Table<RunRow> MakeRunsTable(int largestDimSize) {
       {"distance", ColumnKind::kText,
        [](const RunRow& r) { return Cell(DistanceParText(DistanceOf(r.run.settings))); }},
       {"size", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{r.run.settings.side}); }},
-      {"radius", ColumnKind::kWhole,
-       [](const RunRow& r) { return Cell(std::int64_t{FixedSettings(r.run.settings).Radius()}); }},
+      {"radius", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{RadiusOf(r.run.settings)}); }},
       {"replicate", ColumnKind::kWhole,
        [](const RunRow& r) { return Cell(static_cast<std::int64_t>(r.run.replicate)); }},
       {"seed", ColumnKind::kSeed, [](const RunRow& r) { return Cell(r.run.seed); }},

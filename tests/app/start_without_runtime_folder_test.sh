@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The window started where XDG_RUNTIME_DIR is unset (a container, a session
 # without a login manager) says nothing of it, and makes the private folder
 # the GUI library would have fallen back to.

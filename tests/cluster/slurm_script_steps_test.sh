@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The steps of a script that `sweep --slurm-script` writes, without a cluster:
 # stand-ins for sbatch, squeue and scontrol record what the script asks of them.
 #  - Submitted, it passes its own arguments to both sbatch calls, makes the

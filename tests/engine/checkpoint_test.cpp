@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,21 +19,20 @@ namespace fs = std::filesystem;
 using testing::StringLog;
 
 // Everything a run shows after its start, round by round, and its checkpoints.
-class RunRecord final : public RunDisplay, public RunObserver {
+class RunRecord final : public RunObserver {
  public:
-  void StrategyMap() override { display.push_back("clear"); }
-  void DrawMap() override { display.push_back("map"); }
-  void ProcessFrame() override { display.push_back("frame"); }
-  void ShowRound(std::int32_t round) override {
+  void RunStarted(const RunStart& /*start*/) override {
+    for (const char* step : {"clear", "map", "frame"}) display.emplace_back(step);
+  }
+  void RoundBegun(std::int32_t round) override {
     display.push_back("round " + std::to_string(round));
     drawn = 0;
   }
-  void ShowIteration(std::int32_t iteration) override { drawn = drawn * 31 + static_cast<std::uint64_t>(iteration); }
-  void DrawAgent(int X, int Y) override { drawn = drawn * 131 + static_cast<std::uint64_t>(X * 4096 + Y); }
-  void DrawProcess(std::int32_t round) override {
-    display.push_back("column " + std::to_string(round) + " " + std::to_string(drawn));
-  }
+  bool WantsTrials() const override { return true; }
+  void TrialStarting(const TrialRecord& t) override { drawn = drawn * 31 + static_cast<std::uint64_t>(t.Iteration); }
+  void TrialEnded(const TrialRecord& t) override { drawn = drawn * 131 + static_cast<std::uint64_t>(t.agent); }
   void RoundEnded(const RoundRecord& r) override {
+    display.push_back("column " + std::to_string(r.Round) + " " + std::to_string(drawn));
     std::string freq;
     for (int s = 1; s <= r.model.StrategyCount; ++s) freq += " " + std::to_string(r.model.Freq[s]);
     rounds.push_back(std::to_string(r.Round) + " " + std::to_string(r.Improved) + " " + std::to_string(r.Entropy) +
@@ -60,10 +60,10 @@ struct Outcome {
 std::unique_ptr<Outcome> Play(const Settings& s, std::uint64_t seed, const RunCheckpoint* from = nullptr) {
   auto out = std::make_unique<Outcome>();
   Model model;
-  FixedSettings settings(s);
-  FixedClock clock(seed);
   StringLog log;
-  Run run(model, settings, clock, out->record, log);
+  LogWriter writer(log);
+  Run run(model, s, seed);
+  run.Observe(writer);
   run.Observe(out->record);
   if (from != nullptr) run.ContinueFrom(*from);
   out->result = run.Execute();
@@ -93,14 +93,14 @@ std::vector<Case> Cases() {
   wide.maxRounds = 20;
   wide.side = 64;
   wide.radius = 9;
-  wide.distanceParItem = 0;
-  wide.dimSizeItem = 2;
-  wide.initialDistItem = 2;
+  wide.distancePar = scenarios::kWindowDistances[0];
+  wide.dimSize = scenarios::kWindowDimSizes[2];
+  wide.initialDist = scenarios::kWindowInitialDists[2];
   Settings one;  // one trait, "nb", rare flips: three rounds without a change end it at round 69
   one.maxRounds = 500;
-  one.dimSizeItem = 0;
-  one.distanceParItem = 0;
-  one.initialDistItem = 0;
+  one.dimSize = scenarios::kWindowDimSizes[0];
+  one.distancePar = scenarios::kWindowDistances[0];
+  one.initialDist = scenarios::kWindowInitialDists[0];
   one.pMutation = 0.1;
   return {{"defaults", defaults, 7}, {"side 64 radius 9 nb dimsize 4", wide, 11}, {"dimsize 1", one, 5}};
 }
@@ -176,13 +176,12 @@ TEST_F(CheckpointTest, SettingsThatWouldChangeTheRunAreRefused) {
   s.maxRounds = 6;
   const auto part = Play(s, 3);
   Settings other = ContinuationSettings(part->end);
-  other.dimSizeItem = 2;
-  EXPECT_EQ(ContinuationProblem(part->end, FixedSettings(other)), "the checkpoint's run has dimsize=2, not 4");
+  other.dimSize = scenarios::kWindowDimSizes[2];
+  EXPECT_EQ(ContinuationProblem(part->end, other), "the checkpoint's run has dimsize=2, not 4");
   other = ContinuationSettings(part->end, 5);
-  EXPECT_EQ(ContinuationProblem(part->end, FixedSettings(other)),
-            "the checkpoint is at round 6, past a round limit of 5");
+  EXPECT_EQ(ContinuationProblem(part->end, other), "the checkpoint is at round 6, past a round limit of 5");
   EXPECT_THROW(Play(other, 0, &part->end), std::invalid_argument);
-  EXPECT_EQ(ContinuationProblem(part->end, FixedSettings(ContinuationSettings(part->end, 6))), std::nullopt);
+  EXPECT_EQ(ContinuationProblem(part->end, ContinuationSettings(part->end, 6)), std::nullopt);
 }
 
 // The bytes with their checksum line made again: refusals past the checksum.

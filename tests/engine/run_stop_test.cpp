@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run asked to stop ends between two trials, after its last whole round:
 // its outcome is that round's, its log has no closing line, and a run never
 // asked to stop is the same run, bit for bit, as one without the flag.
@@ -46,11 +47,10 @@ TEST_P(RunStop, EndsAfterTheLastWholeRoundWithoutTheClosingLine) {
   std::atomic<bool> stop{false};
   StopAt observer(stop, c.round, c.iteration);
   auto model = std::make_unique<Model>();
-  FixedSettings fixed(settings);
-  FixedClock clock(7);
-  NoDisplay display;
   StringLog log;
-  quillmere::Run run(*model, fixed, clock, display, log);
+  LogWriter writer(log);
+  quillmere::Run run(*model, settings, 7);
+  run.Observe(writer);
   run.Observe(observer);
   run.StopWhen(stop);
   const RunResult result = run.Execute();
@@ -78,11 +78,10 @@ TEST(RunStopFlag, ANeverSetFlagChangesNothing) {
     const auto plain = RunOnce(*std::make_unique<Model>(), settings, scenarios::kSeed);
     std::atomic<bool> stop{false};
     auto model = std::make_unique<Model>();
-    FixedSettings fixed(settings);
-    FixedClock clock(scenarios::kSeed);
-    NoDisplay display;
     StringLog log;
-    quillmere::Run run(*model, fixed, clock, display, log);
+    LogWriter writer(log);
+    quillmere::Run run(*model, settings, scenarios::kSeed);
+    run.Observe(writer);
     run.StopWhen(stop);
     const RunResult result = run.Execute();
     EXPECT_EQ(log.lines, plain.log) << scenario.name;

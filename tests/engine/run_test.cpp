@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <set>
@@ -20,36 +21,39 @@ constexpr int kNb = 0;
 Settings Quick(int maxRounds, int distancePar = kNb, int dimSizeItem = 1) {
   Settings s;
   s.maxRounds = maxRounds;
-  s.distanceParItem = distancePar;
-  s.dimSizeItem = dimSizeItem;
+  s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(distancePar)];
+  s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)];
   return s;
 }
 
-// Records the hand-offs as compact events, and checks each round's trials.
-class RecordingDisplay final : public RunDisplay {
+// Records what a display hears as compact events (the map and the chart's
+// frame at the start, a round's box, each trial's iteration box before it and
+// its cell after it, the round's column), and checks each round's trials.
+class RecordingDisplay final : public RunObserver {
  public:
-  void StrategyMap() override { events.push_back("clear"); }
-  void DrawMap() override { events.push_back("map"); }
-  void ProcessFrame() override { events.push_back("frame"); }
-  void ShowRound(std::int32_t round) override {
+  void RunStarted(const RunStart& /*start*/) override {
+    for (const char* step : {"clear", "map", "frame"}) events.emplace_back(step);
+  }
+  void RoundBegun(std::int32_t round) override {
     events.push_back("round " + std::to_string(round));
     visited.clear();
     expectedIteration = 1;
   }
-  void ShowIteration(std::int32_t iteration) override {
-    if (iteration != expectedIteration) faults.push_back("iteration " + std::to_string(iteration));
+  bool WantsTrials() const override { return true; }
+  void TrialStarting(const TrialRecord& record) override {
+    if (record.Iteration != expectedIteration) faults.push_back("iteration " + std::to_string(record.Iteration));
     pendingIteration = true;
-    lastIteration = iteration;
+    lastIteration = record.Iteration;
   }
-  void DrawAgent(int X, int Y) override {
+  void TrialEnded(const TrialRecord& record) override {
     if (!pendingIteration) faults.push_back("agent drawn without its iteration");
     pendingIteration = false;
     ++expectedIteration;
-    visited.insert(X * 100 + Y);
+    visited.insert(record.agent);
   }
-  void DrawProcess(std::int32_t round) override {
+  void RoundEnded(const RoundRecord& record) override {
     if (visited.size() != static_cast<std::size_t>(kAgentCount)) faults.push_back("round did not visit everyone");
-    events.push_back("column " + std::to_string(round));
+    events.push_back("column " + std::to_string(record.Round));
   }
 
   std::vector<std::string> events;
@@ -63,11 +67,10 @@ class RecordingDisplay final : public RunDisplay {
 TEST(Run, AgentNumbersRunAlongTheRowsFromTheTop) {
   const struct { int n, X, Y; } cases[] = {{1, 1, 1}, {50, 50, 1}, {51, 1, 2}, {2500, 50, 50}, {137, 37, 3}};
   for (auto c : cases) {
-    int X = 0;
-    int Y = 0;
-    Run::AgentPosition(c.n, X, Y);
-    EXPECT_EQ(X, c.X) << c.n;
-    EXPECT_EQ(Y, c.Y) << c.n;
+    const GridCell cell = CellOfAgent(c.n - 1, kGridSize);
+    EXPECT_EQ(cell.X, c.X) << c.n;
+    EXPECT_EQ(cell.Y, c.Y) << c.n;
+    EXPECT_EQ(AgentAtCell(c.X, c.Y, kGridSize), c.n - 1) << c.n;
   }
 }
 
@@ -175,7 +178,7 @@ TEST(Run, StopsAtTheFirstRoundWhereAStopRuleHolds) {
     // global majority and turns uniform within a few rounds.
     Settings s = seed <= 24 ? Quick(40, kNb, static_cast<int>(seed % 2)) : Quick(40, 1, 0);
     s.pMutation = seed % 3 == 0 ? 0.1 : 0.5;
-    s.initialDistItem = static_cast<int>(seed % 4);
+    s.initialDist = scenarios::kWindowInitialDists[static_cast<std::size_t>(static_cast<int>(seed % 4))];
     auto model = std::make_unique<Model>();
     CensusRecorder recorder;
     const auto outcome = RunOnce(*model, s, seed, nullptr, nullptr, &recorder);
@@ -206,9 +209,9 @@ class LifecycleRecorder final : public RunObserver {
   LifecycleRecorder(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
   void RunStarted(const RunStart& start) override {
     calls_.push_back(name_ + " start");
-    maxRounds = start.MaxRounds;
-    pMutation = start.PMutation;
-    distanceParItem = start.settings.DistanceParItem();
+    maxRounds = start.settings.maxRounds;
+    pMutation = start.settings.pMutation;
+    distance = start.settings.distancePar;
     startEntropy = start.round0.Entropy;
     startCensus = start.round0.model.Freq;
     int counted = 0;
@@ -226,7 +229,7 @@ class LifecycleRecorder final : public RunObserver {
 
   std::int32_t maxRounds = 0;
   double pMutation = 0.0;
-  int distanceParItem = -1;
+  DistancePar distance;
   double startEntropy = -1.0;
   decltype(Model::Freq) startCensus{};
   int agentsOfStrategy1 = -1;
@@ -244,11 +247,10 @@ TEST(Run, TellsEveryObserverOfItsStartRoundsAndEnd) {
   LifecycleRecorder first(calls, "a");
   LifecycleRecorder second(calls, "b");
   auto model = std::make_unique<Model>();
-  FixedSettings settings(s);
-  FixedClock clock(5);
-  NoDisplay display;
   quillmere::testing::StringLog log;
-  quillmere::Run run(*model, settings, clock, display, log);
+  LogWriter writer(log);
+  quillmere::Run run(*model, s, 5);
+  run.Observe(writer);
   run.Observe(first);
   run.Observe(second);
   const RunResult result = run.Execute();
@@ -263,13 +265,14 @@ TEST(Run, TellsEveryObserverOfItsStartRoundsAndEnd) {
 
   EXPECT_EQ(first.maxRounds, 3);
   EXPECT_EQ(first.pMutation, 0.2);
-  EXPECT_EQ(first.distanceParItem, kNb);
+  EXPECT_EQ(first.distance, DistancePar::Nb());
   EXPECT_EQ(first.ended.rounds, result.rounds);
   EXPECT_EQ(first.ended.stopReasons, result.stopReasons);
 
   // Round 0 is the seeded population itself, as the first log line gives it.
   auto seeded = std::make_unique<Model>();
-  DefaultValues(*seeded, settings, clock);
+  FixedClock clock(5);
+  DefaultValues(*seeded, s, clock);
   double entropy = 0.0;
   ComputeEntropy(*seeded, entropy);
   EXPECT_EQ(log.lines[0], StartLine(0, entropy, '.'));
@@ -309,13 +312,14 @@ TEST(Run, TellsTrialsOnlyToObserversThatWantThem) {
   auto model = std::make_unique<Model>();
   const auto unwatched = RunOnce(*model, s, 9);
 
-  FixedSettings settings(s);
-  FixedClock clock(9);
   RecordingDisplay display;
   quillmere::testing::StringLog log;
+  LogWriter writer(log);
   TrialRecorder watching(true, display);
   TrialRecorder notWatching(false, display);
-  quillmere::Run run(*model, settings, clock, display, log);
+  quillmere::Run run(*model, s, 9);
+  run.Observe(writer);
+  run.Observe(display);
   run.Observe(notWatching);
   run.Observe(watching);
   const RunResult result = run.Execute();
@@ -332,23 +336,6 @@ TEST(Run, NextRunContinuesFromAFreshPopulationAndHistory) {
   const auto first = RunOnce(*model, Quick(3), 1);
   const auto second = RunOnce(*model, Quick(3), 1);
   EXPECT_EQ(first.log, second.log);
-}
-
-// Settings given as values run exactly as the window's items they equal.
-TEST(Run, ValuesOfTheItemsRunAsTheItems) {
-  for (const int distanceParItem : {0, 2, 5}) {
-    Settings byItem = Quick(3, distanceParItem, 2);
-    byItem.initialDistItem = 2;
-    Settings byValue = Quick(3, 1, 0);
-    byValue.initialDistItem = 0;
-    byValue.dimSize = 4;
-    byValue.initialDist = InitialDist::PairShares(3, 1, 1, 3);
-    byValue.distancePar = DistanceParOfItem(distanceParItem);
-    auto a = std::make_unique<Model>();
-    auto b = std::make_unique<Model>();
-    EXPECT_EQ(RunOnce(*a, byItem, 31).log, RunOnce(*b, byValue, 31).log);
-    EXPECT_EQ(a->World, b->World);
-  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "model/model_state.h"
@@ -33,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, StrategyNumber,
 
 TEST(Model, StrategyNoReadsTheAgentAtColumnXRowY) {
   Model model;
+  model.World = TWorld(kGridSize);
   model.DimSize = 2;
   model.World(3, 7).Strategy[1] = 1;
   EXPECT_EQ(model.StrategyNo(3, 7), 3);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A movie that cannot be made is one line on stderr: bad options before any
 // run (exit 2), a place that cannot be written before it (exit 1), a file
 // that fails while written after the complete log (exit

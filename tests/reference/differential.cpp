@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "differential.h"
 
 #include <bit>
@@ -6,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "reference/reference_run.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere::testing {
 namespace {
@@ -63,11 +66,10 @@ std::string FirstStateDifference(const Model& engine, const Model& reference) {
 
 ::testing::AssertionResult EngineMatchesReference(const Settings& settings, std::uint64_t seed, const TWorld* start) {
   auto engineModel = std::make_unique<Model>();
-  FixedSettings fixed(settings);
-  FixedClock clock(seed);
-  NoDisplay display;
   LinesLog log;
-  Run run(*engineModel, fixed, clock, display, log);
+  LogWriter writer(log);
+  Run run(*engineModel, settings, seed);
+  run.Observe(writer);
   if (start != nullptr) run.StartFrom(*start);
   run.Execute();
 
@@ -77,9 +79,9 @@ std::string FirstStateDifference(const Model& engine, const Model& reference) {
   std::string difference = FirstLogDifference(log.lines, expected.log);
   if (difference.empty()) difference = FirstStateDifference(*engineModel, *referenceModel);
   if (difference.empty()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "seed " << seed << ", distance " << DistanceParText(fixed.Distance())
-                                       << ", DimSize " << fixed.DimSize() << ", initial dist "
-                                       << InitialDistText(fixed.InitialDistribution()) << ", PMutation "
+  return ::testing::AssertionFailure() << "seed " << seed << ", distance " << DistanceParText(DistanceOf(settings))
+                                       << ", DimSize " << DimSizeOf(settings) << ", initial dist "
+                                       << InitialDistText(InitialDistOf(settings)) << ", PMutation "
                                        << settings.pMutation << ", side " << settings.side << ", radius "
                                        << settings.radius << ": " << difference;
 }
@@ -98,10 +100,10 @@ Combination CombinationAt(int index) {
 Settings SettingsFor(const Combination& c, std::int32_t maxRounds) {
   Settings s;
   s.maxRounds = maxRounds;
-  s.distanceParItem = c.distanceParItem;
-  s.dimSizeItem = c.dimSizeItem;
-  s.initialDistItem = c.initialDistItem;
-  s.pMutation = kPMutationValues[static_cast<std::size_t>(c.pMutationItem)];
+  s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(c.distanceParItem)];
+  s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(c.dimSizeItem)];
+  s.initialDist = scenarios::kWindowInitialDists[static_cast<std::size_t>(c.initialDistItem)];
+  s.pMutation = scenarios::kWindowPMutations[static_cast<std::size_t>(c.pMutationItem)];
   return s;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "experiments/settings/plan_file.h"
@@ -55,20 +56,20 @@ TEST(PlanFile, TheDefaultRadiusHasNoLineAndAnOlderMaxStaysMax) {
   std::string complaint;
   ASSERT_TRUE(ParsePlanText(text, read, complaint)) << complaint;
   EXPECT_EQ(FirstDifference(read, sides, true), "");
-  EXPECT_EQ(FixedSettings(read.Plan().At(1).settings).Radius(), 24);
+  EXPECT_EQ(RadiusOf(read.Plan().At(1).settings), 24);
 
   std::string older = text;
   older.insert(older.find("\nreplicates=") + 1, "radius=max\n");
   ASSERT_TRUE(ParsePlanText(older, read, complaint)) << complaint;
   EXPECT_EQ(read.lists.radii, std::vector<int>{0});
-  EXPECT_EQ(FixedSettings(read.Plan().At(1).settings).Radius(), 49);
+  EXPECT_EQ(RadiusOf(read.Plan().At(1).settings), 49);
   EXPECT_EQ(PlanText(read), older);
   EXPECT_EQ(FirstDifference(read, sides, true), "radius");
   EXPECT_EQ(PlanLine(read, "radius"), "radius=max");
   EXPECT_EQ(PlanLine(sides, "radius"), "the default radius (24, or the largest a smaller side allows)");
 
   ASSERT_TRUE(ParsePlanText(PlanText(PlanRecord{}), read, complaint)) << complaint;
-  EXPECT_EQ(FixedSettings(read.Plan().At(0).settings).Radius(), 24);
+  EXPECT_EQ(RadiusOf(read.Plan().At(0).settings), 24);
 }
 
 TEST(PlanFile, ReadsBackWhatItWrites) {

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "experiments/settings/sweep_plan.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere::cli {
 
@@ -38,10 +40,10 @@ TEST(SweepPlan, TheDefaultRadiusIsTheWindowsReachOrTheLargestASmallerSideAllows)
   const SweepPlan plan(lists, 1, 0);
   const int expected[] = {9, 24, 24, 24};
   for (std::uint64_t index = 0; index < 4; ++index) {
-    EXPECT_EQ(FixedSettings(plan.At(index).settings).Radius(), expected[index]) << lists.sides[index];
+    EXPECT_EQ(RadiusOf(plan.At(index).settings), expected[index]) << lists.sides[index];
   }
   lists.radii = {0};
-  EXPECT_EQ(FixedSettings(SweepPlan(lists, 1, 0).At(3).settings).Radius(), 49);
+  EXPECT_EQ(RadiusOf(SweepPlan(lists, 1, 0).At(3).settings), 49);
 }
 
 // Replicate fastest, then distance, initial dist, DimSize, pmutation, rounds.
@@ -64,9 +66,10 @@ TEST(SweepPlan, NumbersRunsWithTheReplicateFastestAndTheRoundLimitSlowest) {
     EXPECT_EQ(run.index, c.index);
     EXPECT_EQ(run.settings.maxRounds, c.rounds) << c.index;
     EXPECT_EQ(run.settings.pMutation, c.pMutation) << c.index;
-    EXPECT_EQ(run.settings.dimSizeItem, c.dimSize) << c.index;
-    EXPECT_EQ(run.settings.initialDistItem, c.initialDist) << c.index;
-    EXPECT_EQ(run.settings.distanceParItem, c.distance) << c.index;
+    EXPECT_EQ(run.settings.dimSize, scenarios::kWindowDimSizes[static_cast<std::size_t>(c.dimSize)]) << c.index;
+    EXPECT_EQ(run.settings.initialDist, scenarios::kWindowInitialDists[static_cast<std::size_t>(c.initialDist)])
+        << c.index;
+    EXPECT_EQ(run.settings.distancePar, scenarios::kWindowDistances[static_cast<std::size_t>(c.distance)]) << c.index;
     EXPECT_EQ(run.replicate, c.replicate) << c.index;
   }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables a sweep writes: runs.csv alone (--tables runs) for sweeps whose
 // rounds.csv would be far too large to keep, and the tables compressed
 // (--compress) as whole gzip members, one per run, that a kill leaves

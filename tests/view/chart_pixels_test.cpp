@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evolution chart on a raster canvas: the frame, the worked columns, and
 // the clearing of the plot area every hundred rounds.
 
@@ -28,7 +29,11 @@ class ChartPixels : public testing::Test {
   }
   const QImage& Image() { return canvas.Image(); }
 
-  std::unique_ptr<Model> model = std::make_unique<Model>();
+  std::unique_ptr<Model> model = [] {
+    auto m = std::make_unique<Model>();
+    m->World = TWorld(kGridSize);
+    return m;
+  }();
   TSize windowSize{700, 620};
   RasterCanvas canvas{ChartWidth, ChartHeight, clSilver};
   ChartView chart{canvas, *model, [this] { return windowSize; }};
