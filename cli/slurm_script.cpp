@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/slurm_script.h"
 
 #include <algorithm>
@@ -51,7 +52,10 @@ std::string PlanArguments(const SlurmScriptRequest& request) {
 std::string MergeStep(const SlurmScriptRequest& r) {
   const std::string out = ShellWord(r.outDir);
   std::ostringstream s;
-  s << "if [ -n \"$(squeue -h -j \"$QUILLMERE_ARRAY\" -o %i 2>/dev/null)\" ]; then\n"
+  // Every state but the ended ones (squeue's default leaves out a task being requeued).
+  s << "if [ -n \"$(squeue -h -j \"$QUILLMERE_ARRAY\" -t PD,R,CG,CF,RQ,RH,RF,RS,SI,SE,SO,ST,S,RD -o %i 2>/dev/null)\" "
+       "]; "
+       "then\n"
     << "  again=$(eval \"sbatch --parsable $QUILLMERE_SBATCH " << kMergeJob
     << " --wrap='eval \\\"\\$QUILLMERE_MERGE_STEP\\\"'\") || exit 1\n"
     << "  echo \"shards of job $QUILLMERE_ARRAY were requeued: the merge waits for them as job ${again%%;*}\"\n"

@@ -22,7 +22,7 @@ if [ -z "${SLURM_ARRAY_TASK_ID:-}" ]; then
   # The merge's step, and what it needs, go with it in its environment.
   export QUILLMERE_ARRAY=${array%%;*} QUILLMERE_CLI=$cli QUILLMERE_SBATCH=
   [ $# -eq 0 ] || QUILLMERE_SBATCH=$(printf '%q ' "$@")
-  export QUILLMERE_MERGE_STEP='if [ -n "$(squeue -h -j "$QUILLMERE_ARRAY" -o %i 2>/dev/null)" ]; then
+  export QUILLMERE_MERGE_STEP='if [ -n "$(squeue -h -j "$QUILLMERE_ARRAY" -t PD,R,CG,CF,RQ,RH,RF,RS,SI,SE,SO,ST,S,RD -o %i 2>/dev/null)" ]; then
   again=$(eval "sbatch --parsable $QUILLMERE_SBATCH --dependency=afterany:$QUILLMERE_ARRAY --job-name=quillmere-merge --output=slurm-%j.out --wrap='\''eval \"\$QUILLMERE_MERGE_STEP\"'\''") || exit 1
   echo "shards of job $QUILLMERE_ARRAY were requeued: the merge waits for them as job ${again%%;*}"
   exit 0
