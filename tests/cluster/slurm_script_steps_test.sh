@@ -62,17 +62,21 @@ merge_job() {
     QUILLMERE_MERGE_STEP="$(cat calls/step-1)" sh -c "$wrap"
 }
 
-# A task: stopped by its signal once its first run is under way with a checkpoint.
+# Task $1 of restart count $2, in the background.
 task() {
   SLURM_ARRAY_TASK_ID=$1 SLURM_ARRAY_JOB_ID=4200 SLURM_CPUS_PER_TASK=1 SLURM_RESTART_COUNT=$2 \
     bash sweep.sh >"task-$1-$2.out" 2>&1 &
   pid=$!
 }
-task 2 0
-for _ in $(seq 1 600); do ls grid/shard-2/checkpoints/*.checkpoint >/dev/null 2>&1 && break; sleep 0.05; done
-kill -USR1 "$pid"
-status=0
-wait "$pid" || status=$?
+# The same, told its time limit nears once its first run has a checkpoint; its exit code in status.
+stopped_task() {
+  task "$1" "$2"
+  for _ in $(seq 1 600); do ls grid/shard-"$1"/checkpoints/*.checkpoint >/dev/null 2>&1 && break; sleep 0.05; done
+  kill -USR1 "$pid"
+  status=0
+  wait "$pid" || status=$?
+}
+stopped_task 2 0
 [ "$status" -eq 0 ] || { echo "the stopped task ended with $status:"; cat task-2-0.out; exit 1; }
 grep -qx 'requeue 4200_2' scontrol-calls || { echo "the task did not requeue itself"; cat task-2-0.out; exit 1; }
 ls grid/shard-2/checkpoints/*.checkpoint >/dev/null || { echo "no checkpoint was kept"; exit 1; }
@@ -98,11 +102,7 @@ rm -rf grid/all
 # Requeued, the task goes on; at its last requeue it gives up instead.
 task 2 1
 wait "$pid"
-task 1 2
-for _ in $(seq 1 600); do ls grid/shard-1/checkpoints/*.checkpoint >/dev/null 2>&1 && break; sleep 0.05; done
-kill -USR1 "$pid"
-status=0
-wait "$pid" || status=$?
+stopped_task 1 2
 [ "$status" -eq 143 ] || { echo "the last requeue ended with $status"; cat task-1-2.out; exit 1; }
 grep -q 'it is left to a resume' task-1-2.out || { cat task-1-2.out; exit 1; }
 [ "$(grep -c requeue scontrol-calls)" -eq 1 ] || { echo "it requeued again"; exit 1; }
