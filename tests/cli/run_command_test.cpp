@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_main.h"
+#include "experiments/outputs/run_images.h"
 #include "stats/entropy.h"
 #include "stats/run_log.h"
 #include "tests/support/cli_invocation.h"
@@ -134,7 +135,10 @@ TEST(RunCommand, AnOutputThatCannotBeWrittenThereIsRefusedBeforeTheRun) {
        "--checkpoint: cannot write '" + missing + "': No such file or directory"},
       {{"--csv", missing}, "cannot write the table of rounds to '" + missing + "': No such file or directory"},
   };
+  std::string noPictures;
+  const bool pictures = RunImages::Available(noPictures);
   for (const auto& c : cases) {
+    if (!pictures && c.options.front().ends_with("-png")) continue;  // refused as unavailable, before any place
     const Invocation run = Invoke(With(With(kCheapRun, {"--seed", "9"}), c.options));
     EXPECT_EQ(run.exitCode, kExitIoError) << c.error;
     EXPECT_EQ(run.out, "") << c.error;
