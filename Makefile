@@ -24,10 +24,11 @@ run: build
 test: build
 	@ctest --preset $(PRESET)
 
-# The Python module, built and installed for Debian's python3 (into the user's
-# site-packages, or PYTHON_DIR when given).
+# The Python module as a package (pip install .), into the active virtual
+# environment or else the user's own, ~/.local/share/quillmere/venv, seeing
+# Debian's NumPy and pandas; PYTHON_ENV=DIR another (scripts/install-python).
 python:
-	@PRESET=$(PRESET) scripts/install-python $(PYTHON_DIR)
+	@scripts/install-python $(PYTHON_ENV)
 
 # The same tests (but the Python module's) built by clang under
 # AddressSanitizer + UndefinedBehaviorSanitizer, assertions on.

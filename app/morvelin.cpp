@@ -26,6 +26,7 @@
 #include "app/seed_recorder.h"
 #include "app/window_display.h"
 #include "app/window_settings.h"
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "model/initial_population.h"
 #include "view/chart_view.h"
@@ -230,7 +231,7 @@ void TForm1::SetTabOrder() {
 }
 
 void TForm1::ConnectEvents() {
-  settings_ = std::make_unique<RadioGroupSettings>(
+  settings_ = std::make_unique<SettingGroups>(
       SettingGroups{*RadioGroup1, *RadioGroup2, *RadioGroup3, *RadioGroup4, *RadioGroup5});
   hold_ = std::make_unique<EventHold>(*this);
   pusher_ = std::make_unique<ScreenPusher>(PushedWidgets{*MapBox, *ProcessBox, *Edit1, *Edit2, *Memo1},
@@ -304,7 +305,9 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void TForm1::DefaultValues(QObject* /*Sender*/) { quillmere::DefaultValues(*model_, *settings_, *clock_); }
+void TForm1::DefaultValues(QObject* /*Sender*/) {
+  quillmere::DefaultValues(*model_, ChosenSettings(*settings_), *clock_);
+}
 
 void TForm1::PaintB1(QObject* Sender) {
   // MapBox is fixed at MapWidth x MapHeight, the size the map is drawn for.
@@ -328,8 +331,12 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
   pacer_->Begin(pace_, FrameInterval(screen()));
   const Settings chosen = ChosenSettings(*settings_);  // no choice can change until the run returns
   menuActions_->Seeding(kDimSizeValues.at(static_cast<std::size_t>(chosen.dimSizeItem)));
-  Run run(*model_, *settings_, *clock_, *display_, *log_, DecimalSeparatorOf(QLocale()));
+  Run run(*model_, chosen, clock_->Read());
+  LogWriter log(*log_, DecimalSeparatorOf(QLocale()));
   run.KeepScores(false);
+  // The log and the drawing of each step come before the pacer brings them up.
+  run.Observe(log);
+  run.Observe(*display_);
   run.Observe(*pacer_);
   run.Execute();
   menuActions_->RunMade({chosen, clock_->Last()});

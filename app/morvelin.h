@@ -39,7 +39,7 @@ class MapMenuActions;
 class MemoLog;
 class OwnWindowCover;
 class PaceMenu;
-class RadioGroupSettings;
+struct SettingGroups;
 class ScreenPusher;
 class SeedRecorder;
 class WindowDisplay;
@@ -129,7 +129,7 @@ class TForm1 final : public QWidget {
   MapMenuActions* menuActions_ = nullptr;  // owned by the menu
   OwnWindowCover* cover_ = nullptr;        // owned by the window, as a child
   bool mapPaintHeld_ = false;              // a paint of the map waits for the run's end
-  std::unique_ptr<RadioGroupSettings> settings_;
+  std::unique_ptr<SettingGroups> settings_;
   std::unique_ptr<EventHold> hold_;
   std::unique_ptr<ScreenPusher> pusher_;
   std::unique_ptr<RunPacer> pacer_;

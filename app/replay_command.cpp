@@ -30,16 +30,6 @@ std::string ProbabilityWord(double p) {
 
 }  // namespace
 
-Settings ChosenSettings(const SettingsSource& source) {
-  Settings s;
-  s.maxRounds = source.MaxRounds();
-  s.pMutation = source.PMutation();
-  s.dimSizeItem = source.DimSizeItem();
-  s.initialDistItem = source.InitialDistItem();
-  s.distanceParItem = source.DistanceParItem();
-  return s;
-}
-
 std::string ShellQuoted(std::string_view word) {
   bool plain = !word.empty();
   for (const char c : word) plain = plain && PlainShellCharacter(c);

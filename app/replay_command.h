@@ -17,9 +17,6 @@ struct RunRecord {
   std::uint64_t seed = 0;
 };
 
-// The five settings as `source` gives them now (the torus is the window's).
-Settings ChosenSettings(const SettingsSource& source);
-
 // `word` as one word of a POSIX shell command: as it is when it holds only
 // characters no shell treats specially, else in single quotes.
 std::string ShellQuoted(std::string_view word);

@@ -40,15 +40,15 @@ void WindowDisplay::DrawAgent(int X, int Y) {
   Shown(X, Y) = traits;
 }
 
-void WindowDisplay::ShowRound(std::int32_t Round) {
+void WindowDisplay::RoundBegun(std::int32_t Round) {
   pusher_.SetRound(Round);
   pacer_.RoundStarting();
 }
 
 // Every trial passes here once, so this is where a round's frames are paced.
-void WindowDisplay::ShowIteration(std::int32_t Iteration) {
-  pusher_.SetIteration(Iteration);
-  pacer_.TrialStarting(Iteration);
+void WindowDisplay::TrialStarting(const TrialRecord& record) {
+  pusher_.SetIteration(record.Iteration);
+  pacer_.TrialStarting(record.Iteration);
 }
 
 }  // namespace quillmere::app

@@ -27,8 +27,8 @@ class WindowDisplay final : public ViewDisplay {
   void StrategyMap() override;
   void DrawMap() override;
   void DrawAgent(int X, int Y) override;
-  void ShowRound(std::int32_t Round) override;
-  void ShowIteration(std::int32_t Iteration) override;
+  void RoundBegun(std::int32_t Round) override;
+  void TrialStarting(const TrialRecord& record) override;
 
  private:
   // The first four traits of the agent at (X, Y), the most a colour depends

@@ -10,10 +10,14 @@ std::size_t Selected(const RadioGroup& group) { return static_cast<std::size_t>(
 }  // namespace
 
 // A group always has one item selected; at() guards the tables all the same.
-std::int32_t RadioGroupSettings::MaxRounds() const { return kRoundsValues.at(Selected(groups_.rounds)); }
-double RadioGroupSettings::PMutation() const { return kPMutationValues.at(Selected(groups_.pMutation)); }
-int RadioGroupSettings::DimSizeItem() const { return groups_.dimSize.ItemIndex(); }
-int RadioGroupSettings::InitialDistItem() const { return groups_.initialDist.ItemIndex(); }
-int RadioGroupSettings::DistanceParItem() const { return groups_.distancePar.ItemIndex(); }
+Settings ChosenSettings(const SettingGroups& groups) {
+  Settings s;
+  s.maxRounds = kRoundsValues.at(Selected(groups.rounds));
+  s.pMutation = kPMutationValues.at(Selected(groups.pMutation));
+  s.dimSizeItem = groups.dimSize.ItemIndex();
+  s.initialDistItem = groups.initialDist.ItemIndex();
+  s.distanceParItem = groups.distancePar.ItemIndex();
+  return s;
+}
 
 }  // namespace quillmere::app

@@ -1,6 +1,7 @@
 #pragma once
-// The five run settings read from the window's radio groups at the moment the
-// engine asks, so a choice changed between runs takes effect where it should.
+// The five run settings as the window's radio groups stand: read into a value
+// at the moment of use (when Start is pressed and at every seeding), so a
+// choice changed between runs takes effect where it should.
 
 #include "app/radio_group.h"
 #include "model/settings.h"
@@ -15,18 +16,7 @@ struct SettingGroups {
   const RadioGroup& distancePar;
 };
 
-class RadioGroupSettings final : public SettingsSource {
- public:
-  explicit RadioGroupSettings(SettingGroups groups) : groups_(groups) {}
-
-  std::int32_t MaxRounds() const override;
-  double PMutation() const override;
-  int DimSizeItem() const override;
-  int InitialDistItem() const override;
-  int DistanceParItem() const override;
-
- private:
-  SettingGroups groups_;
-};
+// The selected items' settings, on the window's 50 x 50 torus.
+Settings ChosenSettings(const SettingGroups& groups);
 
 }  // namespace quillmere::app

@@ -39,7 +39,7 @@ Status ReadFrom(const RunOptions& options, CheckpointContents& from, Settings& s
   if (const auto reason = ReadCheckpointFile(options.fromPath, from)) return UsageFailure("--from: " + *reason);
   settings = ContinuationSettings(from.checkpoint,
                                   options.roundsGiven ? std::optional(options.settings.maxRounds) : std::nullopt);
-  if (const auto problem = ContinuationProblem(from.checkpoint, FixedSettings(settings))) {
+  if (const auto problem = ContinuationProblem(from.checkpoint, settings)) {
     return UsageFailure("--from: " + *problem);
   }
   return {};
@@ -171,7 +171,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     err << "seed: " << seed << '\n';
   }
   AssembledRun run(resolved, seed);
-  if (const std::uint64_t bytes = ScoreKernel::FieldBytesFor(resolved.side, FixedSettings(resolved).DimSize());
+  if (const std::uint64_t bytes = ScoreKernel::FieldBytesFor(resolved.side, DimSizeOf(resolved));
       bytes > ScoreKernel::kFieldsBudget) {
     err << kProgramName << ": note: every trial walks its rings (slow): their sums would need " << (bytes >> 20)
         << " MiB\n";

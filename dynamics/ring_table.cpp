@@ -1,7 +1,6 @@
 #include "dynamics/ring_table.h"
 
-#include "dynamics/similarity.h"
-#include "model/world.h"
+#include "model/space.h"
 
 namespace quillmere {
 
@@ -12,13 +11,13 @@ RingTable::RingTable(int side, int radius) : side_(side), radius_(radius), padde
   ForEachRingCell(middle, middle, radius, side, [&](int x, int y, int) {
     offset_.push_back(static_cast<std::int32_t>(PaddedIndexOf(x, y) - PaddedIndexOf(middle, middle)));
   });
-  positionAt_.resize(static_cast<std::size_t>(PaddedCellCount()));
+  agentAt_.resize(static_cast<std::size_t>(PaddedCellCount()));
   for (int row = 0; row < padded_; ++row) {
     for (int column = 0; column < padded_; ++column) {
       const int X = Wrap(column - radius + 1, side);
       const int Y = Wrap(row - radius + 1, side);
-      positionAt_[static_cast<std::size_t>(row) * static_cast<std::size_t>(padded_) +
-                  static_cast<std::size_t>(column)] = PositionOf(X, Y);
+      agentAt_[static_cast<std::size_t>(row) * static_cast<std::size_t>(padded_) + static_cast<std::size_t>(column)] =
+          AgentAtCell(X, Y, side);
     }
   }
 }

@@ -22,8 +22,6 @@ class RingTable {
   int PaddedSize() const { return padded_; }
   std::int64_t PaddedCellCount() const { return static_cast<std::int64_t>(padded_) * padded_; }
 
-  // Agents are numbered by position: (Y - 1) * side + (X - 1).
-  int PositionOf(int X, int Y) const { return (Y - 1) * side_ + (X - 1); }
   // Where the agent at (X, Y) sits in the padded grid (not the repeats).
   std::int64_t PaddedIndexOf(int X, int Y) const {
     return static_cast<std::int64_t>(Y - 1 + radius_) * padded_ + (X - 1 + radius_);
@@ -31,17 +29,17 @@ class RingTable {
 
   // Padded-index step to each ring cell, in scoring order.
   const std::int32_t* Offsets() const { return offset_.data(); }
-  // The position of the agent that a padded cell shows.
-  std::int32_t PositionAt(std::int64_t paddedIndex) const { return positionAt_[static_cast<std::size_t>(paddedIndex)]; }
+  // The agent that a padded cell shows.
+  std::int32_t AgentAt(std::int64_t paddedIndex) const { return agentAt_[static_cast<std::size_t>(paddedIndex)]; }
 
-  std::size_t Bytes() const { return (offset_.capacity() + positionAt_.capacity()) * sizeof(std::int32_t); }
+  std::size_t Bytes() const { return (offset_.capacity() + agentAt_.capacity()) * sizeof(std::int32_t); }
 
  private:
   int side_;
   int radius_;
   int padded_;
   std::vector<std::int32_t> offset_;
-  std::vector<std::int32_t> positionAt_;
+  std::vector<std::int32_t> agentAt_;
 };
 
 }  // namespace quillmere

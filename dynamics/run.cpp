@@ -13,45 +13,22 @@
 
 namespace quillmere {
 
-void Run::AgentPosition(std::int32_t agentNo, int& X, int& Y, int side) {
-  X = agentNo % side;
-  if (X == 0) X = side;
-  Y = (agentNo - 1) / side + 1;
+namespace {
+
+Settings Resolved(Settings settings) {
+  settings.radius = RadiusOf(settings);
+  return settings;
 }
+
+}  // namespace
+
+Run::Run(Model& model, const Settings& settings, std::uint64_t seed)
+    : model_(model), settings_(Resolved(settings)), seed_(seed) {}
 
 RunResult Run::Execute() {
-  SetParameters();
-  InitRun();
-  while (!StopFlag) {
-    NewRound();
-    // Beyond the caches every trial waits for its agent's data: it is asked
-    // for a few trials ahead. Smaller tori stay in the caches and skip this.
-    constexpr std::int32_t kAhead = 8;
-    const bool prefetch = agents_ >= kPrefetchAgents;
-    for (Iteration = 1; Iteration <= agents_; ++Iteration) {
-      if (prefetch && Iteration + kAhead <= agents_)
-        PrefetchAgent(Order[static_cast<std::size_t>(Iteration - 1 + kAhead)]);
-      AgentNo = Order[static_cast<std::size_t>(Iteration - 1)];
-      LocateAgent();
-      TryMutation();
-      display_.DrawAgent(AgentX, AgentY);
-      if (!trialObservers_.empty()) ReportTrial();
-      if (stop_->load(std::memory_order_relaxed)) return Interrupted();
-    }
-    TakeCensus();
-    CheckStop();
-    const SettledRound settled{Round, stopReasons_, *this};
-    for (RunObserver* observer : observers_) observer->RoundSettled(settled);
-  }
-  ReportEnd();
-  const RunResult result{Round, Entropy, stopReasons_};
-  for (RunObserver* observer : observers_) observer->RunEnded(result);
-  return result;
-}
-
-void Run::SetParameters() {
-  MaxRounds = settings_.MaxRounds();
-  PMutation = settings_.PMutation();
+  Start();
+  while (!finished_) StepRound();
+  return result_;
 }
 
 void Run::ContinueFrom(const RunCheckpoint& checkpoint) {
@@ -60,61 +37,136 @@ void Run::ContinueFrom(const RunCheckpoint& checkpoint) {
 }
 
 RunCheckpoint Run::Checkpoint() const {
-  Settings settings = SettingsFrom(settings_);
+  Settings settings = settings_;
   settings.maxRounds = MaxRounds;
   settings.pMutation = PMutation;
   return CaptureCheckpoint(model_, settings, seed_, Round, Entropy);
 }
 
+void Run::Start() {
+  if (started_) return;
+  started_ = true;
+  MaxRounds = settings_.maxRounds;
+  PMutation = settings_.pMutation;
+  InitRun();
+  if (StopFlag) ReportEnd();  // a checkpoint at which a stop rule holds
+}
+
 void Run::InitRun() {
   if (checkpoint_ != nullptr) return ResumeRun();
-  seed_ = clock_.Read();  // kept for checkpoints; the seeding reads it once all the same
   FixedClock seed(seed_);
   if (startingWorld_ != nullptr) {
     SeedFromWorld(model_, *startingWorld_, settings_, seed);
   } else {
     DefaultValues(model_, settings_, seed);
   }
-  side_ = model_.World.Side();
-  agents_ = model_.World.AgentCount();
-  scores_->Load(model_, settings_.Radius());
-  display_.StrategyMap();
-  display_.DrawMap();
-  display_.ProcessFrame();
+  LoadScores();
   StopFlag = false;
   Round = 0;
   ComputeEntropy(model_, Entropy);
-  log_.Append(StartLine(Round, Entropy, decimalSeparator_));
   CountStrategies(model_);
-  const RunStart start{RoundRecord{Round, 0, Entropy, model_}, MaxRounds, PMutation, settings_, false};
+  const RunStart start{RoundRecord{Round, 0, Entropy, model_}, settings_, false};
   for (RunObserver* observer : observers_) observer->RunStarted(start);
 }
 
-// As InitRun, from the checkpoint: no log line (its round's line is written),
-// and the stop rules as they stand for this run's limit.
+// As InitRun, from the checkpoint: its round has been reported already, and
+// the stop rules are as they stand for this run's limit.
 void Run::ResumeRun() {
   RestoreCheckpoint(*checkpoint_, model_);
   seed_ = checkpoint_->seed;
-  side_ = model_.World.Side();
-  agents_ = model_.World.AgentCount();
-  scores_->Load(model_, settings_.Radius());
-  display_.StrategyMap();
-  display_.DrawMap();
-  display_.ProcessFrame();
+  LoadScores();
   Round = checkpoint_->round;
   Entropy = checkpoint_->entropy;
   stopReasons_ = StopRules();
   StopFlag = stopReasons_ != 0;
-  const RunStart start{RoundRecord{Round, model_.ImproveHistory[1], Entropy, model_}, MaxRounds, PMutation, settings_,
-                       true};
+  const RunStart start{RoundRecord{Round, model_.ImproveHistory[1], Entropy, model_}, settings_, true};
   for (RunObserver* observer : observers_) observer->RunStarted(start);
+}
+
+void Run::LoadScores() {
+  agents_ = model_.World.AgentCount();
+  if (!space_) space_ = MakeSpace(settings_);
+  if (space_->AsDiamondTorus() != nullptr && !walkScores_) {
+    if (!fast_) fast_ = std::make_unique<ScoreKernel>();
+    fast_->StopWhen(*stop_);
+    fast_->Load(model_, space_->Radius());
+    fast_->Use(DistanceOf(settings_));
+  } else {
+    if (!walked_) walked_ = std::make_unique<WalkedKernel>();
+    walked_->Load(model_, *space_);
+    walked_->Use(DistanceOf(settings_));
+  }
+}
+
+void Run::StepTrial() {
+  if (!started_) Start();
+  if (finished_) return;
+  if (!roundOpen_) NewRound();
+  if (fast_) {
+    TrialsOfRound(*fast_, Iteration + 1);
+  } else {
+    TrialsOfRound(*walked_, Iteration + 1);
+  }
+  if (finished_) return;
+  if (Iteration == agents_) EndRound();
+}
+
+void Run::StepRound() {
+  if (!started_) Start();
+  if (finished_) return;
+  if (!roundOpen_) NewRound();
+  if (fast_) {
+    TrialsOfRound(*fast_, agents_);
+  } else {
+    TrialsOfRound(*walked_, agents_);
+  }
+  if (!finished_) EndRound();
+}
+
+// The trials of the round under way up to the `last`-th, unless asked to stop.
+template <class Kernel>
+void Run::TrialsOfRound(Kernel& kernel, std::int32_t last) {
+  // Beyond the caches every trial waits for its agent's data: it is asked
+  // for a few trials ahead. Smaller tori stay in the caches and skip this.
+  constexpr std::int32_t kAhead = 8;
+  const bool prefetch = agents_ >= kPrefetchAgents;
+  // Asked to stop between rounds, or while the kernel was forming its sums.
+  if (stop_->load(std::memory_order_relaxed)) return Interrupted();
+  while (Iteration < last) {
+    if (prefetch && Iteration + kAhead < agents_) {
+      kernel.Prefetch(kernel.Locate(Order[static_cast<std::size_t>(Iteration + kAhead)]));
+    }
+    Trial(kernel);
+    if (stop_->load(std::memory_order_relaxed)) return Interrupted();
+  }
 }
 
 void Run::NewRound() {
   ++Round;
-  display_.ShowRound(Round);
+  roundOpen_ = true;
+  Iteration = 0;
+  for (RunObserver* observer : observers_) observer->RoundBegun(Round);
   ShuffleOrder();
   Improved = 0;
+}
+
+// The next trial of the round under way: its agent, the trial, and those who watch.
+template <class Kernel>
+inline void Run::Trial(Kernel& kernel) {
+  Agent = Order[static_cast<std::size_t>(Iteration)];
+  ++Iteration;
+  if (!trialObservers_.empty()) ReportTrial(false);
+  TryMutation(kernel);
+  if (!trialObservers_.empty()) ReportTrial(true);
+}
+
+void Run::EndRound() {
+  roundOpen_ = false;
+  TakeCensus();
+  CheckStop();
+  const SettledRound settled{Round, stopReasons_, *this};
+  for (RunObserver* observer : observers_) observer->RoundSettled(settled);
+  if (StopFlag) ReportEnd();
 }
 
 // Ten random swaps per agent, the draws two swaps at a time so that the
@@ -125,7 +177,7 @@ void Run::NewRound() {
 // agents are the same, only the waiting overlaps.
 void Run::ShuffleOrder() {
   Order.resize(static_cast<std::size_t>(agents_));
-  for (std::int32_t i = 1; i <= agents_; ++i) Order[static_cast<std::size_t>(i - 1)] = i;
+  for (std::int32_t i = 0; i < agents_; ++i) Order[static_cast<std::size_t>(i)] = i;
   const auto agents = static_cast<std::uint32_t>(agents_);
   const std::int64_t swaps = 10 * static_cast<std::int64_t>(agents_);  // even: whole blocks of two
   std::int32_t* order = Order.data();
@@ -159,63 +211,52 @@ void Run::ShuffleOrder() {
   model_.Random = random;
 }
 
-void Run::PrefetchAgent(std::int32_t agentNo) const {
-  int X = 0;
-  int Y = 0;
-  AgentPosition(agentNo, X, Y, side_);
-  scores_->Prefetch(X, Y);
-}
-
-void Run::LocateAgent() {
-  display_.ShowIteration(Iteration);
-  int X = 0;
-  int Y = 0;
-  AgentPosition(AgentNo, X, Y, side_);
-  AgentX = X;
-  AgentY = Y;
-}
-
 // The trial works on the strategy codes and the sums; the agent itself is
 // read and written only when its change is kept (or its score is), so that
 // on a large torus a rejected trial does not wait for it.
-void Run::TryMutation() {
+template <class Kernel>
+void Run::TryMutation(Kernel& kernel) {
+  const Site site = kernel.Locate(Agent);
   const int dimSize = model_.DimSize;
-  scores_->Use(settings_.Distance());
-  const unsigned before = scores_->Code(AgentX, AgentY);
+  const unsigned before = kernel.Code(site);
   unsigned flipped = 0;  // trait i is bit DimSize - i of a strategy code
   // Without branches: a flip is a coin toss that no predictor can learn.
   for (int i = 1; i <= dimSize; ++i) flipped |= (model_.Random.Real() < PMutation ? 1u : 0u) << (dimSize - i);
   const unsigned after = before ^ flipped;
   // S1 of no flips is S0 to the last bit: no gain.
-  const bool gains = flipped != 0 && scores_->Gains(AgentX, AgentY, before, flipped);
+  const bool gains = flipped != 0 && kernel.Gains(site, before, flipped);
   if (keepScores_) {
-    model_.World(AgentX, AgentY).Score = gains ? scores_->Score(AgentX, AgentY, after, dimSize - std::popcount(flipped))
-                                               : scores_->Score(AgentX, AgentY, before, dimSize);
+    model_.World[Agent].Score =
+        gains ? kernel.Score(site, after, dimSize - std::popcount(flipped)) : kernel.Score(site, before, dimSize);
   }
   if (gains) {
     ++Improved;
-    scores_->Change(AgentX, AgentY, after);
-    TStrategy& strategy = model_.World(AgentX, AgentY).Strategy;
+    kernel.Change(site, after);
+    TStrategy& strategy = model_.World[Agent].Strategy;
     for (int i = 1; i <= dimSize; ++i) {
       if (((flipped >> (dimSize - i)) & 1u) != 0) strategy[i] = strategy[i] == 0 ? 1 : 0;
     }
   }
 }
 
-void Run::ReportTrial() {
-  const TrialRecord record{Round, Iteration, model_};
-  for (RunObserver* observer : trialObservers_) observer->TrialEnded(record);
+void Run::ReportTrial(bool ended) {
+  const TrialRecord record{Round, Iteration, Agent, model_};
+  for (RunObserver* observer : trialObservers_) {
+    if (ended) {
+      observer->TrialEnded(record);
+    } else {
+      observer->TrialStarting(record);
+    }
+  }
 }
 
 void Run::TakeCensus() {
   for (int s = 1; s <= model_.StrategyCount; ++s) model_.PrevFreq[s] = model_.Freq[s];
   CountStrategies(model_);
-  display_.DrawProcess(Round);
 }
 
 void Run::CheckStop() {
   ComputeEntropy(model_, Entropy);
-  log_.Append(RoundLine(Round, Improved, Entropy, decimalSeparator_));
   const RoundRecord record{Round, Improved, Entropy, model_};
   for (RunObserver* observer : observers_) observer->RoundEnded(record);
   auto& history = model_.ImproveHistory;
@@ -237,14 +278,55 @@ unsigned Run::StopRules() const {
   return reasons;
 }
 
-void Run::ReportEnd() { log_.Append(kClosingLine); }
+void Run::ReportEnd() { End(RunResult{Round, Entropy, stopReasons_}); }
 
 // The round under way is abandoned: the run's outcome is its last whole
 // round's, and no stop rule was checked after it.
-RunResult Run::Interrupted() {
-  const RunResult result{Round - 1, Entropy, kStopInterrupted};
+void Run::Interrupted() { End(RunResult{Round - 1, Entropy, kStopInterrupted}); }
+
+void Run::End(const RunResult& result) {
+  finished_ = true;
+  roundOpen_ = false;
+  result_ = result;
   for (RunObserver* observer : observers_) observer->RunEnded(result);
-  return result;
+}
+
+void Run::RequireBetweenRounds(const char* what) const {
+  if (!started_ || finished_ || roundOpen_) {
+    throw std::logic_error(std::string(what) + " only between the rounds of a run under way");
+  }
+}
+
+void Run::ChangePMutation(double pMutation) {
+  RequireBetweenRounds("the mutation probability can change");
+  PMutation = pMutation;
+  settings_.pMutation = pMutation;
+  const SettingChange change{Round, "pmutation", settings_};
+  for (RunObserver* observer : observers_) observer->SettingChanged(change);
+}
+
+void Run::ChangeDistance(const DistancePar& distance) {
+  RequireBetweenRounds("the distance parameter can change");
+  SetDistance(settings_, distance);
+  if (fast_) {
+    fast_->Use(distance);
+  } else {
+    walked_->Use(distance);
+  }
+  const SettingChange change{Round, "distance", settings_};
+  for (RunObserver* observer : observers_) observer->SettingChanged(change);
+}
+
+void Run::ReplaceWorld(const TWorld& world) {
+  RequireBetweenRounds("the population can be replaced");
+  if (world.Side() != model_.World.Side()) throw std::invalid_argument("a population of another side than the run's");
+  model_.World = world;
+  for (std::int32_t agent = 0; agent < agents_; ++agent) model_.World[agent].Score = 0.0;
+  CountStrategies(model_);
+  ComputeEntropy(model_, Entropy);
+  LoadScores();
+  const RoundRecord record{Round, 0, Entropy, model_};
+  for (RunObserver* observer : observers_) observer->WorldReplaced(record);
 }
 
 }  // namespace quillmere

@@ -1,12 +1,15 @@
 #pragma once
-// Observers of a run: whatever records or shows a run besides the window's
-// display (tables, pictures, statistics, movies). A run tells each of them,
-// in the order they were added, when it starts (the starting population and
-// census as round 0, and the settings it read), as each round ends, and
-// when it ends; those that ask for it also hear as each trial ends. They only
-// look: the run's numbers never depend on them.
+// Whatever shows or records a run observes it: the window's map, chart and
+// boxes, the log, tables, pictures, statistics, movies. This is a run's one
+// seam. A run tells each observer, in the order they were added, when it
+// starts (the starting population and census as round 0, and the settings it
+// runs with), when a round begins, as each round ends, when a setting or the
+// population changes between rounds, and when it ends; those that ask for it
+// also hear before and after each trial. They only look: the run's numbers
+// never depend on them.
 
 #include <cstdint>
+#include <string>
 
 #include "model/model_state.h"
 #include "model/settings.h"
@@ -32,18 +35,20 @@ struct RoundRecord {
   const Model& model;  // World and Freq as of this round
 };
 
-// A trial as it ended: its place in the round's visiting order.
+// A trial: its place in the round's visiting order and its agent (an index
+// from 0, agent number - 1). Before the trial the model is as the trials
+// before it left it; after it, with this trial's outcome. Freq is the last
+// round's.
 struct TrialRecord {
   std::int32_t Round;
-  std::int32_t Iteration;  // 1 to 2500
-  const Model& model;      // World with this trial's outcome; Freq as of the last round
+  std::int32_t Iteration;  // 1 to the number of agents
+  std::int32_t agent;
+  const Model& model;
 };
 
 struct RunStart {
   RoundRecord round0;
-  std::int32_t MaxRounds;
-  double PMutation;
-  const SettingsSource& settings;  // the other settings, read where the run reads them
+  const Settings& settings;  // what the run runs with, the radius resolved
   // Going on from a checkpoint: round0 is then the checkpoint's round, which
   // the run that wrote it has already reported.
   bool continued;
@@ -57,6 +62,13 @@ struct SettledRound {
   const Run& run;
 };
 
+// A setting that changed between rounds: it holds from the next round on.
+struct SettingChange {
+  std::int32_t afterRound;
+  std::string setting;       // as the settings' spellings name it: "pmutation", "distance"
+  const Settings& settings;  // all of them, as they now stand
+};
+
 struct RunResult {
   std::int32_t rounds = 0;
   double finalEntropy = 0.0;
@@ -67,11 +79,16 @@ class RunObserver {
  public:
   virtual ~RunObserver() = default;
   virtual void RunStarted(const RunStart& /*start*/) {}
+  virtual void RoundBegun(std::int32_t /*round*/) {}
   virtual void RoundEnded(const RoundRecord& /*record*/) {}
   virtual void RoundSettled(const SettledRound& /*settled*/) {}
-  // A round has 2,500 trials: only observers that say so when they are added
-  // hear them, so that the others cost the trials nothing.
+  virtual void SettingChanged(const SettingChange& /*change*/) {}
+  // The population was replaced between rounds (its census retaken).
+  virtual void WorldReplaced(const RoundRecord& /*record*/) {}
+  // A round has a trial per agent: only observers that say so when they are
+  // added hear them, so that the others cost the trials nothing.
   virtual bool WantsTrials() const { return false; }
+  virtual void TrialStarting(const TrialRecord& /*record*/) {}
   virtual void TrialEnded(const TrialRecord& /*record*/) {}
   virtual void RunEnded(const RunResult& /*result*/) {}
 };

@@ -19,9 +19,7 @@ void ScoreKernel::Load(const Model& model, int radius) {
   dimSize_ = model.DimSize;
   codes_.resize(static_cast<std::size_t>(rings_->PaddedCellCount()));
   for (std::size_t i = 0; i < codes_.size(); ++i) {
-    const int position = rings_->PositionAt(static_cast<std::int64_t>(i));
-    const TAgent& agent = model.World(position % side_ + 1, position / side_ + 1);
-    codes_[i] = static_cast<std::uint16_t>(StrategyNumberOf(agent.Strategy, dimSize_) - 1);
+    codes_[i] = static_cast<std::uint16_t>(model.StrategyOf(rings_->AgentAt(static_cast<std::int64_t>(i))) - 1);
   }
   distance_.reset();
   fields_.Clear();
@@ -43,7 +41,7 @@ void ScoreKernel::Use(const DistancePar& distance) {
   if (useFields_) BuildFields();
 }
 
-void ScoreKernel::BuildFields() { fields_.Build(side_, radius_, dimSize_, bound_->Weights(), codes_.data()); }
+void ScoreKernel::BuildFields() { fields_.Build(side_, radius_, dimSize_, bound_->Weights(), codes_.data(), *stop_); }
 
 void ScoreKernel::BuildFirstRing() {
   afterFirstRing_.clear();
@@ -80,44 +78,47 @@ double ScoreKernel::AfterFirstRing(const std::uint16_t* centre, const Candidate&
   return afterFirstRing_[index];
 }
 
-std::optional<ScoreKernel::Certificate> ScoreKernel::Certify(int X, int Y, unsigned before, unsigned flipped) const {
+std::optional<ScoreKernel::Certificate> ScoreKernel::Certify(const Site& site, unsigned before,
+                                                             unsigned flipped) const {
   if (!bound_ || !fields_.Built()) return std::nullopt;
-  const int position = (Y - 1) * side_ + (X - 1);
-  return Certificate{bound_->Estimate(before, flipped, [&](int bit) { return fields_.At(bit, position); }),
+  return Certificate{bound_->Estimate(before, flipped, [&](int bit) { return fields_.At(bit, site.agent); }),
                      bound_->Threshold()};
 }
 
-bool ScoreKernel::Gains(int X, int Y, unsigned before, unsigned flipped) {
+bool ScoreKernel::Gains(const Site& site, unsigned before, unsigned flipped) {
   ++decisions_.trials;
   if (!bound_ || !fields_.Built()) {
     ++decisions_.exact;
-    return ExactGain(X, Y, before, flipped);
+    return ExactGain(site, before, flipped);
   }
-  const int position = (Y - 1) * side_ + (X - 1);
-  const double estimate = bound_->Estimate(before, flipped, [&](int bit) { return fields_.At(bit, position); });
+  const double estimate = bound_->Estimate(before, flipped, [&](int bit) { return fields_.At(bit, site.agent); });
   const double threshold = bound_->Threshold();
   bool gains = estimate > threshold;
   if (!gains && estimate >= -threshold && !bound_->Exact()) {
     ++decisions_.exact;
-    gains = ExactGain(X, Y, before, flipped);
+    gains = ExactGain(site, before, flipped);
   }
 #ifdef QUILLMERE_CHECK_DECISIONS
   // The checking build decides every trial both ways.
-  if (gains != ExactGain(X, Y, before, flipped)) std::abort();
+  if (gains != ExactGain(site, before, flipped)) std::abort();
 #endif
   return gains;
 }
 
-bool ScoreKernel::ExactGain(int X, int Y, unsigned before, unsigned flipped) const {
-  if (terms_.nb && std::has_single_bit(static_cast<unsigned>(dimSize_))) return NeighbourGain(X, Y, before, flipped);
+bool ScoreKernel::ExactGain(const Site& site, unsigned before, unsigned flipped) const {
+  if (terms_.nb && std::has_single_bit(static_cast<unsigned>(dimSize_))) {
+    return NeighbourGain(Centre(site), before, flipped);
+  }
   double S0 = 0.0;
   double S1 = 0.0;
-  ScoreBoth(X, Y, before, before ^ flipped, dimSize_ - kBitCounts[flipped], S0, S1);
+  ScoreBoth(site, before, before ^ flipped, dimSize_ - kBitCounts[flipped], S0, S1);
   return S1 > S0;
 }
 
-void ScoreKernel::Change(int X, int Y, unsigned code) {
-  const unsigned from = Code(X, Y);
+void ScoreKernel::Change(const Site& site, unsigned code) {
+  const unsigned from = Code(site);
+  const int X = site.agent % side_ + 1;
+  const int Y = site.agent / side_ + 1;
   // The agent and its repeats in the padding.
   for (int row = Y - 1 + radius_ - side_; row < padded_; row += side_) {
     for (int column = X - 1 + radius_ - side_; column < padded_; column += side_) {
@@ -128,10 +129,9 @@ void ScoreKernel::Change(int X, int Y, unsigned code) {
     }
   }
   if (!fields_.Built()) return;
-  const int position = (Y - 1) * side_ + (X - 1);
   for (unsigned rest = from ^ code; rest != 0; rest &= rest - 1) {
     const int bit = __builtin_ctz(rest);
-    fields_.Add(bit, position, ((code >> bit) & 1u) != 0);
+    fields_.Add(bit, site.agent, ((code >> bit) & 1u) != 0);
   }
 }
 
@@ -140,38 +140,37 @@ std::size_t ScoreKernel::Bytes() const {
          codes_.capacity() * sizeof(std::uint16_t) + (rings_ ? sizeof(RingTable) + rings_->Bytes() : 0);
 }
 
-double ScoreKernel::Score(int X, int Y, unsigned code, int unchanged) const {
-  return ExactScore(X, Y, {code, unchanged});
+double ScoreKernel::Score(const Site& site, unsigned code, int unchanged) const {
+  return ExactScore(Centre(site), {code, unchanged});
 }
 
-void ScoreKernel::ScoreBoth(int X, int Y, unsigned before, unsigned after, int unchanged, double& S0,
+void ScoreKernel::ScoreBoth(const Site& site, unsigned before, unsigned after, int unchanged, double& S0,
                             double& S1) const {
-  S0 = ExactScore(X, Y, {before, dimSize_});
-  S1 = ExactScore(X, Y, {after, unchanged});
+  S0 = ExactScore(Centre(site), {before, dimSize_});
+  S1 = ExactScore(Centre(site), {after, unchanged});
 }
 
-double ScoreKernel::ExactScore(int X, int Y, const Candidate& candidate) const {
+double ScoreKernel::ExactScore(const std::uint16_t* centre, const Candidate& candidate) const {
   const bool powerOfTwo = std::has_single_bit(static_cast<unsigned>(dimSize_));
-  if (terms_.nb && !powerOfTwo) return NeighbourScore(X, Y, candidate);
-  if (terms_.nb || bound_->Exact()) return IntegerScore(X, Y, candidate);
+  if (terms_.nb && !powerOfTwo) return NeighbourScore(centre, candidate);
+  if (terms_.nb || bound_->Exact()) return IntegerScore(centre, candidate);
   switch (dimSize_) {
-    case 1: return WalkedScore<1>(X, Y, candidate);
-    case 2: return WalkedScore<2>(X, Y, candidate);
-    case 3: return WalkedScore<3>(X, Y, candidate);
-    case 4: return WalkedScore<4>(X, Y, candidate);
-    case 5: return WalkedScore<5>(X, Y, candidate);
-    case 6: return WalkedScore<6>(X, Y, candidate);
-    case 7: return WalkedScore<7>(X, Y, candidate);
-    case 8: return WalkedScore<8>(X, Y, candidate);
-    case 9: return WalkedScore<9>(X, Y, candidate);
-    default: return WalkedScore<10>(X, Y, candidate);
+    case 1: return WalkedScore<1>(centre, candidate);
+    case 2: return WalkedScore<2>(centre, candidate);
+    case 3: return WalkedScore<3>(centre, candidate);
+    case 4: return WalkedScore<4>(centre, candidate);
+    case 5: return WalkedScore<5>(centre, candidate);
+    case 6: return WalkedScore<6>(centre, candidate);
+    case 7: return WalkedScore<7>(centre, candidate);
+    case 8: return WalkedScore<8>(centre, candidate);
+    case 9: return WalkedScore<9>(centre, candidate);
+    default: return WalkedScore<10>(centre, candidate);
   }
 }
 
 // "nb" with a DimSize that is not a power of two: m / DimSize is rounded, so
 // the four cells are added as the score defines it, each sum rounded twice.
-double ScoreKernel::NeighbourScore(int X, int Y, const Candidate& candidate) const {
-  const std::uint16_t* centre = Centre(X, Y);
+double ScoreKernel::NeighbourScore(const std::uint16_t* centre, const Candidate& candidate) const {
   double total = 0.0;
   for (int i = RingStart(1); i < RingStart(2); ++i) {
     const int m = dimSize_ - kBitCounts[candidate.code ^ centre[offset_[i]]];
@@ -183,8 +182,7 @@ double ScoreKernel::NeighbourScore(int X, int Y, const Candidate& candidate) con
 // "nb" with DimSize a power of two: both scores are their match counts over
 // DimSize, exactly, so S1 > S0 exactly when the four cells match `after` in
 // more traits than `before`, that is, differ from it in fewer.
-bool ScoreKernel::NeighbourGain(int X, int Y, unsigned before, unsigned flipped) const {
-  const std::uint16_t* centre = Centre(X, Y);
+bool ScoreKernel::NeighbourGain(const std::uint16_t* centre, unsigned before, unsigned flipped) const {
   const unsigned after = before ^ flipped;
   const std::ptrdiff_t row = padded_;
   const std::uint16_t neighbours[4] = {centre[-row], centre[-1], centre[1], centre[row]};
@@ -196,8 +194,7 @@ bool ScoreKernel::NeighbourGain(int X, int Y, unsigned before, unsigned flipped)
 
 // "nb", and " 0", with DimSize a power of two add multiples of 1/DimSize far
 // below 2^53: every sum is exact, in any order.
-double ScoreKernel::IntegerScore(int X, int Y, const Candidate& candidate) const {
-  const std::uint16_t* centre = Centre(X, Y);
+double ScoreKernel::IntegerScore(const std::uint16_t* centre, const Candidate& candidate) const {
   const unsigned code = candidate.code;
   std::int64_t matches = 0;
   if (terms_.nb) {
@@ -215,8 +212,7 @@ double ScoreKernel::IntegerScore(int X, int Y, const Candidate& candidate) const
 
 // Every ring cell in scoring order, in integer steps within a binade.
 template <int kDimSize>
-double ScoreKernel::WalkedScore(int X, int Y, const Candidate& candidate) const {
-  const std::uint16_t* centre = Centre(X, Y);
+double ScoreKernel::WalkedScore(const std::uint16_t* centre, const Candidate& candidate) const {
   const RingAdder<kDimSize> adder(centre, offset_, binades_, terms_);
   RunningTotal total = RunningTotal::Of(AfterFirstRing(centre, candidate));
   for (int d = 2; d <= radius_; ++d) adder.AddRing(d, candidate.code, total);

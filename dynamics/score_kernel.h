@@ -6,8 +6,11 @@
 // tell the sign are the two exact totals formed, cell by cell in scoring
 // order, with the same doubles as Similarity. It serves every DimSize (1..10),
 // distance parameter and radius a run allows. Where the sums would take more
-// memory than kFieldsBudget, every decision walks the rings.
+// memory than kFieldsBudget, every decision walks the rings. It serves the
+// torus with diamond rings (TorusSpace); agents are indices, each trial's
+// located once as a Site.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,15 +21,10 @@
 #include "dynamics/fetch_ahead.h"
 #include "dynamics/ring_table.h"
 #include "dynamics/trait_fields.h"
+#include "dynamics/trial_site.h"
 #include "model/model_state.h"
 
 namespace quillmere {
-
-// How a run's trials were decided: all of them, and those that needed the exact sums.
-struct DecisionCounts {
-  std::int64_t trials = 0;
-  std::int64_t exact = 0;
-};
 
 class ScoreKernel {
  public:
@@ -34,29 +32,38 @@ class ScoreKernel {
   static constexpr std::uint64_t kFieldsBudget = std::uint64_t{2} << 30;
 
   // Takes the population's strategies and the radius of the scores; after every seeding.
-  void Load(const Model& model, int radius = kMaxRingDistance);
+  void Load(const Model& model, int radius);
 
   // The distance parameter of the scores to come ("nb" or any exponent);
-  // tables change only with it.
+  // tables change only with it. Forming the sums of a large torus takes a
+  // while: once `stop` (of StopWhen) is true it gives up, and trials walk the
+  // rings until the next Use.
   void Use(const DistancePar& distance);
+  void StopWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
   // The same for a window's Distance Par item.
   void UseItem(int distanceParItem) { Use(DistanceParOfItem(distanceParItem)); }
 
-  // Strategy code (strategy number - 1) of the agent at (X, Y).
-  unsigned Code(int X, int Y) const { return *Centre(X, Y); }
+  // Where the agent's code lies in the padded grid.
+  Site Locate(std::int32_t agent) const {
+    const std::int32_t row = agent / side_;
+    return {agent, static_cast<std::int64_t>(row + radius_) * padded_ + (agent - row * side_ + radius_)};
+  }
 
-  // Score of the agent at (X, Y) holding `code`, with `unchanged` of its traits
-  // still as its trial found them: the exact total.
-  double Score(int X, int Y, unsigned code, int unchanged) const;
+  // Strategy code (strategy number - 1) of the agent.
+  unsigned Code(const Site& site) const { return codes_[static_cast<std::size_t>(site.place)]; }
+
+  // Score of the agent holding `code`, with `unchanged` of its traits still
+  // as its trial found them: the exact total.
+  double Score(const Site& site, unsigned code, int unchanged) const;
 
   // A trial's two exact scores at once: S0 for its traits as found (`before`),
   // S1 for `after` with `unchanged` traits kept.
-  void ScoreBoth(int X, int Y, unsigned before, unsigned after, int unchanged, double& S0, double& S1) const;
+  void ScoreBoth(const Site& site, unsigned before, unsigned after, int unchanged, double& S0, double& S1) const;
 
-  // Whether the agent at (X, Y), holding `before`, gains by flipping the
-  // trait bits `flipped` (not 0): S1 > S0 of the exact totals, decided from
-  // the sums where their bound allows.
-  bool Gains(int X, int Y, unsigned before, unsigned flipped);
+  // Whether the agent, holding `before`, gains by flipping the trait bits
+  // `flipped` (not 0): S1 > S0 of the exact totals, decided from the sums
+  // where their bound allows.
+  bool Gains(const Site& site, unsigned before, unsigned flipped);
 
   // The estimate of S1 - S0 for that trial and the bound beyond which its sign
   // is certain (0 where it is the exact difference); none for "nb" or when walking.
@@ -64,17 +71,17 @@ class ScoreKernel {
     double estimate;
     double threshold;
   };
-  std::optional<Certificate> Certify(int X, int Y, unsigned before, unsigned flipped) const;
+  std::optional<Certificate> Certify(const Site& site, unsigned before, unsigned flipped) const;
 
-  // Asks for what a trial of the agent at (X, Y) reads to be brought into
-  // the caches, so that on a large torus the wait overlaps earlier trials.
-  void Prefetch(int X, int Y) const {
-    FetchAhead(Centre(X, Y));
-    if (fields_.Built()) fields_.Prefetch(dimSize_, (Y - 1) * side_ + (X - 1));
+  // Asks for what a trial of the agent reads to be brought into the caches,
+  // so that on a large torus the wait overlaps earlier trials.
+  void Prefetch(const Site& site) const {
+    FetchAhead(Centre(site));
+    if (fields_.Built()) fields_.Prefetch(dimSize_, site.agent);
   }
 
-  // The agent at (X, Y) now holds `code`.
-  void Change(int X, int Y, unsigned code);
+  // The agent now holds `code`.
+  void Change(const Site& site, unsigned code);
 
   // Whether decisions read per-agent sums (else they walk the rings), and the
   // memory those sums need for the loaded world.
@@ -93,26 +100,24 @@ class ScoreKernel {
     unsigned code;
     int unchanged;
   };
-  double ExactScore(int X, int Y, const Candidate& candidate) const;
-  bool ExactGain(int X, int Y, unsigned before, unsigned flipped) const;
+  double ExactScore(const std::uint16_t* centre, const Candidate& candidate) const;
+  bool ExactGain(const Site& site, unsigned before, unsigned flipped) const;
   template <int kDimSize>
-  double WalkedScore(int X, int Y, const Candidate& candidate) const;
-  double IntegerScore(int X, int Y, const Candidate& candidate) const;
-  double NeighbourScore(int X, int Y, const Candidate& candidate) const;
-  bool NeighbourGain(int X, int Y, unsigned before, unsigned flipped) const;
+  double WalkedScore(const std::uint16_t* centre, const Candidate& candidate) const;
+  double IntegerScore(const std::uint16_t* centre, const Candidate& candidate) const;
+  double NeighbourScore(const std::uint16_t* centre, const Candidate& candidate) const;
+  bool NeighbourGain(const std::uint16_t* centre, unsigned before, unsigned flipped) const;
   void BuildFirstRing();
   void BuildFields();
   double AfterFirstRing(const std::uint16_t* centre, const Candidate& candidate) const;
-  // The agent's place in the padded grid (rows and columns of padded_, the first radius_ of each a repeat).
-  const std::uint16_t* Centre(int X, int Y) const {
-    return codes_.data() + static_cast<std::ptrdiff_t>(Y - 1 + radius_) * padded_ + (X - 1 + radius_);
-  }
+  // The agent's code in the padded grid (rows and columns of padded_, the first radius_ of each a repeat).
+  const std::uint16_t* Centre(const Site& site) const { return codes_.data() + site.place; }
 
   std::unique_ptr<RingTable> rings_;
   const std::int32_t* offset_ = nullptr;  // rings_'s, at hand for every score
   int side_ = 0;
   int padded_ = 0;
-  int radius_ = kMaxRingDistance;
+  int radius_ = 0;
   int dimSize_ = 1;
   std::optional<DistancePar> distance_;  // of the tables
   bool useFields_ = true;
@@ -122,6 +127,8 @@ class ScoreKernel {
   std::optional<DecisionBound> bound_;  // not for "nb"
   TraitFields fields_;
   DecisionCounts decisions_;
+  const std::atomic<bool>* stop_ = &kNeverStop;
+  static constexpr std::atomic<bool> kNeverStop{false};
   // The total after the self term and ring 1, by unchanged traits and the four
   // cells' match counts: the four steps that most often leave a binade. Up to
   // DimSize 4 (5^5 entries); above, (D + 1)^5 entries would cost more to form

@@ -45,8 +45,4 @@ ScoreTerms MakeScoreTerms(const DistancePar& distance, int dimSize, int radius) 
   return terms;
 }
 
-ScoreTerms MakeScoreTerms(int distanceParItem, int dimSize, int radius) {
-  return MakeScoreTerms(DistanceParOfItem(distanceParItem), dimSize, radius);
-}
-
 }  // namespace quillmere

@@ -13,9 +13,6 @@
 
 namespace quillmere {
 
-// The window's radius: every agent within distance 24 of a 50 x 50 torus.
-inline constexpr int kMaxRingDistance = LargestRadius(kGridSize);
-static_assert(kMaxRingDistance == 24);
 // The largest DimSize the score kernel's tables take: every DimSize a run allows.
 inline constexpr int kMaxDimSize = kLargestDimSize;
 
@@ -29,8 +26,7 @@ struct ScoreTerms {
 };
 
 // Terms for rings 1..radius (1 with "nb").
-ScoreTerms MakeScoreTerms(const DistancePar& distance, int dimSize, int radius = kMaxRingDistance);
-ScoreTerms MakeScoreTerms(int distanceParItem, int dimSize, int radius = kMaxRingDistance);
+ScoreTerms MakeScoreTerms(const DistancePar& distance, int dimSize, int radius);
 
 // The weight w(d) = d^e: e products in double arithmetic, each rounded to
 // nearest. Exact while d^e stays below 2^53 (always with the window's radius

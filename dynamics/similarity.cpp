@@ -1,6 +1,8 @@
 #include "dynamics/similarity.h"
 
-#include "numeric/extended_sum.h"
+#include <vector>
+
+#include "dynamics/walked_score.h"
 
 namespace quillmere {
 namespace {
@@ -13,25 +15,18 @@ int MatchCount(const TStrategy& a, const TStrategy& b, int dimSize) {
 
 }  // namespace
 
-double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius) {
-  return Similarity(model, X, Y, reference, DistanceParOfItem(distanceParItem), radius);
+double Similarity(const Model& model, const Space& space, std::int32_t agent, const TStrategy& reference,
+                  const ScoreTerms& terms) {
+  const auto code = static_cast<unsigned>(model.StrategyOf(agent) - 1);
+  const int unchanged = MatchCount(model.World[agent].Strategy, reference, terms.dimSize);
+  std::vector<std::int32_t> ring;
+  return WalkedScore(
+      space, agent, code, unchanged, terms, [&](std::int32_t other) { return model.StrategyOf(other) - 1; }, ring);
 }
 
-double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const DistancePar& distance,
-                  int radius) {
-  const int side = model.World.Side();
-  return Similarity(model, X, Y, reference,
-                    MakeScoreTerms(distance, model.DimSize, radius > 0 ? radius : LargestRadius(side)));
-}
-
-double Similarity(const Model& model, int X, int Y, const TStrategy& reference, const ScoreTerms& terms) {
-  const TStrategy& own = model.World(X, Y).Strategy;
-  const int side = model.World.Side();
-  double total = terms.nb ? 0.0 : terms.self[MatchCount(own, reference, terms.dimSize)];
-  ForEachRingCell(X, Y, terms.maxDistance, side, [&](int x, int y, int d) {
-    total = AddExtended(total, terms.cell[d][MatchCount(own, model.World(x, y).Strategy, terms.dimSize)]);
-  });
-  return total;
+double Similarity(const Model& model, const Space& space, std::int32_t agent, const TStrategy& reference,
+                  const DistancePar& distance) {
+  return Similarity(model, space, agent, reference, MakeScoreTerms(distance, model.DimSize, space.Radius()));
 }
 
 }  // namespace quillmere

@@ -37,10 +37,12 @@ void TraitFields::Shape(int side, int radius, int dimSize, const std::vector<std
 }
 
 void TraitFields::Build(int side, int radius, int dimSize, const std::vector<std::int64_t>& q,
-                        const std::uint16_t* paddedCodes) {
+                        const std::uint16_t* paddedCodes, const std::atomic<bool>& stop) {
   Shape(side, radius, dimSize, q);
   std::vector<std::int32_t> sums;  // freed after the build
-  for (int bit = 0; bit < dimSize; ++bit) BuildPlane(bit, q, paddedCodes, sums);
+  for (int bit = 0; bit < dimSize; ++bit) {
+    if (!BuildPlane(bit, q, paddedCodes, sums, stop)) return Clear();
+  }
 }
 
 // In the coordinates u = r + c, v = r - c + P - 1 of the padded grid (side P)
@@ -49,8 +51,8 @@ void TraitFields::Build(int side, int radius, int dimSize, const std::vector<std
 // ring counts are differences of diamonds, and
 //   A = sum_{d=1..R} q_d (C_d - C_(d-1)) = sum_{d=1..R} (q_d - q_(d+1)) C_d - q_1 C_0,
 // with C_d the diamond counts and q_(R+1) = 0: exact integers, as the stencil sums.
-void TraitFields::BuildPlane(int bit, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
-                             std::vector<std::int32_t>& corner) {
+bool TraitFields::BuildPlane(int bit, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
+                             std::vector<std::int32_t>& corner, const std::atomic<bool>& stop) {
   const int P = side_ + 2 * radius_;
   const auto width = static_cast<std::size_t>(2 * P);  // u, v in 0 .. 2P - 2, plus the zero row and column
   corner.assign(width * width, 0);
@@ -68,6 +70,7 @@ void TraitFields::BuildPlane(int bit, const std::vector<std::int64_t>& q, const 
   }
   std::int64_t* plane = planes_.data() + static_cast<std::size_t>(bit) * cells_;
   for (int Y = 0; Y < side_; ++Y) {
+    if (stop.load(std::memory_order_relaxed)) return false;
     for (int X = 0; X < side_; ++X) {
       const int r = Y + radius_;
       const int c = X + radius_;
@@ -88,6 +91,7 @@ void TraitFields::BuildPlane(int bit, const std::vector<std::int64_t>& q, const 
       plane[static_cast<std::size_t>(Y) * static_cast<std::size_t>(side_) + X] = value;
     }
   }
+  return true;
 }
 
 void TraitFields::Add(int bit, int position, bool one) {

@@ -6,6 +6,7 @@
 // row of the diamond one contiguous run of the row, in a plane per trait, so
 // an update's memory is 2R + 1 short runs whatever the side.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -23,8 +24,11 @@ class TraitFields {
 
   // paddedCodes: the strategy codes of the grid with `radius` repeated rows
   // and columns on every side; q: the weights of rings 0..radius (q[0] = 0).
-  // Costs side^2 x radius x DimSize steps, not side^2 x radius^2.
-  void Build(int side, int radius, int dimSize, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes);
+  // Costs side^2 x radius x DimSize steps, not side^2 x radius^2: a minute on
+  // the largest tori, so it gives up, unbuilt, once `stop` is true (looked at
+  // once a row).
+  void Build(int side, int radius, int dimSize, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
+             const std::atomic<bool>& stop);
 
   // The agent at `position` now holds a 1 (`one`) or a 0 in trait bit `bit`.
   void Add(int bit, int position, bool one);
@@ -52,8 +56,8 @@ class TraitFields {
   static constexpr int kCellsPerLine = 8;  // of a 64-byte cache line
 
   void Shape(int side, int radius, int dimSize, const std::vector<std::int64_t>& q);
-  void BuildPlane(int bit, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
-                  std::vector<std::int32_t>& sums);
+  bool BuildPlane(int bit, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
+                  std::vector<std::int32_t>& sums, const std::atomic<bool>& stop);
 
   int side_ = 0;
   int radius_ = 0;

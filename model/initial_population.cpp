@@ -25,6 +25,8 @@ void DrawPairShareTraits(TAgent& agent, Pcg32& random, const std::array<int, 4>&
 
 }  // namespace
 
+// Agents are drawn column by column from the left, each column from the top:
+// the draws' order is part of the model.
 void DrawPopulation(Model& model, const InitialDist& dist) {
   const bool threshold = dist.kind == InitialDist::Kind::Threshold;
   const int side = model.World.Side();
@@ -52,21 +54,18 @@ void SetUpStrategySpaceOf(Model& model, int dimSize) {
 
 void SetUpStrategySpace(Model& model, int dimSizeItem) { SetUpStrategySpaceOf(model, DimSizeOfItem(dimSizeItem)); }
 
-void DefaultValues(Model& model, const SettingsSource& settings, SeedClock& clock) {
+void DefaultValues(Model& model, const Settings& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());
-  if (model.World.Side() != settings.Side()) model.World = TWorld(settings.Side());
-  DrawPopulation(model, settings.InitialDistribution());
-  SetUpStrategySpaceOf(model, settings.DimSize());
+  if (model.World.Side() != settings.side) model.World = TWorld(settings.side);
+  DrawPopulation(model, InitialDistOf(settings));
+  SetUpStrategySpaceOf(model, DimSizeOf(settings));
 }
 
-void SeedFromWorld(Model& model, const TWorld& start, const SettingsSource& settings, SeedClock& clock) {
+void SeedFromWorld(Model& model, const TWorld& start, const Settings& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());
   model.World = start;
-  const int side = model.World.Side();
-  for (int X = 1; X <= side; ++X) {
-    for (int Y = 1; Y <= side; ++Y) model.World(X, Y).Score = 0.0;
-  }
-  SetUpStrategySpaceOf(model, settings.DimSize());
+  for (std::int32_t agent = 0; agent < model.World.AgentCount(); ++agent) model.World[agent].Score = 0.0;
+  SetUpStrategySpaceOf(model, DimSizeOf(settings));
 }
 
 }  // namespace quillmere

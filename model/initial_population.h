@@ -8,12 +8,12 @@
 
 namespace quillmere {
 
-void DefaultValues(Model& model, const SettingsSource& settings, SeedClock& clock);
+void DefaultValues(Model& model, const Settings& settings, SeedClock& clock);
 
 // Like DefaultValues, but the population is a given one instead of a random
 // draw: the generator is still re-seeded from the clock, so the run's visiting
 // orders and trials follow the seed; every Score is cleared.
-void SeedFromWorld(Model& model, const TWorld& start, const SettingsSource& settings, SeedClock& clock);
+void SeedFromWorld(Model& model, const TWorld& start, const Settings& settings, SeedClock& clock);
 
 // The drawing alone, for a generator already seeded.
 void DrawPopulation(Model& model, const InitialDist& dist);

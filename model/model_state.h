@@ -27,6 +27,7 @@ struct Model {
   OneBased<std::int32_t, 1, 5> ImproveHistory{};
   Pcg32 Random;
 
+  int StrategyOf(std::int32_t agent) const { return StrategyNumberOf(World[agent].Strategy, DimSize); }
   int StrategyNo(int X, int Y) const { return StrategyNumberOf(World(X, Y).Strategy, DimSize); }
 };
 

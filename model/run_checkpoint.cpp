@@ -17,18 +17,6 @@ std::string ShortestText(double value) {
 
 }  // namespace
 
-Settings SettingsFrom(const SettingsSource& source) {
-  Settings s;
-  s.maxRounds = source.MaxRounds();
-  s.pMutation = source.PMutation();
-  SetDimSize(s, source.DimSize());
-  SetInitialDist(s, source.InitialDistribution());
-  SetDistance(s, source.Distance());
-  s.side = source.Side();
-  s.radius = source.Radius();
-  return s;
-}
-
 RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, std::uint64_t seed, std::int32_t round,
                                 double entropy) {
   RunCheckpoint checkpoint{settings, seed, round, entropy, model.Random.Save(), model.ImproveHistory, {}, {}, {}};
@@ -36,10 +24,9 @@ RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, st
     checkpoint.freq.push_back(model.Freq[s]);
     checkpoint.prevFreq.push_back(model.PrevFreq[s]);
   }
-  const int side = model.World.Side();
-  checkpoint.codes.reserve(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
-  for (int Y = 1; Y <= side; ++Y) {
-    for (int X = 1; X <= side; ++X) checkpoint.codes.push_back(static_cast<std::uint16_t>(model.StrategyNo(X, Y) - 1));
+  checkpoint.codes.reserve(static_cast<std::size_t>(model.World.AgentCount()));
+  for (std::int32_t agent = 0; agent < model.World.AgentCount(); ++agent) {
+    checkpoint.codes.push_back(static_cast<std::uint16_t>(model.StrategyOf(agent) - 1));
   }
   return checkpoint;
 }
@@ -48,12 +35,10 @@ void RestoreCheckpoint(const RunCheckpoint& checkpoint, Model& model) {
   const int side = checkpoint.settings.side;
   const int dimSize = DimSizeOf(checkpoint.settings);
   model.World = TWorld(side);
-  auto code = checkpoint.codes.begin();
-  for (int Y = 1; Y <= side; ++Y) {
-    for (int X = 1; X <= side; ++X, ++code) {
-      TStrategy& strategy = model.World(X, Y).Strategy;
-      for (int i = 1; i <= dimSize; ++i) strategy[i] = static_cast<std::uint8_t>((*code >> (dimSize - i)) & 1u);
-    }
+  for (std::int32_t agent = 0; agent < model.World.AgentCount(); ++agent) {
+    const std::uint16_t code = checkpoint.codes[static_cast<std::size_t>(agent)];
+    TStrategy& strategy = model.World[agent].Strategy;
+    for (int i = 1; i <= dimSize; ++i) strategy[i] = static_cast<std::uint8_t>((code >> (dimSize - i)) & 1u);
   }
   SetUpStrategySpaceOf(model, dimSize);
   model.ImproveHistory = checkpoint.improveHistory;
@@ -81,16 +66,18 @@ Settings ContinuationSettings(const RunCheckpoint& checkpoint, std::optional<std
   return s;
 }
 
-std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, const SettingsSource& settings) {
+std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, const Settings& settings) {
+  Settings resolved = settings;
+  resolved.radius = RadiusOf(settings);
   const auto made = SettingSpellings(checkpoint.settings);
-  const auto asked = SettingSpellings(SettingsFrom(settings));
+  const auto asked = SettingSpellings(resolved);
   for (std::size_t i = 0; i < made.size(); ++i) {
     if (made[i].first == "max-rounds" || made[i].second == asked[i].second) continue;
     return "the checkpoint's run has " + made[i].first + "=" + made[i].second + ", not " + asked[i].second;
   }
-  if (settings.MaxRounds() < checkpoint.round) {
+  if (settings.maxRounds < checkpoint.round) {
     return "the checkpoint is at round " + std::to_string(checkpoint.round) + ", past a round limit of " +
-           std::to_string(settings.MaxRounds());
+           std::to_string(settings.maxRounds);
   }
   return std::nullopt;
 }

@@ -25,12 +25,9 @@ struct RunCheckpoint {
   OneBased<std::int32_t, 1, 5> improveHistory{};
   std::vector<std::int32_t> freq;      // the round's census, strategies 1..2^DimSize
   std::vector<std::int32_t> prevFreq;  // the census before it
-  std::vector<std::uint16_t> codes;    // strategy number - 1; rows from the top, each from the left
+  std::vector<std::uint16_t> codes;    // strategy number - 1, by agent (rows from the top, each from the left)
   friend bool operator==(const RunCheckpoint&, const RunCheckpoint&) = default;
 };
-
-// The settings a source gives, the radius resolved.
-Settings SettingsFrom(const SettingsSource& source);
 
 // Takes the model as a whole round left it.
 RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, std::uint64_t seed, std::int32_t round,
@@ -49,6 +46,6 @@ Settings ContinuationSettings(const RunCheckpoint& checkpoint, std::optional<std
 
 // Why a run with these settings would not be the checkpoint's run going on
 // (a setting other than the checkpoint's, or a limit below its round); none when it would.
-std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, const SettingsSource& settings);
+std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, const Settings& settings);
 
 }  // namespace quillmere

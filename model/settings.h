@@ -1,11 +1,10 @@
 #pragma once
-// The five run settings. The window offers each as a fixed list of items; the
-// engine asks for a setting at the moment it needs it (rounds and mutation
-// probability once per run, DimSize and Initial Dist at every seeding,
-// Distance Par at every trial), never caching across runs. The runner adds
-// the side of the torus and the radius of the score (read at every seeding),
-// which the window keeps at 50 and 24, and values beyond the window's items
-// (model/setting_values.h); every item is one of those values.
+// The run settings as a value: a run reads them when it is made, a seeding
+// when it draws. The window offers each of the five designed settings as a
+// fixed list of items and reads its choices at the moment of use (at Start
+// and at every seeding); the runner adds the side of the torus and the radius
+// of the score, which the window keeps at 50 and 24, and values beyond the
+// window's items (model/setting_values.h); every item is one of those values.
 
 #include <array>
 #include <cstdint>
@@ -37,26 +36,6 @@ inline constexpr int kDefaultDimSizeItem = 1;
 inline constexpr int kDefaultInitialDistItem = 1;
 inline constexpr int kDefaultDistanceParItem = 5;
 
-// Where the engine reads the settings from: the window's choices, or fixed
-// values for the headless runner and the tests.
-class SettingsSource {
- public:
-  virtual ~SettingsSource() = default;
-  virtual std::int32_t MaxRounds() const = 0;
-  virtual double PMutation() const = 0;
-  virtual int DimSizeItem() const = 0;      // 0..2
-  virtual int InitialDistItem() const = 0;  // 0..3
-  virtual int DistanceParItem() const = 0;  // 0..5
-  // The values the engine runs with: the selected items' unless a runner
-  // gives values beyond them.
-  virtual int DimSize() const { return DimSizeOfItem(DimSizeItem()); }
-  virtual InitialDist InitialDistribution() const { return InitialDistOfItem(InitialDistItem()); }
-  virtual DistancePar Distance() const { return DistanceParOfItem(DistanceParItem()); }
-  // The torus and the reach of the score: the window's unless a runner says otherwise.
-  virtual int Side() const { return kGridSize; }
-  virtual int Radius() const { return LargestRadius(Side()); }
-};
-
 struct Settings {
   std::int32_t maxRounds = kRoundsValues[kDefaultRoundsItem];
   double pMutation = kPMutationValues[kDefaultPMutationItem];
@@ -80,30 +59,14 @@ inline InitialDist InitialDistOf(const Settings& s) {
 inline DistancePar DistanceOf(const Settings& s) {
   return s.distancePar.value_or(DistanceParOfItem(s.distanceParItem));
 }
+// The radius of the score: the one given, or the largest the side allows.
+inline int RadiusOf(const Settings& s) { return s.radius > 0 ? s.radius : LargestRadius(s.side); }
 
 // Give a value (a valid one): as the window's item where it offers it, else
 // beyond the items, so that settings of equal values compare equal.
 void SetDimSize(Settings& s, int dimSize);
 void SetInitialDist(Settings& s, const InitialDist& dist);
 void SetDistance(Settings& s, const DistancePar& distance);
-
-class FixedSettings final : public SettingsSource {
- public:
-  explicit FixedSettings(Settings s = {}) : s_(s) {}
-  std::int32_t MaxRounds() const override { return s_.maxRounds; }
-  double PMutation() const override { return s_.pMutation; }
-  int DimSizeItem() const override { return s_.dimSizeItem; }
-  int InitialDistItem() const override { return s_.initialDistItem; }
-  int DistanceParItem() const override { return s_.distanceParItem; }
-  int Side() const override { return s_.side; }
-  int Radius() const override { return s_.radius > 0 ? s_.radius : LargestRadius(s_.side); }
-  int DimSize() const override { return DimSizeOf(s_); }
-  InitialDist InitialDistribution() const override { return InitialDistOf(s_); }
-  DistancePar Distance() const override { return DistanceOf(s_); }
-
- private:
-  Settings s_;
-};
 
 // The clock that every seeding re-seeds the generator from.
 class SeedClock {

@@ -39,25 +39,42 @@ struct TAgent {
   friend bool operator==(const TAgent&, const TAgent&) = default;
 };
 
-// World(X, Y): X is the map column (1 at the left), Y the map row (1 at the top).
+// The agents, by index (see CellOfAgent below), on a side x side grid; an
+// empty world until a seeding gives it its side. World(X, Y) is the agent
+// of column X (1 at the left) and row Y (1 at the top), for what draws,
+// reads or writes the grid.
 class TWorld {
  public:
-  explicit TWorld(int side = kGridSize) : side_(side), agents_(static_cast<std::size_t>(side) * side) {}
+  TWorld() = default;
+  explicit TWorld(int side) : side_(side), agents_(static_cast<std::size_t>(side) * static_cast<std::size_t>(side)) {}
 
   int Side() const { return side_; }
   std::int32_t AgentCount() const { return side_ * side_; }
 
+  TAgent& operator[](std::int32_t agent) { return agents_[static_cast<std::size_t>(agent)]; }
+  const TAgent& operator[](std::int32_t agent) const { return agents_[static_cast<std::size_t>(agent)]; }
   TAgent& operator()(int X, int Y) { return agents_[Index(X, Y)]; }
   const TAgent& operator()(int X, int Y) const { return agents_[Index(X, Y)]; }
   friend bool operator==(const TWorld&, const TWorld&) = default;
 
  private:
   std::size_t Index(int X, int Y) const {
-    return static_cast<std::size_t>(X - 1) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(Y - 1);
+    return static_cast<std::size_t>(Y - 1) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(X - 1);
   }
-  int side_;
+  int side_ = 0;
   std::vector<TAgent> agents_;
 };
+
+// Agents are indices from 0, along the rows from the top and each row from
+// the left: agent a (agent number a + 1) is at column a mod side + 1 and row
+// a div side + 1. Cells are (X, Y) only where a grid is drawn, read or written.
+struct GridCell {
+  int X;
+  int Y;
+  friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+constexpr GridCell CellOfAgent(std::int32_t agent, int side) { return {agent % side + 1, agent / side + 1}; }
+constexpr std::int32_t AgentAtCell(int X, int Y, int side) { return (Y - 1) * side + (X - 1); }
 
 // Brings a neighbour coordinate (offset below the side) back onto the grid.
 constexpr int Wrap(int c, int side) {

@@ -83,7 +83,7 @@ std::unique_ptr<CheckpointContents> ReadFrom(const std::string& path, const py::
   }
   planned.settings = ContinuationSettings(from->checkpoint, limit);
   planned.seed = from->checkpoint.seed;
-  if (const auto problem = ContinuationProblem(from->checkpoint, FixedSettings(planned.settings))) {
+  if (const auto problem = ContinuationProblem(from->checkpoint, planned.settings)) {
     throw py::value_error("from_checkpoint: " + *problem);
   }
   return from;

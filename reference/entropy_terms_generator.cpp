@@ -49,7 +49,7 @@ int main() {
   for (std::int32_t count = 1; count <= kAgentCount; ++count) {
     const double p = static_cast<double>(count) / kAgentCount;
     const Extended correct = NegatedLogarithm(p);
-    const Extended term = testing::FromLongDouble(-reference::EntropyTerm(count));
+    const Extended term = testing::FromLongDouble(-reference::EntropyTerm(count, kAgentCount));
     if (term == ExtendedProduct(ToExtended(p), correct)) continue;
     if (!IsOneUnitAbove(std::log(static_cast<long double>(p)), correct)) {
       std::fprintf(stderr, "the logarithm of %d / %d is not one unit above the correctly rounded one\n", count,

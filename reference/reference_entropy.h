@@ -12,12 +12,12 @@ namespace quillmere::reference {
 
 // The term p * ln p of one strategy held by `count` agents of `agents`, formed
 // in long double (p itself the double nearest count / agents).
-long double EntropyTerm(std::int32_t count, std::int32_t agents = kAgentCount);
+long double EntropyTerm(std::int32_t count, std::int32_t agents);
 
 // The entropy of a histogram (index 0 = strategy 1): H - p ln p per positive
 // count in increasing index, in extended precision, rounded to double after
 // every term.
-double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents = kAgentCount);
+double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents);
 
 void ComputeEntropy(const Model& model, double& Entropy);
 

@@ -36,7 +36,7 @@ void SetParameters(RunState& run) {
 }
 
 void InitRun(RunState& run, std::uint64_t seed, const TWorld* start) {
-  FixedSettings settings(run.settings);
+  const Settings& settings = run.settings;
   FixedClock clock(seed);
   if (start != nullptr) {
     SeedFromWorld(run.model, *start, settings, clock);
@@ -45,8 +45,8 @@ void InitRun(RunState& run, std::uint64_t seed, const TWorld* start) {
   }
   run.Side = run.model.World.Side();
   run.Agents = run.model.World.AgentCount();
-  run.Radius = settings.Radius();
-  run.Distance = settings.Distance();
+  run.Radius = RadiusOf(settings);
+  run.Distance = DistanceOf(settings);
   run.Order.assign(static_cast<std::size_t>(run.Agents) + 1, 0);
   run.StopFlag = false;
   run.Round = 0;

@@ -9,9 +9,11 @@
 #include <memory>
 #include <string_view>
 
+#include "dynamics/similarity.h"
 #include "model/initial_population.h"
 #include "model/model_state.h"
 #include "model/settings.h"
+#include "model/space.h"
 
 namespace quillmere::scenarios {
 
@@ -53,6 +55,22 @@ inline const std::array<Scenario, 11> kScenarios{{
     {"distance_8", WithExponent(8)},
 }};
 
+// The window's radius: every agent within distance 24 on its 50 x 50 torus.
+inline constexpr int kWindowRadius = LargestRadius(kGridSize);
+
+// The score of the agent at (X, Y) of the model's torus, over rings
+// 1..radius (0: the largest its side allows), as Similarity forms it.
+inline double ScoreAtCell(const Model& model, int X, int Y, const TStrategy& reference, const DistancePar& distance,
+                          int radius = 0) {
+  const int side = model.World.Side();
+  const TorusSpace torus(side, radius > 0 ? radius : LargestRadius(side));
+  return Similarity(model, torus, AgentAtCell(X, Y, side), reference, distance);
+}
+inline double ScoreAtCell(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem,
+                          int radius = 0) {
+  return ScoreAtCell(model, X, Y, reference, DistanceParOfItem(distanceParItem), radius);
+}
+
 // The seed of the benchmarks' whole runs.
 inline constexpr std::uint64_t kSeed = 1;
 
@@ -60,7 +78,7 @@ inline constexpr std::uint64_t kSeed = 1;
 // the other trait bytes are 0.
 template <class TraitsOf>
 std::unique_ptr<TWorld> MakeWorld(TraitsOf traitsOf) {
-  auto world = std::make_unique<TWorld>();
+  auto world = std::make_unique<TWorld>(kGridSize);
   for (int X = 1; X <= kGridSize; ++X) {
     for (int Y = 1; Y <= kGridSize; ++Y) {
       const unsigned bits = traitsOf(X, Y);

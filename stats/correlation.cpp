@@ -121,17 +121,16 @@ void CorrelationCounter::Resize(int side, int dimSize) {
 SpatialCorrelation CorrelationCounter::Measure(const Model& model, int maxDistance) {
   const int side = model.World.Side();
   Resize(side, model.DimSize);
-  for (int X = 1; X <= side; ++X) {
-    for (int Y = 1; Y <= side; ++Y) {
-      const TStrategy& traits = model.World(X, Y).Strategy;
-      std::size_t code = 0;
-      for (int k = 1; k <= dimSize_; ++k) {
-        const bool held = traits[k] != 0;
-        code = code << 1 | (held ? 1u : 0u);
-        if (held) SetBit(k - 1, Y - 1, X - 1);
-      }
-      ++census_[code];
+  for (std::int32_t agent = 0; agent < model.World.AgentCount(); ++agent) {
+    const TStrategy& traits = model.World[agent].Strategy;
+    const GridCell cell = CellOfAgent(agent, side);
+    std::size_t code = 0;
+    for (int k = 1; k <= dimSize_; ++k) {
+      const bool held = traits[k] != 0;
+      code = code << 1 | (held ? 1u : 0u);
+      if (held) SetBit(k - 1, cell.Y - 1, cell.X - 1);
     }
+    ++census_[code];
   }
   return Count(maxDistance);
 }

@@ -41,9 +41,8 @@ double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t
 void ComputeEntropy(const Model& model, double& Entropy) {
   // One counter for every value ten trait bytes can encode.
   std::array<std::int32_t, 1024> histogram{};
-  const int side = model.World.Side();
-  for (int X = 1; X <= side; ++X) {
-    for (int Y = 1; Y <= side; ++Y) ++histogram[static_cast<std::size_t>(model.StrategyNo(X, Y) - 1)];
+  for (std::int32_t agent = 0; agent < model.World.AgentCount(); ++agent) {
+    ++histogram[static_cast<std::size_t>(model.StrategyOf(agent) - 1)];
   }
   Entropy = EntropyOfCounts(histogram.data(), static_cast<int>(histogram.size()), model.World.AgentCount());
 }

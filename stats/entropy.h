@@ -19,6 +19,6 @@ void ComputeEntropy(const Model& model, double& Entropy);
 
 // The same sum over a histogram of strategy counts (index 0 = strategy 1) of
 // `agents` agents.
-double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents = kAgentCount);
+double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t agents);
 
 }  // namespace quillmere

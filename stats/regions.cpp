@@ -43,15 +43,11 @@ std::int32_t DifferingBytes(const std::uint16_t* a, const std::uint16_t* b, std:
 // the window's DimSizes written out, the others read at run time.
 template <int kDimSize, class Code>
 void CodesOf(const TWorld& world, Code* codes, int dimSize = kDimSize) {
-  const int side = world.Side();
-  for (int X = 1; X <= side; ++X) {
-    for (int Y = 1; Y <= side; ++Y) {
-      const TStrategy& traits = world(X, Y).Strategy;
-      unsigned code = 0;
-      for (int i = 1; i <= (kDimSize > 0 ? kDimSize : dimSize); ++i) code = code << 1 | (traits[i] != 0 ? 1u : 0u);
-      codes[static_cast<std::size_t>(Y - 1) * static_cast<std::size_t>(side) + static_cast<std::size_t>(X - 1)] =
-          static_cast<Code>(code);
-    }
+  for (std::int32_t agent = 0; agent < world.AgentCount(); ++agent) {
+    const TStrategy& traits = world[agent].Strategy;
+    unsigned code = 0;
+    for (int i = 1; i <= (kDimSize > 0 ? kDimSize : dimSize); ++i) code = code << 1 | (traits[i] != 0 ? 1u : 0u);
+    codes[static_cast<std::size_t>(agent)] = static_cast<Code>(code);
   }
 }
 

@@ -13,6 +13,12 @@ class RunLog {
   virtual void Append(std::string_view line) = 0;
 };
 
+// Keeps no line: for runs timed with their log formed as a front-end forms it.
+class DiscardLog final : public RunLog {
+ public:
+  void Append(std::string_view /*line*/) override {}
+};
+
 // Entropy with exactly four decimals, never "-0.0000".
 std::string FixedPoint4(double value, char decimalSeparator = '.');
 

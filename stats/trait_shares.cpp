@@ -6,13 +6,10 @@
 namespace quillmere {
 
 std::vector<double> TraitShares(const Model& model) {
-  const int side = model.World.Side();
   std::vector<std::int64_t> holders(model.DimSize, 0);
-  for (int X = 1; X <= side; ++X) {
-    for (int Y = 1; Y <= side; ++Y) {
-      const TStrategy& traits = model.World(X, Y).Strategy;
-      for (int k = 1; k <= model.DimSize; ++k) holders[static_cast<std::size_t>(k - 1)] += traits[k] != 0 ? 1 : 0;
-    }
+  for (std::int32_t agent = 0; agent < model.World.AgentCount(); ++agent) {
+    const TStrategy& traits = model.World[agent].Strategy;
+    for (int k = 1; k <= model.DimSize; ++k) holders[static_cast<std::size_t>(k - 1)] += traits[k] != 0 ? 1 : 0;
   }
   std::vector<double> shares;
   shares.reserve(holders.size());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "model/checkpoint_file.h"
 
@@ -18,11 +19,6 @@ namespace quillmere::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
 
 std::string TemporaryPath() {
   return (std::filesystem::temp_directory_path() / "quillmere_checkpoint_bench.checkpoint").string();
@@ -56,16 +52,17 @@ void BM_CheckpointOfAMillionAgentsAgainstOneRound(benchmark::State& state) {
   s.maxRounds = 2;
   s.side = 1000;
   s.radius = 24;
-  FixedSettings settings(s);
+  const Settings settings = s;
   auto model = std::make_unique<Model>();
-  NoDisplay display;
   DiscardLog log;
   double round = 0.0;
   double write = 0.0;
   for (auto _ : state) {
     FixedClock clock(1);
     CheckpointWriter writer(true);
-    Run run(*model, settings, clock, display, log);
+    Run run(*model, settings, clock.Read());
+    LogWriter logWriter(log);
+    run.Observe(logWriter);
     run.KeepScores(false);  // as the front-ends run
     run.Observe(writer);
     run.Execute();
@@ -80,12 +77,13 @@ void BM_CheckpointOfAMillionAgentsAgainstOneRound(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckpointOfAMillionAgentsAgainstOneRound)->Unit(benchmark::kSecond)->Iterations(2);
 
-double TimedRun(const FixedSettings& settings, Model& model, bool write) {
+double TimedRun(const Settings& settings, Model& model, bool write) {
   FixedClock clock(1);
-  NoDisplay display;
   DiscardLog log;
   CheckpointWriter writer(write);
-  Run run(model, settings, clock, display, log);
+  Run run(model, settings, clock.Read());
+  LogWriter logWriter(log);
+  run.Observe(logWriter);
   run.KeepScores(false);  // as the front-ends run
   run.Observe(writer);
   const auto start = Clock::now();
@@ -94,7 +92,7 @@ double TimedRun(const FixedSettings& settings, Model& model, bool write) {
 }
 
 void BM_DefaultRunWithACheckpointEveryRound(benchmark::State& state) {
-  const FixedSettings settings{Settings{}};
+  const Settings settings{};
   auto model = std::make_unique<Model>();
   double plain = 0.0;
   double checkpointed = 0.0;

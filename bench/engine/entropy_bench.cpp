@@ -1,6 +1,6 @@
-// What the entropy costs a run: on the 50 x 50 world, whose terms are formed
-// once per process, and on others, where they come from the integer logarithm
-// as they are met. The worst case for its share: "nb" (the cheapest score)
+// What the entropy costs a run: on the 50 x 50 world, whose terms are each
+// formed once, and on others, where they come from the integer logarithm as
+// they are met. The worst case for its share: "nb" (the cheapest score)
 // and DimSize 4 (up to 16 terms a round). Each iteration runs the whole run,
 // then forms again the entropy of every census the run took, many times over:
 // `entropy_share` is that time over the run's, each repetition on a fresh
@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "numeric/extended_log.h"
 #include "numeric/extended_sum.h"
@@ -29,11 +30,6 @@ namespace quillmere::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
 
 // Every census of a run, as the entropy's histogram.
 class Censuses final : public RunObserver {
@@ -77,12 +73,13 @@ void BM_EntropyShare(benchmark::State& state) {
   double uncachedShare = 0.0;
   for (auto _ : state) {
     auto model = std::make_unique<Model>();
-    FixedSettings settings(s);
+    const Settings settings = s;
     FixedClock clock(1);
-    NoDisplay display;
     DiscardLog log;
     Censuses censuses;
-    Run run(*model, settings, clock, display, log);
+    Run run(*model, settings, clock.Read());
+    LogWriter writer(log);
+    run.Observe(writer);
     run.Observe(censuses);
     const Clock::time_point start = Clock::now();
     run.Execute();
@@ -116,12 +113,9 @@ BENCHMARK(BM_EntropyShare)->Arg(7)->Arg(25)->Arg(50)->Arg(64)->Unit(benchmark::k
 void BM_EntropyPerCensus(benchmark::State& state) {
   const Settings s = WorstCase(static_cast<int>(state.range(0)));
   auto model = std::make_unique<Model>();
-  FixedSettings settings(s);
   FixedClock clock(1);
-  NoDisplay display;
-  DiscardLog log;
   Censuses censuses;
-  Run run(*model, settings, clock, display, log);
+  Run run(*model, s, clock.Read());
   run.Observe(censuses);
   run.Execute();
   const auto& histograms = censuses.histograms;

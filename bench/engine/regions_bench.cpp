@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "model/initial_population.h"
 #include "stats/correlation.h"
@@ -21,11 +22,6 @@
 
 namespace quillmere::bench {
 namespace {
-
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
 
 class RegionsEveryRound final : public RunObserver {
  public:
@@ -71,11 +67,12 @@ double ThreadSeconds() {
 
 double RunSeconds(Model& model, RunObserver* observer) {
   const Settings defaults;
-  FixedSettings settings(defaults);
+  const Settings settings = defaults;
   FixedClock clock(1);
-  NoDisplay display;
   DiscardLog log;
-  Run run(model, settings, clock, display, log);
+  Run run(model, settings, clock.Read());
+  LogWriter writer(log);
+  run.Observe(writer);
   run.KeepScores(false);
   if (observer != nullptr) run.Observe(*observer);
   const double start = ThreadSeconds();
@@ -120,7 +117,7 @@ BENCHMARK(BM_CorrelationOverDefaultRun)->UseManualTime()->Unit(benchmark::kMilli
 void BM_RegionsOfOnePopulation(benchmark::State& state) {
   auto model = std::make_unique<Model>();
   const Settings defaults;
-  FixedSettings settings(defaults);
+  const Settings settings = defaults;
   FixedClock clock(1);
   DefaultValues(*model, settings, clock);
   RegionCounter counter;
@@ -131,7 +128,7 @@ BENCHMARK(BM_RegionsOfOnePopulation)->Unit(benchmark::kMicrosecond);
 void BM_CorrelationOfOnePopulation(benchmark::State& state) {
   auto model = std::make_unique<Model>();
   const Settings defaults;
-  FixedSettings settings(defaults);
+  const Settings settings = defaults;
   FixedClock clock(1);
   DefaultValues(*model, settings, clock);
   CorrelationCounter counter;

@@ -6,29 +6,26 @@
 
 #include <memory>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 
 namespace {
 
 using namespace quillmere;
 
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
-
 void BM_OneRound(benchmark::State& state) {
   Settings s;
   s.maxRounds = 1;
   s.distanceParItem = static_cast<int>(state.range(0));
-  FixedSettings settings(s);
+  const Settings settings = s;
   auto model = std::make_unique<Model>();
-  NoDisplay display;
   DiscardLog log;
   std::uint64_t seed = 1;
   for (auto _ : state) {
     FixedClock clock(seed++);
-    Run run(*model, settings, clock, display, log);
+    Run run(*model, settings, clock.Read());
+    LogWriter writer(log);
+    run.Observe(writer);
     run.KeepScores(false);
     run.Execute();
   }
@@ -43,14 +40,15 @@ void BM_OneRoundOfValues(benchmark::State& state) {
   s.maxRounds = 1;
   s.dimSize = static_cast<int>(state.range(0));
   s.distancePar = DistancePar::Exponent(static_cast<int>(state.range(1)));
-  FixedSettings settings(s);
+  const Settings settings = s;
   auto model = std::make_unique<Model>();
-  NoDisplay display;
   DiscardLog log;
   std::uint64_t seed = 1;
   for (auto _ : state) {
-    FixedClock clock(seed++);
-    Run(*model, settings, clock, display, log).Execute();
+    Run run(*model, settings, seed++);
+    LogWriter writer(log);
+    run.Observe(writer);
+    run.Execute();
   }
   state.SetLabel("dimsize " + std::to_string(state.range(0)) + ", exponent " + std::to_string(state.range(1)));
 }

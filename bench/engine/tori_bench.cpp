@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
@@ -22,11 +23,6 @@ namespace quillmere::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
 
 // Notes when rounds 1 and 3 end.
 class RoundClock final : public RunObserver {
@@ -50,7 +46,7 @@ Settings TorusSettings(int side, int radius, int dimSizeItem) {
 
 std::size_t BytesPerAgent(const Settings& s) {
   auto model = std::make_unique<Model>();
-  FixedSettings settings(s);
+  const Settings settings = s;
   FixedClock clock(1);
   DefaultValues(*model, settings, clock);
   ScoreKernel kernel;
@@ -68,12 +64,13 @@ void BM_Tori(benchmark::State& state) {
   double seconds = 0.0;
   for (auto _ : state) {
     auto model = std::make_unique<Model>();
-    FixedSettings settings(s);
+    const Settings settings = s;
     FixedClock clock(1);
-    NoDisplay display;
     DiscardLog log;
     RoundClock rounds;
-    Run run(*model, settings, clock, display, log);
+    Run run(*model, settings, clock.Read());
+    LogWriter writer(log);
+    run.Observe(writer);
     run.KeepScores(false);
     run.Observe(rounds);
     run.Execute();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "ratio_reporter.h"
 #include "reference/reference_run.h"
@@ -22,14 +23,15 @@ using scenarios::Scenario;
 
 void FastRun(benchmark::State& state, const Settings& settings) {
   auto model = std::make_unique<Model>();
-  FixedSettings fixed(settings);
-  NoDisplay display;
-  NoLog log;
+  const Settings fixed = settings;
+  DiscardLog log;
   std::int32_t rounds = 0;
   DecisionCounts decisions;
   for (auto _ : state) {
     FixedClock clock(kSeed);
-    Run run(*model, fixed, clock, display, log);
+    Run run(*model, fixed, clock.Read());
+    LogWriter writer(log);
+    run.Observe(writer);
     run.KeepScores(false);  // as the front-ends run
     rounds = run.Execute().rounds;
     decisions = run.Decisions();

@@ -25,6 +25,7 @@
 #include "app/layout_look.h"
 #include "app/morvelin.h"
 #include "app/screen_pusher.h"
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "view/fonts.h"
 
@@ -59,11 +60,6 @@ Cost Measure(Work work) {
 
 constexpr std::uint64_t kSeed = 1;
 
-class DiscardLog final : public RunLog {
- public:
-  void Append(std::string_view) override {}
-};
-
 Settings WithDistance(int distanceParItem) {
   Settings s;
   s.distanceParItem = distanceParItem;
@@ -72,11 +68,13 @@ Settings WithDistance(int distanceParItem) {
 
 Cost HeadlessRun(const Settings& s) {
   auto model = std::make_unique<Model>();
-  FixedSettings settings(s);
-  FixedClock clock(kSeed);
-  NoDisplay display;
   DiscardLog log;
-  return Measure([&] { Run(*model, settings, clock, display, log).Execute(); });
+  return Measure([&] {
+    Run run(*model, s, kSeed);
+    LogWriter writer(log);
+    run.Observe(writer);
+    run.Execute();
+  });
 }
 
 Cost WindowRun(app::TForm1& form) {

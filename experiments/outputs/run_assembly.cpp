@@ -3,7 +3,7 @@
 namespace quillmere::experiments {
 
 AssembledRun::AssembledRun(const Settings& settings, std::uint64_t seed)
-    : model_(std::make_unique<Model>()), settings_(settings), clock_(seed) {}
+    : model_(std::make_unique<Model>()), settings_(settings), seed_(seed) {}
 
 AssembledRun::~AssembledRun() = default;
 
@@ -13,8 +13,9 @@ RunOutput& AssembledRun::Output(std::unique_ptr<RunOutput> output) {
 }
 
 RunResult AssembledRun::Execute() {
-  Run run(*model_, settings_, clock_, display_, *log_);
+  Run run(*model_, settings_, seed_);
   run.KeepScores(false);  // no output reads an agent's score
+  if (log_) run.Observe(*log_);
   for (RunObserver* observer : observers_) run.Observe(*observer);
   if (start_ != nullptr) run.StartFrom(*start_);
   if (checkpoint_ != nullptr) run.ContinueFrom(*checkpoint_);

@@ -1,7 +1,7 @@
 #pragma once
 // A run of the engine with its outputs, assembled the one way every
-// front-end uses: the run's own model, settings and clock, no display, a
-// log that keeps nothing unless one is given, observers that only look (the
+// front-end uses: the run's own model, settings and seed, a log only
+// when one is given, observers that only look (the
 // recorders) and outputs (tables, pictures, movie, world dump) that hear the
 // run as it goes and are finished once, in the order added, after it.
 //
@@ -14,8 +14,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "experiments/failure.h"
 
@@ -43,7 +45,7 @@ class AssembledRun {
   // Go on from a checkpoint (which must outlive Execute) instead of seeding;
   // the settings must be the checkpoint's (see ContinuationSettings).
   void ContinueFrom(const RunCheckpoint* checkpoint) { checkpoint_ = checkpoint; }
-  void Log(RunLog& log) { log_ = &log; }
+  void Log(RunLog& log) { log_.emplace(log); }
   void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }  // null: never
   // Observers are heard in the order they and the outputs were added.
   void Observe(RunObserver& observer) { observers_.push_back(&observer); }
@@ -55,11 +57,9 @@ class AssembledRun {
 
  private:
   std::unique_ptr<Model> model_;
-  FixedSettings settings_;
-  FixedClock clock_;
-  NoDisplay display_;
-  NoLog noLog_;
-  RunLog* log_ = &noLog_;
+  Settings settings_;
+  std::uint64_t seed_;
+  std::optional<LogWriter> log_;  // heard first, as the run's own lines
   const TWorld* start_ = nullptr;
   const RunCheckpoint* checkpoint_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;

@@ -20,7 +20,7 @@ std::string RunProgressLine(std::int32_t round, std::int32_t maxRounds, std::int
 
 void RunProgress::RunStarted(const RunStart& start) {
   agents_ = start.round0.model.World.AgentCount();
-  maxRounds_ = start.MaxRounds;
+  maxRounds_ = start.settings.maxRounds;
   start_ = shown_ = std::chrono::steady_clock::now();
 }
 

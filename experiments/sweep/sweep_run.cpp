@@ -59,7 +59,7 @@ std::optional<KeptRun> ReadKeptRun(const PlannedRun& planned, const std::string&
   KeptRun kept;
   if (ReadCheckpointFile(CheckpointPath(checkpointDir, planned.index), kept.contents)) return std::nullopt;
   const RunCheckpoint& checkpoint = kept.contents.checkpoint;
-  if (checkpoint.seed != planned.seed || ContinuationProblem(checkpoint, FixedSettings(planned.settings))) {
+  if (checkpoint.seed != planned.seed || ContinuationProblem(checkpoint, planned.settings)) {
     return std::nullopt;
   }
   std::ifstream in(CheckpointRowsPath(checkpointDir, planned.index), std::ios::binary);

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "app/morvelin.h"
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "model/initial_population.h"
 #include "view/chart_view.h"
@@ -135,22 +136,23 @@ struct HeadlessRun {
 // The same run without the window: the engine with the views on raster images.
 inline HeadlessRun RunHeadless(const Settings& s, std::uint64_t seed, char decimalSeparator = '.') {
   auto model = std::make_unique<Model>();
-  FixedSettings settings(s);
-  FixedClock clock(seed);
   RasterCanvas map(MapWidth, MapHeight, clBlack);
   RasterCanvas chart(ChartWidth, ChartHeight, clWhite);
   ViewDisplay display(map, chart, *model, [] { return kOuterSize; });
   LinesLog log;
-  const RunResult result = Run(*model, settings, clock, display, log, decimalSeparator).Execute();
+  LogWriter writer(log, decimalSeparator);
+  Run run(*model, s, seed);
+  run.Observe(writer);
+  run.Observe(display);
+  const RunResult result = run.Execute();
   return {log.lines, result, map.Image().copy(), chart.Image().copy()};
 }
 
 // What a paint of the map view shows for a seeding from seed.
 inline QImage SeededMap(const Settings& s, std::uint64_t seed) {
   auto model = std::make_unique<Model>();
-  FixedSettings settings(s);
   FixedClock clock(seed);
-  DefaultValues(*model, settings, clock);
+  DefaultValues(*model, s, clock);
   RasterCanvas canvas(MapWidth, MapHeight, clBlack);
   MapView view(canvas, *model, [] { return kOuterSize; });
   view.StrategyMap();

@@ -74,7 +74,7 @@ TEST(RunCommand, DumpedWorldHasStdoutToItselfAndAgreesWithTheLastEntropy) {
     }
   }
   const std::string& lastRound = log[3];
-  EXPECT_EQ(lastRound.substr(lastRound.size() - 6), FixedPoint4(EntropyOfCounts(counts, 4)));
+  EXPECT_EQ(lastRound.substr(lastRound.size() - 6), FixedPoint4(EntropyOfCounts(counts, 4, kAgentCount)));
   // As `run --dump-world - | stats -`.
   const Invocation stats = Invoke({"stats", "-"}, run.out);
   ASSERT_EQ(stats.exitCode, kExitOk) << stats.err;

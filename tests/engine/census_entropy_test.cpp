@@ -12,7 +12,7 @@ namespace quillmere {
 namespace {
 
 double Entropy(std::vector<std::int32_t> counts) {
-  return EntropyOfCounts(counts.data(), static_cast<int>(counts.size()));
+  return EntropyOfCounts(counts.data(), static_cast<int>(counts.size()), kAgentCount);
 }
 
 struct EntropyCase {
@@ -74,7 +74,7 @@ TEST(Entropy, ComputedFromTheWorldCountsStrategyNumbers) {
 TEST(Census, DefaultChoicesGiveTheExpectedFirstCensusAndEntropy) {
   Model model;
   FixedClock clock(2024);
-  DefaultValues(model, FixedSettings(), clock);
+  DefaultValues(model, Settings{}, clock);
   CountStrategies(model);
   const double expected[] = {900, 600, 600, 400};
   for (int s = 1; s <= 4; ++s) EXPECT_NEAR(model.Freq[s], expected[s - 1], 5 * std::sqrt(expected[s - 1]));

@@ -18,21 +18,20 @@ namespace fs = std::filesystem;
 using testing::StringLog;
 
 // Everything a run shows after its start, round by round, and its checkpoints.
-class RunRecord final : public RunDisplay, public RunObserver {
+class RunRecord final : public RunObserver {
  public:
-  void StrategyMap() override { display.push_back("clear"); }
-  void DrawMap() override { display.push_back("map"); }
-  void ProcessFrame() override { display.push_back("frame"); }
-  void ShowRound(std::int32_t round) override {
+  void RunStarted(const RunStart& /*start*/) override {
+    for (const char* step : {"clear", "map", "frame"}) display.emplace_back(step);
+  }
+  void RoundBegun(std::int32_t round) override {
     display.push_back("round " + std::to_string(round));
     drawn = 0;
   }
-  void ShowIteration(std::int32_t iteration) override { drawn = drawn * 31 + static_cast<std::uint64_t>(iteration); }
-  void DrawAgent(int X, int Y) override { drawn = drawn * 131 + static_cast<std::uint64_t>(X * 4096 + Y); }
-  void DrawProcess(std::int32_t round) override {
-    display.push_back("column " + std::to_string(round) + " " + std::to_string(drawn));
-  }
+  bool WantsTrials() const override { return true; }
+  void TrialStarting(const TrialRecord& t) override { drawn = drawn * 31 + static_cast<std::uint64_t>(t.Iteration); }
+  void TrialEnded(const TrialRecord& t) override { drawn = drawn * 131 + static_cast<std::uint64_t>(t.agent); }
   void RoundEnded(const RoundRecord& r) override {
+    display.push_back("column " + std::to_string(r.Round) + " " + std::to_string(drawn));
     std::string freq;
     for (int s = 1; s <= r.model.StrategyCount; ++s) freq += " " + std::to_string(r.model.Freq[s]);
     rounds.push_back(std::to_string(r.Round) + " " + std::to_string(r.Improved) + " " + std::to_string(r.Entropy) +
@@ -60,10 +59,10 @@ struct Outcome {
 std::unique_ptr<Outcome> Play(const Settings& s, std::uint64_t seed, const RunCheckpoint* from = nullptr) {
   auto out = std::make_unique<Outcome>();
   Model model;
-  FixedSettings settings(s);
-  FixedClock clock(seed);
   StringLog log;
-  Run run(model, settings, clock, out->record, log);
+  LogWriter writer(log);
+  Run run(model, s, seed);
+  run.Observe(writer);
   run.Observe(out->record);
   if (from != nullptr) run.ContinueFrom(*from);
   out->result = run.Execute();
@@ -177,12 +176,11 @@ TEST_F(CheckpointTest, SettingsThatWouldChangeTheRunAreRefused) {
   const auto part = Play(s, 3);
   Settings other = ContinuationSettings(part->end);
   other.dimSizeItem = 2;
-  EXPECT_EQ(ContinuationProblem(part->end, FixedSettings(other)), "the checkpoint's run has dimsize=2, not 4");
+  EXPECT_EQ(ContinuationProblem(part->end, other), "the checkpoint's run has dimsize=2, not 4");
   other = ContinuationSettings(part->end, 5);
-  EXPECT_EQ(ContinuationProblem(part->end, FixedSettings(other)),
-            "the checkpoint is at round 6, past a round limit of 5");
+  EXPECT_EQ(ContinuationProblem(part->end, other), "the checkpoint is at round 6, past a round limit of 5");
   EXPECT_THROW(Play(other, 0, &part->end), std::invalid_argument);
-  EXPECT_EQ(ContinuationProblem(part->end, FixedSettings(ContinuationSettings(part->end, 6))), std::nullopt);
+  EXPECT_EQ(ContinuationProblem(part->end, ContinuationSettings(part->end, 6)), std::nullopt);
 }
 
 // The bytes with their checksum line made again: refusals past the checksum.

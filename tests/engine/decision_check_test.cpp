@@ -52,11 +52,10 @@ void ExpectSameRunWithoutScores(const Settings& s, std::uint64_t seed, int run) 
   auto kept = std::make_unique<Model>();
   const auto withScores = testing::RunOnce(*kept, s, seed);
   auto fast = std::make_unique<Model>();
-  FixedSettings settings(s);
-  FixedClock clock(seed);
-  NoDisplay display;
   testing::StringLog log;
-  quillmere::Run unkept(*fast, settings, clock, display, log);
+  LogWriter writer(log);
+  quillmere::Run unkept(*fast, s, seed);
+  unkept.Observe(writer);
   unkept.KeepScores(false);
   unkept.Execute();
   ASSERT_EQ(log.lines, withScores.log) << "run " << run << " side " << s.side << " radius " << s.radius;

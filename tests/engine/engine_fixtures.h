@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "model/initial_population.h"
 #include "scenarios/engine_scenarios.h"
@@ -26,14 +27,15 @@ struct RunOutcome {
   RunResult result;
 };
 
-// One whole run without display; from `start` when given, else a random seeding.
+// One whole run; from `start` when given, else a random seeding.
+// The log is heard first, then the display, then the observer.
 inline RunOutcome RunOnce(Model& model, const Settings& s, std::uint64_t seed, const TWorld* start = nullptr,
-                          RunDisplay* display = nullptr, RunObserver* observer = nullptr) {
-  FixedSettings settings(s);
-  FixedClock clock(seed);
-  NoDisplay none;
+                          RunObserver* display = nullptr, RunObserver* observer = nullptr) {
   StringLog log;
-  Run run(model, settings, clock, display != nullptr ? *display : none, log);
+  LogWriter writer(log);
+  Run run(model, s, seed);
+  run.Observe(writer);
+  if (display != nullptr) run.Observe(*display);
   if (observer != nullptr) run.Observe(*observer);
   if (start != nullptr) run.StartFrom(*start);
   const RunResult result = run.Execute();

@@ -24,7 +24,7 @@ std::array<double, kTraitSlots + 1> TraitOneShares(int initialDistItem) {
   Model model;
   for (int seed = 1; seed <= kSeeds; ++seed) {
     FixedClock clock(static_cast<std::uint64_t>(seed));
-    DefaultValues(model, FixedSettings(SettingsFor(initialDistItem, 1)), clock);
+    DefaultValues(model, SettingsFor(initialDistItem, 1), clock);
     for (int X = 1; X <= kGridSize; ++X) {
       for (int Y = 1; Y <= kGridSize; ++Y) {
         for (int k = 1; k <= kTraitSlots; ++k) share[static_cast<std::size_t>(k)] += model.World(X, Y).Strategy[k];
@@ -40,7 +40,7 @@ std::array<double, 17> StrategyShares(int initialDistItem, int dimSizeItem) {
   Model model;
   for (int seed = 1; seed <= kSeeds; ++seed) {
     FixedClock clock(static_cast<std::uint64_t>(seed));
-    DefaultValues(model, FixedSettings(SettingsFor(initialDistItem, dimSizeItem)), clock);
+    DefaultValues(model, SettingsFor(initialDistItem, dimSizeItem), clock);
     for (int X = 1; X <= kGridSize; ++X) {
       for (int Y = 1; Y <= kGridSize; ++Y) share[model.StrategyNo(X, Y)] += 1.0;
     }
@@ -105,8 +105,8 @@ TEST(InitialPopulation, SameClockReadingSamePopulationWhateverTheDimSize) {
   Model a;
   Model b;
   FixedClock clock(12345);
-  DefaultValues(a, FixedSettings(SettingsFor(1, 0)), clock);
-  DefaultValues(b, FixedSettings(SettingsFor(1, 2)), clock);
+  DefaultValues(a, SettingsFor(1, 0), clock);
+  DefaultValues(b, SettingsFor(1, 2), clock);
   EXPECT_EQ(a.World, b.World);
   EXPECT_EQ(a.DimSize, 1);
   EXPECT_EQ(a.StrategyCount, 2);
@@ -119,7 +119,7 @@ TEST(InitialPopulation, DrawsTenRealsPerAgentOrEightRealsAndOneInteger) {
   for (int item = 0; item < 4; ++item) {
     Model model;
     FixedClock clock(77);
-    DefaultValues(model, FixedSettings(SettingsFor(item, 1)), clock);
+    DefaultValues(model, SettingsFor(item, 1), clock);
     Pcg32 expected;
     expected.Seed(77);
     const int drawsPerAgent = item < 2 ? 10 : 9;
@@ -136,7 +136,7 @@ TEST(InitialPopulation, ClearsScoresAndHistoryAfterARun) {
   testing::RunOnce(*model, s, 5);
   ASSERT_NE(model->ImproveHistory[1], 0);
   FixedClock clock(6);
-  DefaultValues(*model, FixedSettings(s), clock);
+  DefaultValues(*model, s, clock);
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(model->ImproveHistory[k], 0);
   for (int X = 1; X <= kGridSize; ++X) {
     for (int Y = 1; Y <= kGridSize; ++Y) EXPECT_EQ(model->World(X, Y).Score, 0.0);
@@ -149,7 +149,7 @@ std::array<int, 4> PairCounts(const InitialDist& dist, std::uint64_t seed, Model
   s.initialDist = dist;
   s.dimSize = 10;
   FixedClock clock(seed);
-  DefaultValues(model, FixedSettings(s), clock);
+  DefaultValues(model, s, clock);
   std::array<int, 4> counts{};
   for (int X = 1; X <= kGridSize; ++X) {
     for (int Y = 1; Y <= kGridSize; ++Y) {
@@ -166,13 +166,13 @@ TEST(InitialPopulation, ValuesOfTheItemsDrawTheItemsPopulations) {
     Model byItem;
     Model byValue;
     FixedClock clock(4242);
-    DefaultValues(byItem, FixedSettings(SettingsFor(item, 2)), clock);
+    DefaultValues(byItem, SettingsFor(item, 2), clock);
     Settings s = SettingsFor(0, 0);
     InitialDist parsed;
     ASSERT_FALSE(ParseInitialDist(kInitialDistItems[static_cast<std::size_t>(item)], parsed));
     s.initialDist = parsed;
     s.dimSize = 4;
-    DefaultValues(byValue, FixedSettings(s), clock);
+    DefaultValues(byValue, s, clock);
     EXPECT_EQ(byItem.World, byValue.World) << "item " << item;
     EXPECT_EQ(byItem.Random.Next(), byValue.Random.Next()) << "item " << item;
   }
@@ -201,7 +201,7 @@ TEST(InitialPopulation, AThresholdSetsEveryTraitWithItsProbability) {
   double ones = 0.0;
   Model model;
   FixedClock clock(9);
-  DefaultValues(model, FixedSettings(s), clock);
+  DefaultValues(model, s, clock);
   for (int X = 1; X <= kGridSize; ++X) {
     for (int Y = 1; Y <= kGridSize; ++Y) {
       for (int k = 1; k <= kTraitSlots; ++k) ones += model.World(X, Y).Strategy[k];

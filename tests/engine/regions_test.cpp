@@ -129,6 +129,7 @@ TEST(Regions, SixteenBitCodesAgreeWithAFloodFill) {
 // A model of ten traits: every agent on its own strategy code, 1,024 of them in use.
 TEST(Regions, MeasuresAModelOfTenTraits) {
   auto model = std::make_unique<Model>();
+  model->World = TWorld(kGridSize);
   SetUpStrategySpaceOf(*model, 10);
   for (int X = 1; X <= kGridSize; ++X) {
     for (int Y = 1; Y <= kGridSize; ++Y) {

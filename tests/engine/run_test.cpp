@@ -25,31 +25,34 @@ Settings Quick(int maxRounds, int distancePar = kNb, int dimSizeItem = 1) {
   return s;
 }
 
-// Records the hand-offs as compact events, and checks each round's trials.
-class RecordingDisplay final : public RunDisplay {
+// Records what a display hears as compact events (the map and the chart's
+// frame at the start, a round's box, each trial's iteration box before it and
+// its cell after it, the round's column), and checks each round's trials.
+class RecordingDisplay final : public RunObserver {
  public:
-  void StrategyMap() override { events.push_back("clear"); }
-  void DrawMap() override { events.push_back("map"); }
-  void ProcessFrame() override { events.push_back("frame"); }
-  void ShowRound(std::int32_t round) override {
+  void RunStarted(const RunStart& /*start*/) override {
+    for (const char* step : {"clear", "map", "frame"}) events.emplace_back(step);
+  }
+  void RoundBegun(std::int32_t round) override {
     events.push_back("round " + std::to_string(round));
     visited.clear();
     expectedIteration = 1;
   }
-  void ShowIteration(std::int32_t iteration) override {
-    if (iteration != expectedIteration) faults.push_back("iteration " + std::to_string(iteration));
+  bool WantsTrials() const override { return true; }
+  void TrialStarting(const TrialRecord& record) override {
+    if (record.Iteration != expectedIteration) faults.push_back("iteration " + std::to_string(record.Iteration));
     pendingIteration = true;
-    lastIteration = iteration;
+    lastIteration = record.Iteration;
   }
-  void DrawAgent(int X, int Y) override {
+  void TrialEnded(const TrialRecord& record) override {
     if (!pendingIteration) faults.push_back("agent drawn without its iteration");
     pendingIteration = false;
     ++expectedIteration;
-    visited.insert(X * 100 + Y);
+    visited.insert(record.agent);
   }
-  void DrawProcess(std::int32_t round) override {
+  void RoundEnded(const RoundRecord& record) override {
     if (visited.size() != static_cast<std::size_t>(kAgentCount)) faults.push_back("round did not visit everyone");
-    events.push_back("column " + std::to_string(round));
+    events.push_back("column " + std::to_string(record.Round));
   }
 
   std::vector<std::string> events;
@@ -63,11 +66,10 @@ class RecordingDisplay final : public RunDisplay {
 TEST(Run, AgentNumbersRunAlongTheRowsFromTheTop) {
   const struct { int n, X, Y; } cases[] = {{1, 1, 1}, {50, 50, 1}, {51, 1, 2}, {2500, 50, 50}, {137, 37, 3}};
   for (auto c : cases) {
-    int X = 0;
-    int Y = 0;
-    Run::AgentPosition(c.n, X, Y);
-    EXPECT_EQ(X, c.X) << c.n;
-    EXPECT_EQ(Y, c.Y) << c.n;
+    const GridCell cell = CellOfAgent(c.n - 1, kGridSize);
+    EXPECT_EQ(cell.X, c.X) << c.n;
+    EXPECT_EQ(cell.Y, c.Y) << c.n;
+    EXPECT_EQ(AgentAtCell(c.X, c.Y, kGridSize), c.n - 1) << c.n;
   }
 }
 
@@ -206,9 +208,9 @@ class LifecycleRecorder final : public RunObserver {
   LifecycleRecorder(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
   void RunStarted(const RunStart& start) override {
     calls_.push_back(name_ + " start");
-    maxRounds = start.MaxRounds;
-    pMutation = start.PMutation;
-    distanceParItem = start.settings.DistanceParItem();
+    maxRounds = start.settings.maxRounds;
+    pMutation = start.settings.pMutation;
+    distanceParItem = start.settings.distanceParItem;
     startEntropy = start.round0.Entropy;
     startCensus = start.round0.model.Freq;
     int counted = 0;
@@ -244,11 +246,10 @@ TEST(Run, TellsEveryObserverOfItsStartRoundsAndEnd) {
   LifecycleRecorder first(calls, "a");
   LifecycleRecorder second(calls, "b");
   auto model = std::make_unique<Model>();
-  FixedSettings settings(s);
-  FixedClock clock(5);
-  NoDisplay display;
   quillmere::testing::StringLog log;
-  quillmere::Run run(*model, settings, clock, display, log);
+  LogWriter writer(log);
+  quillmere::Run run(*model, s, 5);
+  run.Observe(writer);
   run.Observe(first);
   run.Observe(second);
   const RunResult result = run.Execute();
@@ -269,7 +270,8 @@ TEST(Run, TellsEveryObserverOfItsStartRoundsAndEnd) {
 
   // Round 0 is the seeded population itself, as the first log line gives it.
   auto seeded = std::make_unique<Model>();
-  DefaultValues(*seeded, settings, clock);
+  FixedClock clock(5);
+  DefaultValues(*seeded, s, clock);
   double entropy = 0.0;
   ComputeEntropy(*seeded, entropy);
   EXPECT_EQ(log.lines[0], StartLine(0, entropy, '.'));
@@ -309,13 +311,14 @@ TEST(Run, TellsTrialsOnlyToObserversThatWantThem) {
   auto model = std::make_unique<Model>();
   const auto unwatched = RunOnce(*model, s, 9);
 
-  FixedSettings settings(s);
-  FixedClock clock(9);
   RecordingDisplay display;
   quillmere::testing::StringLog log;
+  LogWriter writer(log);
   TrialRecorder watching(true, display);
   TrialRecorder notWatching(false, display);
-  quillmere::Run run(*model, settings, clock, display, log);
+  quillmere::Run run(*model, s, 9);
+  run.Observe(writer);
+  run.Observe(display);
   run.Observe(notWatching);
   run.Observe(watching);
   const RunResult result = run.Execute();

@@ -126,24 +126,22 @@ TEST(SettingValues, ChecksOfNumbersRefuseWhatTheTextWouldRefuse) {
   EXPECT_FALSE(CheckDistancePar(DistancePar::Nb()));
 }
 
-// A source that knows only items gives the items' values; fixed settings give
-// their values where set, their items' otherwise.
-TEST(SettingValues, SourcesGiveTheItemsValuesUnlessValuesAreSet) {
+// Settings of items only give the items' values; values given beyond the
+// items stand in for them.
+TEST(SettingValues, SettingsGiveTheItemsValuesUnlessValuesAreSet) {
   Settings s;
   s.dimSizeItem = 2;
   s.initialDistItem = 3;
   s.distanceParItem = 0;
-  const FixedSettings fromItems(s);
-  EXPECT_EQ(fromItems.DimSize(), 4);
-  EXPECT_EQ(fromItems.InitialDistribution(), InitialDist::PairShares(1, 1, 3, 3));
-  EXPECT_EQ(fromItems.Distance(), DistancePar::Nb());
+  EXPECT_EQ(DimSizeOf(s), 4);
+  EXPECT_EQ(InitialDistOf(s), InitialDist::PairShares(1, 1, 3, 3));
+  EXPECT_EQ(DistanceOf(s), DistancePar::Nb());
   s.dimSize = 7;
   s.initialDist = InitialDist::Threshold(0.3);
   s.distancePar = DistancePar::Exponent(6);
-  const FixedSettings fromValues(s);
-  EXPECT_EQ(fromValues.DimSize(), 7);
-  EXPECT_EQ(fromValues.InitialDistribution(), InitialDist::Threshold(0.3));
-  EXPECT_EQ(fromValues.Distance(), DistancePar::Exponent(6));
+  EXPECT_EQ(DimSizeOf(s), 7);
+  EXPECT_EQ(InitialDistOf(s), InitialDist::Threshold(0.3));
+  EXPECT_EQ(DistanceOf(s), DistancePar::Exponent(6));
 }
 
 }  // namespace

@@ -16,9 +16,19 @@ using testing::ModelWith;
 
 constexpr int kNb = 0;
 
+using scenarios::kWindowRadius;
+using scenarios::ScoreAtCell;
+
+// The cells of rings 1..maxDistance around (X, Y) as the window's torus lists them.
 std::vector<std::pair<int, int>> RingCells(int X, int Y, int maxDistance) {
+  const TorusSpace torus(kGridSize, kWindowRadius);
+  std::vector<std::int32_t> agents;
+  for (int d = 1; d <= maxDistance; ++d) torus.AppendRing(AgentAtCell(X, Y, kGridSize), d, agents);
   std::vector<std::pair<int, int>> cells;
-  ForEachRingCell(X, Y, maxDistance, [&](int x, int y, int) { cells.emplace_back(x, y); });
+  for (const std::int32_t agent : agents) {
+    const GridCell cell = CellOfAgent(agent, kGridSize);
+    cells.emplace_back(cell.X, cell.Y);
+  }
   return cells;
 }
 
@@ -37,12 +47,12 @@ TEST(Rings, VisitTheCornerAgentsNeighboursInScoringOrder) {
 
 TEST(Rings, CoverEveryCellWithinDistance24ExactlyOnce) {
   for (auto [X, Y] : {std::pair{1, 1}, std::pair{50, 50}, std::pair{25, 25}, std::pair{50, 1}, std::pair{13, 40}}) {
-    const auto cells = RingCells(X, Y, kMaxRingDistance);
+    const auto cells = RingCells(X, Y, kWindowRadius);
     const std::set<std::pair<int, int>> distinct(cells.begin(), cells.end());
     EXPECT_EQ(cells.size(), 1200u);
     EXPECT_EQ(distinct.size(), 1200u);
     int index = 0;
-    for (int d = 1; d <= kMaxRingDistance; ++d) {
+    for (int d = 1; d <= kWindowRadius; ++d) {
       for (int n = 0; n < 4 * d; ++n, ++index) {
         const auto [x, y] = cells[static_cast<std::size_t>(index)];
         EXPECT_EQ(TorusDistance(x, X) + TorusDistance(y, Y), d);
@@ -81,11 +91,11 @@ TEST_P(WorkedExample, ScoresMatchTheTable) {
   auto model = WorkedExampleModel();
   const TStrategy reference = model->World(25, 25).Strategy;
   TAgent& agent = model->World(25, 25);
-  EXPECT_NEAR(Similarity(*model, 25, 25, reference, c.distancePar), c.noFlip, 5e-4);
+  EXPECT_NEAR(ScoreAtCell(*model, 25, 25, reference, c.distancePar), c.noFlip, 5e-4);
   agent.Strategy[1] = 0;
-  EXPECT_NEAR(Similarity(*model, 25, 25, reference, c.distancePar), c.firstFlipped, 5e-4);
+  EXPECT_NEAR(ScoreAtCell(*model, 25, 25, reference, c.distancePar), c.firstFlipped, 5e-4);
   agent.Strategy[2] = 0;
-  EXPECT_NEAR(Similarity(*model, 25, 25, reference, c.distancePar), c.bothFlipped, 5e-4);
+  EXPECT_NEAR(ScoreAtCell(*model, 25, 25, reference, c.distancePar), c.bothFlipped, 5e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllItems, WorkedExample,
@@ -99,9 +109,9 @@ TEST(WorkedExample, FirstTraitFlipIsKeptUnderZeroOneTwoOnly) {
   for (int item = 0; item < 6; ++item) {
     auto model = WorkedExampleModel();
     const TStrategy reference = model->World(25, 25).Strategy;
-    const double S0 = Similarity(*model, 25, 25, reference, item);
+    const double S0 = ScoreAtCell(*model, 25, 25, reference, item);
     model->World(25, 25).Strategy[1] = 0;
-    const double S1 = Similarity(*model, 25, 25, reference, item);
+    const double S1 = ScoreAtCell(*model, 25, 25, reference, item);
     EXPECT_EQ(S1 > S0, kept[item]) << "item " << item;
   }
 }
@@ -118,7 +128,7 @@ TEST(Similarity, UniformPopulationScoresTheFullWeightsForEveryDimSize) {
   for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
     auto model = ModelWith(*MakeWorld([](int, int) { return 0b1010u; }), dimSizeItem);
     for (const UniformCase& c : cases) {
-      const double score = Similarity(*model, 7, 44, model->World(7, 44).Strategy, c.distancePar);
+      const double score = ScoreAtCell(*model, 7, 44, model->World(7, 44).Strategy, c.distancePar);
       EXPECT_NEAR(score, c.score, c.tolerance) << "item " << c.distancePar << " dimSizeItem " << dimSizeItem;
     }
   }
@@ -132,7 +142,7 @@ TEST(Similarity, NbIgnoresTheAgentsOwnTraitsAndFarCells) {
   }),
                          0);
   TStrategy differentReference{};
-  EXPECT_EQ(Similarity(*model, 10, 10, differentReference, kNb), 2.0);
+  EXPECT_EQ(ScoreAtCell(*model, 10, 10, differentReference, kNb), 2.0);
 }
 
 // DimSize 1, " 0": S0 = 1 + k for k ring agents holding the old trait,
@@ -143,14 +153,14 @@ TEST(Similarity, ZeroExponentFlipThresholdIs599) {
     const int k = threshold;  // a lambda may not capture a structured binding with every compiler
     auto world = MakeWorld([](int, int) { return 0b1000u; });
     int placed = 0;
-    ForEachRingCell(20, 20, kMaxRingDistance,
+    ForEachRingCell(20, 20, kWindowRadius, kGridSize,
                     [&](int x, int y, int) { (*world)(x, y).Strategy[1] = placed++ < k ? 0 : 1; });
     (*world)(20, 20).Strategy[1] = 0;
     auto model = ModelWith(*world, 0);
     const TStrategy reference = model->World(20, 20).Strategy;
-    const double S0 = Similarity(*model, 20, 20, reference, 1);
+    const double S0 = ScoreAtCell(*model, 20, 20, reference, 1);
     model->World(20, 20).Strategy[1] = 1;
-    const double S1 = Similarity(*model, 20, 20, reference, 1);
+    const double S1 = ScoreAtCell(*model, 20, 20, reference, 1);
     EXPECT_EQ(S0, 1.0 + k);
     EXPECT_EQ(S1, 1200.0 - k);
     EXPECT_EQ(S1 > S0, kept) << "k " << k;

@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, StrategyNumber,
 
 TEST(Model, StrategyNoReadsTheAgentAtColumnXRowY) {
   Model model;
+  model.World = TWorld(kGridSize);
   model.DimSize = 2;
   model.World(3, 7).Strategy[1] = 1;
   EXPECT_EQ(model.StrategyNo(3, 7), 3);

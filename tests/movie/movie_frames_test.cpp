@@ -131,12 +131,8 @@ TEST_F(MovieFrames, FramesWithinARoundShowTheMapAfterTheirTrial) {
   Settings settings;
   settings.maxRounds = 2;
   auto model = std::make_unique<Model>();
-  FixedSettings fixed(settings);
-  FixedClock clock(6);
-  NoDisplay display;
-  NoLog log;
   FrameMoments moments(900);
-  quillmere::Run expected(*model, fixed, clock, display, log);
+  quillmere::Run expected(*model, settings, 6);
   expected.Observe(moments);
   ASSERT_EQ(expected.Execute().rounds, 2);
   ASSERT_EQ(moments.cells.size(), 7u);

@@ -79,13 +79,14 @@ void ExpectEstimatesWithinThreshold(const Torus& torus, int dimSize, const Dista
     for (int sample = 0; sample < torus.samples; ++sample) {
       const int X = coordinate(random);
       const int Y = coordinate(random);
-      const unsigned own = kernel->Code(X, Y);
+      const Site site = kernel->Locate(AgentAtCell(X, Y, torus.side));
+      const unsigned own = kernel->Code(site);
       for (const unsigned flipped : MasksFor(dimSize, random)) {
-        const auto certificate = kernel->Certify(X, Y, own, flipped);
+        const auto certificate = kernel->Certify(site, own, flipped);
         ASSERT_TRUE(certificate.has_value());
         double S0 = 0.0;
         double S1 = 0.0;
-        kernel->ScoreBoth(X, Y, own, own ^ flipped, dimSize - std::popcount(flipped), S0, S1);
+        kernel->ScoreBoth(site, own, own ^ flipped, dimSize - std::popcount(flipped), S0, S1);
         const long double difference = static_cast<long double>(S1) - S0;  // exact for these magnitudes
         const long double error = certificate->estimate - difference;
         ASSERT_LE(error < 0 ? -error : error, certificate->threshold)
@@ -95,7 +96,7 @@ void ExpectEstimatesWithinThreshold(const Torus& torus, int dimSize, const Dista
       }
       const unsigned changed = static_cast<unsigned>(random()) & ((1u << dimSize) - 1);
       for (int i = 1; i <= dimSize; ++i) model->World(X, Y).Strategy[i] = (changed >> (dimSize - i)) & 1u;
-      kernel->Change(X, Y, changed);
+      kernel->Change(site, changed);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "reference/reference_run.h"
 
@@ -63,11 +64,10 @@ std::string FirstStateDifference(const Model& engine, const Model& reference) {
 
 ::testing::AssertionResult EngineMatchesReference(const Settings& settings, std::uint64_t seed, const TWorld* start) {
   auto engineModel = std::make_unique<Model>();
-  FixedSettings fixed(settings);
-  FixedClock clock(seed);
-  NoDisplay display;
   LinesLog log;
-  Run run(*engineModel, fixed, clock, display, log);
+  LogWriter writer(log);
+  Run run(*engineModel, settings, seed);
+  run.Observe(writer);
   if (start != nullptr) run.StartFrom(*start);
   run.Execute();
 
@@ -77,9 +77,9 @@ std::string FirstStateDifference(const Model& engine, const Model& reference) {
   std::string difference = FirstLogDifference(log.lines, expected.log);
   if (difference.empty()) difference = FirstStateDifference(*engineModel, *referenceModel);
   if (difference.empty()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "seed " << seed << ", distance " << DistanceParText(fixed.Distance())
-                                       << ", DimSize " << fixed.DimSize() << ", initial dist "
-                                       << InitialDistText(fixed.InitialDistribution()) << ", PMutation "
+  return ::testing::AssertionFailure() << "seed " << seed << ", distance " << DistanceParText(DistanceOf(settings))
+                                       << ", DimSize " << DimSizeOf(settings) << ", initial dist "
+                                       << InitialDistText(InitialDistOf(settings)) << ", PMutation "
                                        << settings.pMutation << ", side " << settings.side << ", radius "
                                        << settings.radius << ": " << difference;
 }

@@ -9,6 +9,7 @@
 #include "dynamics/similarity.h"
 #include "model/initial_population.h"
 #include "reference/reference_score.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere {
 namespace {
@@ -35,8 +36,8 @@ TEST_P(EngineAgainstReference, ShortRunsAgreeForEveryOtherChoice) {
 // worked example's five agents sit in a sea of equal neighbours, where the
 // score's totals start far from the usual ones.
 TEST_P(EngineAgainstReference, HandMadePopulationsAgree) {
-  auto uniform = std::make_unique<TWorld>();
-  auto cross = std::make_unique<TWorld>();
+  auto uniform = std::make_unique<TWorld>(kGridSize);
+  auto cross = std::make_unique<TWorld>(kGridSize);
   for (int X = 1; X <= kGridSize; ++X) {
     for (int Y = 1; Y <= kGridSize; ++Y) {
       for (int i = 1; i <= 4; ++i) (*uniform)(X, Y).Strategy[i] = 1;
@@ -146,12 +147,12 @@ TEST(EngineAgainstReferenceScores, InexactWeightsAgreeScoreByScore) {
   s.dimSize = 3;
   s.side = 199;
   FixedClock clock(77);
-  DefaultValues(*model, FixedSettings(s), clock);
+  DefaultValues(*model, s, clock);
   TStrategy reference{};
   for (int X = 1; X <= 199; X += 66) {
     for (int Y = 1; Y <= 199; Y += 49) {
       for (const int e : {5, 7, 8}) {
-        const double engine = Similarity(*model, X, Y, reference, E(e), 99);
+        const double engine = scenarios::ScoreAtCell(*model, X, Y, reference, E(e), 99);
         const double expected = reference::Similarity(*model, X, Y, reference, E(e), 99);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(engine), std::bit_cast<std::uint64_t>(expected))
             << "(" << X << ", " << Y << ") e " << e;

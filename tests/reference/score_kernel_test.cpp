@@ -8,6 +8,7 @@
 #include "dynamics/similarity.h"
 #include "model/initial_population.h"
 #include "reference/reference_score.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere {
 namespace {
@@ -29,8 +30,15 @@ std::unique_ptr<Model> RandomModel(std::mt19937_64& random, double ones, int dim
   return model;
 }
 
+constexpr int kWindowRadius = LargestRadius(kGridSize);
+
+// The kernel's site of the agent at (X, Y).
+Site At(const ScoreKernel& kernel, const Model& model, int X, int Y) {
+  return kernel.Locate(AgentAtCell(X, Y, model.World.Side()));
+}
+
 // The agent at (X, Y) holding `code` instead of its traits, which stay the reference.
-double ReferenceScore(Model& model, int X, int Y, unsigned code, int item, int radius = kMaxRingDistance) {
+double ReferenceScore(Model& model, int X, int Y, unsigned code, int item, int radius = kWindowRadius) {
   TAgent& agent = model.World(X, Y);
   const TStrategy reference = agent.Strategy;
   for (int i = 1; i <= model.DimSize; ++i) agent.Strategy[i] = (code >> (model.DimSize - i)) & 1u;
@@ -53,29 +61,29 @@ TEST_P(ScoreKernelAgainstReference, ScoresAreBitIdenticalBeforeAndAfterChanges) 
       auto model = RandomModel(random_, ones, dimSizeItem);
       const int dimSize = model->DimSize;
       auto kernel = std::make_unique<ScoreKernel>();
-      kernel->Load(*model);
+      kernel->Load(*model, kWindowRadius);
       kernel->UseItem(item);
       std::uniform_int_distribution<int> coordinate(1, kGridSize);
       for (int sample = 0; sample < 60; ++sample) {
         const int X = coordinate(random_);
         const int Y = coordinate(random_);
-        const unsigned own = kernel->Code(X, Y);
+        const unsigned own = kernel->Code(At(*kernel, *model, X, Y));
         ASSERT_EQ(own, static_cast<unsigned>(model->StrategyNo(X, Y) - 1));
         for (unsigned code = 0; code < (1u << dimSize); ++code) {
           const int unchanged = dimSize - std::popcount(code ^ own);
           const double expected = ReferenceScore(*model, X, Y, code, item);
-          ASSERT_EQ(Bits(kernel->Score(X, Y, code, unchanged)), Bits(expected))
+          ASSERT_EQ(Bits(kernel->Score(At(*kernel, *model, X, Y), code, unchanged)), Bits(expected))
               << "(" << X << ", " << Y << ") code " << code << " DimSize " << dimSize << " ones " << ones;
           double S0 = 0.0;
           double S1 = 0.0;
-          kernel->ScoreBoth(X, Y, own, code, unchanged, S0, S1);
+          kernel->ScoreBoth(At(*kernel, *model, X, Y), own, code, unchanged, S0, S1);
           ASSERT_EQ(Bits(S1), Bits(expected));
           ASSERT_EQ(Bits(S0), Bits(ReferenceScore(*model, X, Y, own, item)));
         }
         // Accept a random change, as a trial would, and keep going.
         const unsigned changed = static_cast<unsigned>(random_()) & ((1u << dimSize) - 1);
         for (int i = 1; i <= dimSize; ++i) model->World(X, Y).Strategy[i] = (changed >> (dimSize - i)) & 1u;
-        kernel->Change(X, Y, changed);
+        kernel->Change(At(*kernel, *model, X, Y), changed);
       }
     }
   }
@@ -91,7 +99,7 @@ TEST_P(ScoreKernelAgainstReference, OneOffSimilarityIsBitIdentical) {
       const int Y = 1 + static_cast<int>(random_() % kGridSize);
       TStrategy reference = model->World(X, Y).Strategy;
       reference[1] = static_cast<std::uint8_t>(random_() % 2);
-      EXPECT_EQ(Bits(Similarity(*model, X, Y, reference, item)),
+      EXPECT_EQ(Bits(scenarios::ScoreAtCell(*model, X, Y, reference, item)),
                 Bits(reference::Similarity(*model, X, Y, reference, item)));
     }
   }
@@ -122,17 +130,17 @@ TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
         for (int sample = 0; sample < torus.samples; ++sample) {
           const int X = coordinate(random);
           const int Y = coordinate(random);
-          const unsigned own = kernel->Code(X, Y);
+          const unsigned own = kernel->Code(At(*kernel, *model, X, Y));
           for (unsigned code = 0; code < (1u << dimSize); ++code) {
             const int unchanged = dimSize - std::popcount(code ^ own);
-            ASSERT_EQ(Bits(kernel->Score(X, Y, code, unchanged)),
+            ASSERT_EQ(Bits(kernel->Score(At(*kernel, *model, X, Y), code, unchanged)),
                       Bits(ReferenceScore(*model, X, Y, code, item, torus.radius)))
                 << "side " << torus.side << " radius " << torus.radius << " item " << item << " DimSize " << dimSize
                 << " at (" << X << ", " << Y << ") code " << code;
           }
           const unsigned changed = static_cast<unsigned>(random()) & ((1u << dimSize) - 1);
           for (int i = 1; i <= dimSize; ++i) model->World(X, Y).Strategy[i] = (changed >> (dimSize - i)) & 1u;
-          kernel->Change(X, Y, changed);
+          kernel->Change(At(*kernel, *model, X, Y), changed);
         }
       }
     }
@@ -141,9 +149,10 @@ TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
 
 TEST(ScoreKernel, StateAndTablesStayUnderFourMebibytes) {
   Model model;
+  model.World = TWorld(kGridSize);
   SetUpStrategySpace(model, 2);  // DimSize 4: the largest counts
   auto kernel = std::make_unique<ScoreKernel>();
-  kernel->Load(model);
+  kernel->Load(model, kWindowRadius);
   kernel->UseItem(5);
   EXPECT_LT(kernel->Bytes(), std::size_t{4} << 20);
 }

@@ -32,7 +32,7 @@ TEST_F(TermsAgainstLongDouble, SelfDivisorsAreTheRepeatedExtendedProducts) {
 TEST_F(TermsAgainstLongDouble, ScoreTermsAreThoseOfTheLongDoubleArithmetic) {
   for (int item = 0; item < 6; ++item) {
     for (int dimSize : {1, 2, 4}) {
-      const ScoreTerms terms = MakeScoreTerms(item, dimSize);
+      const ScoreTerms terms = MakeScoreTerms(DistanceParOfItem(item), dimSize, LargestRadius(kGridSize));
       const long double c = reference::SelfDivisor(terms.exponent);
       for (int s = 0; s <= dimSize && !terms.nb; ++s) {
         const auto expected = static_cast<double>(static_cast<long double>(s) / dimSize / c);
@@ -57,7 +57,7 @@ TEST_F(TermsAgainstLongDouble, TermsOfEveryExponentAndDimSizeAreThoseOfTheLongDo
   for (int e = 0; e <= kLargestExponent; ++e) {
     EXPECT_EQ(SelfDivisor(e), reference::SelfDivisor(e)) << "e " << e;
     for (int dimSize = 1; dimSize <= kLargestDimSize; ++dimSize) {
-      for (const int radius : {kMaxRingDistance, LargestRadius(kMaxSide)}) {
+      for (const int radius : {LargestRadius(kGridSize), LargestRadius(kMaxSide)}) {
         const ScoreTerms terms = MakeScoreTerms(DistancePar::Exponent(e), dimSize, radius);
         const long double c = reference::SelfDivisor(e);
         for (int s = 0; s <= dimSize; ++s) {

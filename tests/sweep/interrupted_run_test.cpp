@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "experiments/sweep/sweep_run.h"
 #include "stats/run_log.h"
@@ -84,6 +86,26 @@ TEST(InterruptedRunWithACheckpoint, GoesOnAsTheRunMadeWhole) {
   ASSERT_EQ(Invoke(With(settings, {"--rounds", limit, "--csv", scratch / "whole.csv"})).exitCode, kExitOk);
   const std::string second = ReadText(scratch / "part2.csv");
   EXPECT_EQ(ReadText(table) + second.substr(second.find('\n') + 1), ReadText(scratch / "whole.csv"));
+}
+
+// The largest torus at its largest radius forms its sums for about a minute
+// before its first trial: a signal meanwhile ends the run at once (a
+// cluster's grace period is some 30 seconds), not after the sums.
+TEST(InterruptedRunBeforeItsFirstTrial, EndsWithoutWaitingForTheSums) {
+  const ScratchDir scratch;
+  ChildProcess run(QUILLMERE_CLI_PATH,
+                   {"run", "--seed", "5", "--size", "2000", "--radius", "max", "--rounds", "5", "--progress", "never"},
+                   {.stdoutPath = scratch / "log.txt", .stderrPath = scratch / "stderr.txt"});
+  // Forming the sums takes a few hundred megabytes at once.
+  ASSERT_TRUE(WaitFor(run, [&] { return run.PeakKiB() > 200 * 1024; })) << run.Stderr();
+  run.Signal(SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!run.HasEnded() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!run.HasEnded()) run.Signal(SIGKILL);
+  ASSERT_EQ(run.ExitCode(), 143) << "still forming its sums 20 s after the signal";
+  EXPECT_EQ(run.Stderr(), "quillmere-cli: interrupted after round 0\n");
 }
 
 class InterruptedSweep : public ::testing::TestWithParam<SignalCase> {};

@@ -29,6 +29,7 @@ std::optional<WorldTextError> Read(const std::string& text, int dimSize, TWorld&
 TEST(WorldText, ReadingWhatWasWrittenGivesTheSamePopulation) {
   for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
     auto model = std::make_unique<Model>();
+    model->World = TWorld(kGridSize);
     model->Random.Seed(99);
     DrawPopulation(*model, static_cast<int>(InitialDistItem::Half));
     SetUpStrategySpace(*model, dimSizeItem);
@@ -46,9 +47,9 @@ TEST(WorldText, ReadingWhatWasWrittenGivesTheSamePopulation) {
 
 TEST(WorldText, BlankLinesAfterThePopulationAreNotPartOfIt) {
   for (const std::string ending : {"\n", "\n\n\n", "\r\n"}) {
-    auto world = std::make_unique<TWorld>();
+    auto world = std::make_unique<TWorld>(kGridSize);
     ASSERT_EQ(Read(PatternText(4) + ending, 2, *world), std::nullopt) << ending.size();
-    auto plain = std::make_unique<TWorld>();
+    auto plain = std::make_unique<TWorld>(kGridSize);
     ASSERT_EQ(Read(PatternText(4), 2, *plain), std::nullopt);
     for (int Y = 1; Y <= kGridSize; ++Y) {
       for (int X = 1; X <= kGridSize; ++X) {
@@ -62,7 +63,7 @@ TEST(WorldText, DigitsAreRowsFromTheTopColumnsFromTheLeftTraitsAboveDimSizeZero)
   std::string text = PatternText(4);
   text[0] = 'b';       // (1, 1)
   text[51 + 4] = '6';  // (5, 2)
-  auto world = std::make_unique<TWorld>();
+  auto world = std::make_unique<TWorld>(kGridSize);
   for (int i = 1; i <= kTraitSlots; ++i) (*world)(1, 1).Strategy[i] = 1;
   (*world)(1, 1).Score = 2.5;
   ASSERT_EQ(Read(text, 4, *world), std::nullopt);
@@ -81,7 +82,7 @@ TEST(WorldText, AcceptsCrLfLineEndsAndALastLineWithoutNewline) {
   for (char c : PatternText(2)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   std::string unterminated = PatternText(2);
   unterminated.pop_back();
-  auto world = std::make_unique<TWorld>();
+  auto world = std::make_unique<TWorld>(kGridSize);
   EXPECT_EQ(Read(crlf, 1, *world), std::nullopt);
   EXPECT_EQ(Read(unterminated, 1, *world), std::nullopt);
 }
@@ -104,7 +105,7 @@ std::string Replaced(std::string text, std::size_t at, const std::string& by, st
 class MalformedWorldText : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedWorldText, IsRejectedAtTheLineAndColumnOfTheFault) {
-  auto world = std::make_unique<TWorld>();
+  auto world = std::make_unique<TWorld>(kGridSize);
   const auto error = Read(GetParam().text, GetParam().dimSize, *world);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->line, GetParam().line);

@@ -28,6 +28,7 @@ void SetCensus(Model& model, std::uint8_t dimSize, const std::vector<int>& befor
 
 TEST(ChartGeometry, TwoStrategiesColumnOfRoundThree) {
   Model model;
+  model.World = TWorld(kGridSize);
   SetCensus(model, 1, {1500, 1000}, {1400, 1100});
   RecordingCanvas canvas;
   ChartView(canvas, model, WindowSize).DrawProcess(3);
@@ -43,6 +44,7 @@ TEST(ChartGeometry, TwoStrategiesColumnOfRoundThree) {
 
 TEST(ChartGeometry, TruncationAndTriangleAtRound101) {
   Model model;
+  model.World = TWorld(kGridSize);
   SetCensus(model, 2, {700, 0, 1205, 595}, {693, 12, 1199, 596});
   RecordingCanvas canvas;
   ChartView(canvas, model, WindowSize).DrawProcess(101);
@@ -64,6 +66,7 @@ TEST(ChartGeometry, TruncationAndTriangleAtRound101) {
 
 TEST(ChartGeometry, StrategiesAbsentFromBothCensusesDrawNothing) {
   Model model;
+  model.World = TWorld(kGridSize);
   SetCensus(model, 4, std::vector<int>(16, 0), std::vector<int>(16, 0));
   model.PrevFreq[7] = 2500;
   model.Freq[7] = 2500;
@@ -92,6 +95,7 @@ TEST(ChartGeometry, BandsAlwaysSpan250PixelsWithSharedEdges) {
         return counts;
       };
       Model model;
+      model.World = TWorld(kGridSize);
       SetCensus(model, dimSize, census(), census());
       RecordingCanvas canvas;
       const std::int32_t round = 1 + trial % 150;

@@ -28,7 +28,11 @@ class ChartPixels : public testing::Test {
   }
   const QImage& Image() { return canvas.Image(); }
 
-  std::unique_ptr<Model> model = std::make_unique<Model>();
+  std::unique_ptr<Model> model = [] {
+    auto m = std::make_unique<Model>();
+    m->World = TWorld(kGridSize);
+    return m;
+  }();
   TSize windowSize{700, 620};
   RasterCanvas canvas{ChartWidth, ChartHeight, clSilver};
   ChartView chart{canvas, *model, [this] { return windowSize; }};

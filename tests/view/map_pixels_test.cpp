@@ -69,6 +69,7 @@ TEST(MapPixels, CellColourFollowsTraitsAndDimSize) {
   };
   for (const ColorCase& c : cases) {
     auto model = std::make_unique<Model>();
+    model->World = TWorld(kGridSize);
     model->DimSize = c.dimSize;
     SetTraits(*model, 3, 4, c.traits);
     RasterCanvas canvas(MapWidth, MapHeight, clGray);
@@ -81,6 +82,7 @@ TEST(MapPixels, CellColourFollowsTraitsAndDimSize) {
 
 TEST(MapPixels, CornerCellsAndNeighbours) {
   auto model = std::make_unique<Model>();
+  model->World = TWorld(kGridSize);
   model->DimSize = 2;
   SetTraits(*model, 1, 1, {1, 0});    // yellow
   SetTraits(*model, 2, 1, {0, 1});    // lime, to the right
@@ -109,6 +111,7 @@ TEST(MapPixels, CornerCellsAndNeighbours) {
 
 TEST(MapPixels, StrategyMapBlacksTheWholeView) {
   auto model = std::make_unique<Model>();
+  model->World = TWorld(kGridSize);
   RasterCanvas canvas(MapWidth, MapHeight, clGray);
   MapView(canvas, *model, WindowSize).StrategyMap();
   EXPECT_EQ(CountColor(canvas.Image(), QRect(0, 0, MapWidth, MapHeight), clBlack), MapWidth * MapHeight);
@@ -116,6 +119,7 @@ TEST(MapPixels, StrategyMapBlacksTheWholeView) {
 
 TEST(MapPixels, DrawAgentTouchesOnlyItsCell) {
   auto model = std::make_unique<Model>();
+  model->World = TWorld(kGridSize);
   model->DimSize = 1;
   RasterCanvas canvas(MapWidth, MapHeight, clBlack);
   MapView view(canvas, *model, WindowSize);
