@@ -17,11 +17,9 @@ void SeedFromWorld(Model& model, const TWorld& start, const Settings& settings, 
 
 // The drawing alone, for a generator already seeded.
 void DrawPopulation(Model& model, const InitialDist& dist);
-void DrawPopulation(Model& model, int initialDistItem);
 
 // Sets DimSize (1..10), StrategyCount and clears ImproveHistory: the closing
 // steps of every seeding, also used when a population comes from elsewhere.
 void SetUpStrategySpaceOf(Model& model, int dimSize);
-void SetUpStrategySpace(Model& model, int dimSizeItem);
 
 }  // namespace quillmere

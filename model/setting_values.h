@@ -67,14 +67,4 @@ std::optional<SettingError> ParseDistancePar(std::string_view text, DistancePar&
 std::string InitialDistText(const InitialDist& dist);
 std::string DistanceParText(const DistancePar& distance);
 
-// The window's items as values (item indices as the window lists them).
-int DimSizeOfItem(int dimSizeItem);
-InitialDist InitialDistOfItem(int initialDistItem);
-DistancePar DistanceParOfItem(int distanceParItem);
-
-// The window's item for a value, if it offers one.
-std::optional<int> DimSizeItemOf(int dimSize);
-std::optional<int> InitialDistItemOf(const InitialDist& dist);
-std::optional<int> DistanceParItemOf(const DistancePar& distance);
-
 }  // namespace quillmere

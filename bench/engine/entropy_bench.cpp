@@ -24,6 +24,7 @@
 #include "dynamics/run.h"
 #include "numeric/extended_log.h"
 #include "numeric/extended_sum.h"
+#include "scenarios/engine_scenarios.h"
 #include "stats/entropy.h"
 
 namespace quillmere::bench {
@@ -60,8 +61,8 @@ double UncachedEntropy(const std::array<std::int32_t, 16>& counts, std::int32_t 
 Settings WorstCase(int side) {
   Settings s;
   s.side = side;
-  s.distanceParItem = static_cast<int>(DistanceParItem::Nb);
-  s.dimSizeItem = 2;
+  s.distancePar = DistancePar::Nb();
+  s.dimSize = 4;
   return s;
 }
 

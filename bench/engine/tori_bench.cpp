@@ -18,6 +18,7 @@
 #include "dynamics/run.h"
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere::bench {
 namespace {
@@ -37,7 +38,7 @@ class RoundClock final : public RunObserver {
 
 Settings TorusSettings(int side, int radius, int dimSizeItem) {
   Settings s;
-  s.dimSizeItem = dimSizeItem;
+  s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)];
   s.maxRounds = 3;
   s.side = side;
   s.radius = radius;
@@ -51,7 +52,7 @@ std::size_t BytesPerAgent(const Settings& s) {
   DefaultValues(*model, settings, clock);
   ScoreKernel kernel;
   kernel.Load(*model, s.radius);
-  kernel.UseItem(s.distanceParItem);
+  kernel.Use(s.distancePar);
   const auto agents = static_cast<std::size_t>(model->World.AgentCount());
   return (kernel.Bytes() + agents * (sizeof(TAgent) + sizeof(std::int32_t))) / agents;
 }
@@ -80,7 +81,7 @@ void BM_Tori(benchmark::State& state) {
   state.counters["ns_per_trial"] = 1e9 * seconds / (2.0 * side * side);
   state.counters["bytes_per_agent"] = static_cast<double>(BytesPerAgent(s));
   state.SetLabel("L " + std::to_string(side) + ", R " + std::to_string(radius) + ", DimSize " +
-                 std::to_string(kDimSizeValues[static_cast<std::size_t>(dimSizeItem)]));
+                 std::to_string(s.dimSize));
 }
 
 // Sides 50, 200 and 1,000; the radii that fit each side (499 would take

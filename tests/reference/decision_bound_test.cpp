@@ -7,6 +7,7 @@
 
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere {
 namespace {
@@ -108,7 +109,8 @@ TEST(DecisionBound, EstimatesLieWithinTheThresholdOfTheExactDifference) {
   for (const Torus& torus : tori) {
     for (int item = 1; item < 6; ++item) {
       for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
-        ExpectEstimatesWithinThreshold(torus, DimSizeOfItem(dimSizeItem), DistanceParOfItem(item), 1e-9, random);
+        ExpectEstimatesWithinThreshold(torus, scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)],
+                                       scenarios::kWindowDistances[static_cast<std::size_t>(item)], 1e-9, random);
         if (HasFatalFailure()) return;
       }
     }

@@ -19,6 +19,7 @@ inline constexpr bool kLongDoubleIsExtended = LDBL_MANT_DIG == 64;
                                                   const TWorld* start = nullptr);
 
 // Every combination of the five choices, MaxRounds aside, in a fixed order.
+// One of the window's combinations of choices, by the index of each in its list.
 struct Combination {
   int distanceParItem;
   int dimSizeItem;
