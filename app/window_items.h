@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's five choices: each radio group's items as it lists them, the
 // value each stands for, and the item selected when the window opens. Only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run's fast score and trial decision. It keeps the population's strategy
 // codes in a padded grid and, for every agent and trait, the weighted count

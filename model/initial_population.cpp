@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/initial_population.h"
 
 #include <array>

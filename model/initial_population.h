@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Seeding: re-seeds the generator from the clock, draws all ten traits of every
 // agent by the initial distribution, clears the scores, sets the strategy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/setting_values.h"
 
 #include <charconv>

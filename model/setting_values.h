@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The values behind the settings, beyond the window's items: any mutation
 // probability, 1 to 10 traits, an initial trait threshold or pair shares in

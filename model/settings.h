@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run settings as a value: a run reads them when it is made, a seeding
 // when it draws. The window offers the five designed settings as fixed lists

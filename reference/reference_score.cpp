@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reference/reference_score.h"
 
 #include "reference/extended_value.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The runs the engine's tests and benchmarks share: the window's defaults,
 // then one choice changed at a time (every other Distance Par item, every

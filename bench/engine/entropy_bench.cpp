@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the entropy costs a run: on the 50 x 50 world, whose terms are each
 // formed once, and on others, where they come from the integer logarithm as
 // they are met. The worst case for its share: "nb" (the cheapest score)

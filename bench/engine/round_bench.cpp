@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One round of 2,500 trials at the window's default settings, per Distance Par
 // item. Each iteration performs a one-round run (seeding, round, census, log),
 // with no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a trial costs on larger tori and other radii: default settings
 // (DimSize 2, Distance Par 4), seed 1, the side L and radius R varied. A run
 // of three rounds is timed from the end of round 1 to the end of round 3, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window adds to a run: the same whole run (same seed, same
 // settings) with no display, and through the window's "Start" with its map,
 // chart, boxes and log on screen, measured alternately in one process so

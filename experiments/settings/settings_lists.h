@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings of a sweep as lists, each in the order given; the defaults
 // are the window's, one value each (radius 0: the largest each side allows).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Windows with a fixed seed, and the same runs and pictures made headless
 // through the engine and the views, for comparison with what the window shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map's context menu beyond the pace: the command that repeats the last
 // run, the saves and the legend, each enabled once it has something to offer;
 // and the strategy under the pointer as a tooltip between runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run through the window: its log, its boxes and its pictures are those of
 // the same run without the window, and they are on screen when it returns.
 

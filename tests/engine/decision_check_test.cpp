@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Randomized runs for the checking build (QUILLMERE_CHECK_DECISIONS, preset
 // "check"), where every trial is decided by the certified estimate and by the
 // exact sums and any disagreement aborts: sides, radii, DimSizes, Distance

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the engine and the plain reference on the same seed and settings and
 // says where they part: a log line, a trait byte, a score's bits, a census.
