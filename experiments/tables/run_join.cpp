@@ -17,7 +17,7 @@ class RunJoin::RowsCursor {
       : folder_(folder), table_(table), measure_(measure) {}
 
   bool Open(const Stretch& stretch, std::string& complaint) {
-    if (!reader_.Open(table_.path)) {
+    if (!reader_.Open(table_.path, LongestLineOf(table_.kind, table_.largestDimSize))) {
       complaint = reader_.Failure();
       return false;
     }
