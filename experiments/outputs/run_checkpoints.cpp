@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "experiments/build_info.h"
+#include "experiments/files/file_output.h"
 #include "model/checkpoint_file.h"
 
 namespace quillmere::experiments {
@@ -38,12 +39,10 @@ bool CheckpointOutput::Write(const RunCheckpoint& checkpoint) {
       return false;
     }
   }
+  // Written as every whole file is: replacing a regular file only, a device
+  // or a pipe written directly.
   const std::string program = ProgramVersion() + " (revision " + SourceRevision() + ")";
-  if (const auto reason = WriteCheckpointFile(path_, checkpoint, program)) {
-    failure_ = *reason;
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path_, EncodeCheckpoint(checkpoint, program), false, failure_);
 }
 
 }  // namespace quillmere::experiments

@@ -4,8 +4,8 @@
 // at its last whole round, written when the run ends however it ends (an
 // interrupted run's is that of the round before the interruption) and, with
 // `every`, after every `every`-th round as well. Each write replaces the
-// file whole (see model/checkpoint_file.h), so a kill while writing leaves the
-// earlier checkpoint.
+// file whole (see WriteWholeFile), so a kill while writing leaves the earlier
+// checkpoint; a device or a pipe is written directly, never replaced.
 
 #include <functional>
 #include <optional>

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,7 +148,40 @@ TEST(Checkpoint, AnUnwritableCheckpointFailsAfterACompleteLog) {
   const Invocation run = Invoke({"run", "--seed", "5", "--rounds", "2", "--checkpoint", "/nonexistent-dir/cp"});
   EXPECT_EQ(run.exitCode, kExitIoError);
   EXPECT_TRUE(run.out.ends_with("Normal End of Job\n"));
-  EXPECT_NE(run.err.find("cannot create checkpoint /nonexistent-dir/cp.tmp"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot write '/nonexistent-dir/cp': No such file or directory"), std::string::npos)
+      << run.err;
+}
+
+// A checkpoint into a pipe or a device goes there, as the other outputs do;
+// only a regular file is replaced by the renaming that keeps a kill from
+// leaving half a checkpoint.
+TEST(Checkpoint, IntoAPipeOrThroughALinkWritesThereAndReplacesNothing) {
+  Scratch scratch;
+  const std::vector<std::string> run{"run", "--seed", "1", "--rounds", "5", "--quiet", "--checkpoint"};
+  ASSERT_EQ(Invoke(With(run, {scratch / "file.cp"})).exitCode, kExitOk);
+  const std::string checkpoint = ReadText(scratch / "file.cp");
+
+  ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
+  const int reader = ::open((scratch / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Invoke(With(run, {scratch / "fifo"})).exitCode, kExitOk);
+  std::string piped;
+  char chunk[4096];
+  for (ssize_t got = 0; (got = ::read(reader, chunk, sizeof chunk)) > 0;) piped.append(chunk, got);
+  ::close(reader);
+  EXPECT_EQ(piped, checkpoint);
+  EXPECT_TRUE(std::filesystem::is_fifo(scratch / "fifo"));
+
+  // Through a link: to a device (which must stay one) and to a regular file (which takes the checkpoint).
+  std::filesystem::create_symlink("/dev/null", scratch / "null-link");
+  std::filesystem::create_symlink(scratch / "target.cp", scratch / "file-link");
+  for (const char* link : {"null-link", "file-link"}) {
+    EXPECT_EQ(Invoke(With(run, {scratch / link})).exitCode, kExitOk) << link;
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / link)) << link;
+    EXPECT_FALSE(std::filesystem::exists(scratch / (std::string(link) + ".tmp"))) << link;
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_EQ(ReadText(scratch / "target.cp"), checkpoint);
 }
 
 }  // namespace

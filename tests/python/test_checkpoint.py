@@ -57,3 +57,20 @@ def test_a_damaged_checkpoint_is_refused(tmp_path):
     (tmp_path / "cp").write_bytes(bytes(data))
     with pytest.raises(ValueError, match="from_checkpoint: checkpoint"):
         quillmere.run(from_checkpoint=tmp_path / "cp")
+
+
+def test_a_checkpoint_into_a_pipe_goes_there_and_leaves_it_a_pipe(tmp_path):
+    import os
+    import stat
+    quillmere.run(**dict(WHOLE, rounds=2), checkpoint=tmp_path / "file.cp")
+    os.mkfifo(tmp_path / "fifo")
+    reader = os.open(tmp_path / "fifo", os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        quillmere.run(**dict(WHOLE, rounds=2), checkpoint=tmp_path / "fifo")
+        piped = b""
+        while chunk := os.read(reader, 65536):
+            piped += chunk
+    finally:
+        os.close(reader)
+    assert piped == (tmp_path / "file.cp").read_bytes()
+    assert stat.S_ISFIFO(os.lstat(tmp_path / "fifo").st_mode)
