@@ -205,10 +205,11 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   }
   if (!options.worldPath.empty()) run.StartFrom(start.get());
   if (!options.fromPath.empty()) run.ContinueFrom(&from->checkpoint);
+  const CheckpointOutput* checkpoint = nullptr;
   if (!options.checkpointPath.empty()) {
-    run.Output(std::make_unique<CheckpointOutput>(
+    checkpoint = &static_cast<const CheckpointOutput&>(run.Output(std::make_unique<CheckpointOutput>(
         options.checkpointPath, CheckpointSchedule{options.checkpointEvery, true, {}},
-        options.fromPath.empty() ? std::nullopt : std::optional(from->checkpoint)));
+        options.fromPath.empty() ? std::nullopt : std::optional(from->checkpoint))));
   }
   StopSignals signals;
   run.StopWhen(&signals.Flag());
@@ -217,8 +218,10 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   for (const Failure& failure : failures) Report(err, failure);
   if (result.stopReasons & kStopInterrupted) {
     err << kProgramName << ": interrupted after round " << result.rounds;
-    if (!options.checkpointPath.empty() && failures.empty()) {
+    if (checkpoint != nullptr && checkpoint->Kept()) {
       err << "; go on with: quillmere-cli run --from " << ShellWord(options.checkpointPath);
+    } else if (checkpoint != nullptr && result.rounds == 0) {
+      err << "; no checkpoint was written (the first is that of round 1)";
     }
     err << '\n';
     return ExitCodeOfSignal(signals.Caught());

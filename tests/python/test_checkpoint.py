@@ -74,3 +74,12 @@ def test_a_checkpoint_into_a_pipe_goes_there_and_leaves_it_a_pipe(tmp_path):
         os.close(reader)
     assert piped == (tmp_path / "file.cp").read_bytes()
     assert stat.S_ISFIFO(os.lstat(tmp_path / "fifo").st_mode)
+
+
+def test_a_run_ended_at_round_0_leaves_no_other_runs_checkpoint(tmp_path):
+    quillmere.run(**dict(WHOLE, rounds=2, seed=99), checkpoint=tmp_path / "cp")
+
+    def stop_at_once(round, world, counts):
+        raise quillmere.StopRun()
+    quillmere.run(**WHOLE, checkpoint=tmp_path / "cp", on_round=stop_at_once)
+    assert not (tmp_path / "cp").exists()

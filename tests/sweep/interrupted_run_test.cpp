@@ -109,6 +109,27 @@ TEST(InterruptedRunBeforeItsFirstTrial, EndsWithoutWaitingForTheSums) {
   EXPECT_EQ(run.Stderr(), "quillmere-cli: interrupted after round 0\n");
 }
 
+// Stopped within round 1, a run has no whole round to keep: an earlier
+// run's checkpoint under its name is removed, never offered as this run's.
+TEST(InterruptedRunWithACheckpoint, WithinRoundOneLeavesNoOtherRunsCheckpoint) {
+  const ScratchDir scratch;
+  const std::string checkpoint = scratch / "zero.cp";
+  ASSERT_EQ(Invoke({"run", "--seed", "99", "--rounds", "2", "--quiet", "--checkpoint", checkpoint}).exitCode, kExitOk);
+  // Round 1 of 250,000 agents scored to the largest radius takes seconds.
+  ChildProcess run(QUILLMERE_CLI_PATH,
+                   {"run", "--seed", "5", "--size", "500", "--radius", "max", "--rounds", "5", "--checkpoint",
+                    checkpoint, "--progress", "never"},
+                   {.stdoutPath = scratch / "log.txt", .stderrPath = scratch / "stderr.txt"});
+  ASSERT_TRUE(WaitFor(run, [&] { return !ReadText(scratch / "log.txt").empty(); })) << run.Stderr();
+  run.Signal(SIGINT);
+  ASSERT_EQ(run.ExitCode(), 130) << run.Stderr();
+  EXPECT_EQ(Lines(ReadText(scratch / "log.txt")).size(), 1u) << "the signal came after round 1";
+  EXPECT_EQ(run.Stderr(),
+            "quillmere-cli: interrupted after round 0; no checkpoint was written (the first is that of round 1)\n");
+  EXPECT_FALSE(std::filesystem::exists(checkpoint));
+  EXPECT_EQ(Invoke({"run", "--from", checkpoint}).exitCode, kExitUsage);
+}
+
 class InterruptedSweep : public ::testing::TestWithParam<SignalCase> {};
 
 // A sweep stopped by SIGINT or SIGTERM ends its status line and says how
