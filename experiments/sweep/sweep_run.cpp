@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "experiments/sweep/sweep_run.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "experiments/tables/round_recorder.h"
 #include "experiments/tables/table_schema.h"
 #include "model/checkpoint_file.h"
+#include "model/crc32.h"
 #include "stats/correlation.h"
 #include "stats/region_sizes.h"
 
@@ -48,6 +48,7 @@ std::string CheckpointRowsPath(const std::string& checkpointDir, std::uint64_t i
 namespace {
 
 constexpr std::string_view kRowsRoundKey = "round=";
+constexpr std::string_view kRowsSumKey = " crc32=";
 
 // A kept run's checkpoint and its rounds rows, when both are there and belong
 // to the planned run at the same round.
@@ -55,6 +56,14 @@ struct KeptRun {
   CheckpointContents contents;
   std::string roundsRows;
 };
+
+// The first line of a kept run's rows: the checkpoint's round and the
+// CRC-32 of the rows after it, so that damage to them is seen.
+std::string RowsFirstLine(std::int32_t round, std::string_view rows) {
+  char sum[16];
+  std::snprintf(sum, sizeof sum, "%08x", static_cast<unsigned>(Crc32(rows)));
+  return std::string(kRowsRoundKey) + std::to_string(round) + std::string(kRowsSumKey) + sum + "\n";
+}
 
 std::optional<KeptRun> ReadKeptRun(const PlannedRun& planned, const std::string& checkpointDir) {
   KeptRun kept;
@@ -67,20 +76,18 @@ std::optional<KeptRun> ReadKeptRun(const PlannedRun& planned, const std::string&
   std::ostringstream read;
   if (!(in && read << in.rdbuf()) || in.bad()) return std::nullopt;
   const std::string text = std::move(read).str();
-  const std::size_t firstLineEnd = text.find('\n');
-  if (!text.starts_with(kRowsRoundKey) || firstLineEnd == std::string::npos) return std::nullopt;
-  std::int32_t round = -1;
-  const char* digits = text.data() + kRowsRoundKey.size();
-  const auto [end, error] = std::from_chars(digits, text.data() + firstLineEnd, round);
-  if (error != std::errc() || end != text.data() + firstLineEnd || round != checkpoint.round) return std::nullopt;
-  kept.roundsRows = text.substr(firstLineEnd + 1);
+  const std::size_t rowsStart = text.find('\n') + 1;
+  if (rowsStart == 0) return std::nullopt;
+  kept.roundsRows = text.substr(rowsStart);
+  // Rows of another round, cut short or changed are passed over.
+  if (text.compare(0, rowsStart, RowsFirstLine(checkpoint.round, kept.roundsRows)) != 0) return std::nullopt;
   return kept;
 }
 
 // Writes the rows made so far, which end with the round being checkpointed.
 std::optional<std::string> WriteRows(const std::string& path, std::int32_t round, const std::string& rows) {
   std::string failure;
-  const std::string text = std::string(kRowsRoundKey) + std::to_string(round) + "\n" + rows;
+  const std::string text = RowsFirstLine(round, rows) + rows;
   if (!WriteWholeFile(path, text, false, failure)) return failure;
   return std::nullopt;
 }

@@ -132,6 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteText(rows, "round=" + std::to_string(KeptRound(rows) + 1) + text.substr(text.find('\n')));
                       }},
         KeptFilesCase{"RowsMissing", [](const std::string&, const std::string& rows) { fs::remove(rows); }},
+        // Damage the rows file's own checksum catches: its round line intact.
+        KeptFilesCase{"RowsCutShort",
+                      [](const std::string&, const std::string& rows) {
+                        const std::string text = ReadText(rows);
+                        WriteText(rows, text.substr(0, text.size() - 50));
+                      }},
+        KeptFilesCase{"RowsWithADigitChanged",
+                      [](const std::string&, const std::string& rows) {
+                        std::string text = ReadText(rows);
+                        const std::size_t digit = text.find_first_of("123456789", text.size() / 2);
+                        text[digit] = text[digit] == '9' ? '8' : static_cast<char>(text[digit] + 1);
+                        WriteText(rows, text);
+                      }},
         KeptFilesCase{"CheckpointDamaged",
                       [](const std::string& checkpoint, const std::string&) {
                         std::string bytes = ReadText(checkpoint);
