@@ -51,8 +51,8 @@ Status ReadFrom(const RunOptions& options, CheckpointContents& from, Settings& s
 void AddRunCommand(CLI::App& app, RunOptions& options) {
   CLI::App* run = app.add_subcommand("run", "One run; prints its log");
   AddSettingsOptions(*run, options.settings);
-  run->add_option("--seed", options.seed, "Generator seed, 0 to 2^64-1 (default: time of day in ms)")
-      ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
+  AddWholeNumberOption(*run, "--seed", options.seed, 0, std::numeric_limits<std::uint64_t>::max(),
+                       "a seed from 0 to 2^64-1", "Generator seed, 0 to 2^64-1 (default: time of day in ms)");
   run->add_option("--dump-world", options.dumpWorldPath,
                   "Write the final population to FILE ('-': stdout, the log then to stderr)")
       ->type_name("FILE")
@@ -98,9 +98,8 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
                       "Write the run's exact state to FILE when it ends (an interrupted run's: its last whole round)")
           ->type_name("FILE")
           ->check(NonEmptyNameValidator());
-  run->add_option("--checkpoint-every", options.checkpointEvery, "Also write the checkpoint after every N-th round")
-      ->type_name("N")
-      ->check(WholeNumberValidator(1, std::numeric_limits<std::int32_t>::max(), "a whole number from 1 to 2147483647"))
+  AddWholeNumberOption(*run, "--checkpoint-every", options.checkpointEvery, 1, std::numeric_limits<std::int32_t>::max(),
+                       "a whole number from 1 to 2147483647", "Also write the checkpoint after every N-th round")
       ->needs(checkpoint);
   run->add_option("--from", options.fromPath,
                   "Go on with the run of a checkpoint, exactly as if it had never stopped (--rounds: its limit "

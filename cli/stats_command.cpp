@@ -59,11 +59,10 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
   stats->add_option("files", options.files, "Populations in the --dump-world form ('-': standard input)")
       ->required()
       ->type_name("FILE");
-  stats
-      ->add_option("--dimsize", options.dimSize,
-                   "How to read the digits: 1 to 4 (default: the smallest of 1|2|4 that fits)")
-      ->type_name("D")
-      ->check(WholeNumberValidator(1, kLargestFileDimSize, "a DimSize from 1 to 4 (a digit per agent)"));
+  AddWholeNumberOption(*stats, "--dimsize", options.dimSize, 1, kLargestFileDimSize,
+                       "a DimSize from 1 to 4 (a digit per agent)",
+                       "How to read the digits: 1 to 4 (default: the smallest of 1|2|4 that fits)")
+      ->type_name("D");
   stats
       ->add_option("--region-sizes", options.regionSizesPath,
                    "Also write every file's regions by strategy and size to FILE (file,strategy,size,count)")

@@ -297,15 +297,13 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
   CLI::App* sweep = app.add_subcommand(
       "sweep", "Runs every combination of the listed settings, or the points of a design, in parallel, into tables");
   AddSettingsListOptions(*sweep, options.lists);
-  sweep->add_option("--replicates", options.replicates, "Runs per combination or point (default 1)")
-      ->check(WholeNumberValidator(1, kMaxReplicates, "a whole number from 1 to 1000000"));
-  CLI::Option* seed =
-      sweep
-          ->add_option("--seed", options.seed,
-                       "Base seed, 0 to 2^64-1 (default: the resumed folder's, else the time of day in ms)")
-          ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
-  sweep->add_option("--threads", options.threads, "Runs at a time (default: one per hardware thread)")
-      ->check(WholeNumberValidator(1, kMaxThreads, "a whole number from 1 to 1024"));
+  AddWholeNumberOption(*sweep, "--replicates", options.replicates, 1, kMaxReplicates,
+                       "a whole number from 1 to 1000000", "Runs per combination or point (default 1)");
+  CLI::Option* seed = AddWholeNumberOption(
+      *sweep, "--seed", options.seed, 0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1",
+      "Base seed, 0 to 2^64-1 (default: the resumed folder's, else the time of day in ms)");
+  AddWholeNumberOption(*sweep, "--threads", options.threads, 1, kMaxThreads, "a whole number from 1 to 1024",
+                       "Runs at a time (default: one per hardware thread)");
   sweep->add_option("--out", options.outDir, "Output folder: sweep.txt, runs.csv, rounds.csv")
       ->required()
       ->type_name("DIR")
@@ -342,11 +340,10 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       "DIR/correlation.csv (run,round,separation,same_strategy,trait_overlap,census_share,correlation_length)");
   AddCorrelationDistanceOption(*sweep, options.correlationDistance);
   sweep->get_option("--correlation-distance")->needs(correlation);
-  sweep
-      ->add_option("--checkpoint-every", options.checkpointEvery,
-                   "Keep a checkpoint of each run under way in DIR/checkpoints after every N-th round (and when "
-                   "interrupted), so that --resume goes on with it instead of making it again")
-      ->check(WholeNumberValidator(1, std::numeric_limits<std::int32_t>::max(), "a whole number from 1 to 2147483647"));
+  AddWholeNumberOption(*sweep, "--checkpoint-every", options.checkpointEvery, 1,
+                       std::numeric_limits<std::int32_t>::max(), "a whole number from 1 to 2147483647",
+                       "Keep a checkpoint of each run under way in DIR/checkpoints after every N-th round (and when "
+                       "interrupted), so that --resume goes on with it instead of making it again");
   sweep->add_option("--progress", options.progress, "Progress on stderr: auto (on a terminal), always, never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
@@ -356,8 +353,8 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
                        "Write the sweep as a Slurm array job (and its merge) into FILE instead of running it")
           ->type_name("FILE")
           ->check(NonEmptyNameValidator());
-  sweep->add_option("--shards", options.shards, "With --slurm-script: the number of array tasks")
-      ->check(WholeNumberValidator(1, 100000, "a whole number from 1 to 100000"))
+  AddWholeNumberOption(*sweep, "--shards", options.shards, 1, 100000, "a whole number from 1 to 100000",
+                       "With --slurm-script: the number of array tasks")
       ->needs(script);
   sweep->add_option("--slurm-time", options.slurmTime, "With --slurm-script: each task's time limit (default 04:00:00)")
       ->type_name("TIME")

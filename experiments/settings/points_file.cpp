@@ -22,7 +22,8 @@ struct PointSetting {
 
 const std::array<PointSetting, 7>& PointSettings() {
   static const std::array<PointSetting, 7> settings{{
-      {"rounds", CheckRounds, [](const std::string& v, Settings& s) { s.maxRounds = std::stoi(v); }},
+      {"rounds", CheckRounds,
+       [](const std::string& v, Settings& s) { s.maxRounds = static_cast<std::int32_t>(WholeNumberOf(v)); }},
       {"pmutation", CheckPMutation,
        [](const std::string& v, Settings& s) { ParsePMutation(std::string_view(v), s.pMutation); }},
       {"dimsize", CheckDimSize,
@@ -43,8 +44,8 @@ const std::array<PointSetting, 7>& PointSettings() {
          ParseDistancePar(v, distance);
          SetDistance(s, distance);
        }},
-      {"size", CheckSize, [](const std::string& v, Settings& s) { s.side = std::stoi(v); }},
-      {"radius", CheckRadius, [](const std::string& v, Settings& s) { s.radius = v == "max" ? 0 : std::stoi(v); }},
+      {"size", CheckSize, [](const std::string& v, Settings& s) { s.side = static_cast<int>(WholeNumberOf(v)); }},
+      {"radius", CheckRadius, [](const std::string& v, Settings& s) { s.radius = RadiusOf(v); }},
   }};
   return settings;
 }

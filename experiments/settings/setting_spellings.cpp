@@ -23,12 +23,6 @@ std::function<T(const std::string&)> ValueOf(std::optional<SettingError> (*parse
   };
 }
 
-double ParsePMutation(const std::string& value) {
-  double p = 0.0;
-  std::from_chars(value.data(), value.data() + value.size(), p);
-  return p == 0.0 ? 0.0 : p;  // "-0" is the probability 0, written "0"
-}
-
 std::vector<std::string> SplitList(const std::string& list) {
   std::vector<std::string> entries;
   std::size_t start = 0;
@@ -66,6 +60,20 @@ std::string CheckWholeNumber(const std::string& value, std::uint64_t low, std::u
   }
   return {};
 }
+
+std::uint64_t WholeNumberOf(const std::string& value) {
+  std::uint64_t n = 0;
+  std::from_chars(value.data(), value.data() + value.size(), n);
+  return n;
+}
+
+double PMutationOf(const std::string& value) {
+  double p = 0.0;
+  std::from_chars(value.data(), value.data() + value.size(), p);
+  return p == 0.0 ? 0.0 : p;  // "-0" is the probability 0, written "0"
+}
+
+int RadiusOf(const std::string& value) { return value == "max" ? 0 : static_cast<int>(WholeNumberOf(value)); }
 
 std::string CheckRounds(const std::string& value) {
   return CheckWholeNumber(value, 1, std::numeric_limits<std::int32_t>::max(), "a positive whole number");
@@ -128,11 +136,11 @@ std::string CheckDistance(const std::string& value) {
 
 std::string ReadRoundsList(const std::string& list, std::vector<std::int32_t>& values) {
   return ReadList<std::int32_t>(
-      list, CheckRounds, [](const std::string& v) { return static_cast<std::int32_t>(std::stol(v)); }, values);
+      list, CheckRounds, [](const std::string& v) { return static_cast<std::int32_t>(WholeNumberOf(v)); }, values);
 }
 
 std::string ReadPMutationList(const std::string& list, std::vector<double>& values) {
-  return ReadList<double>(list, CheckPMutation, ParsePMutation, values);
+  return ReadList<double>(list, CheckPMutation, PMutationOf, values);
 }
 
 std::string ReadDimSizeList(const std::string& list, std::vector<int>& values) {
@@ -149,12 +157,11 @@ std::string ReadDistanceList(const std::string& list, std::vector<DistancePar>& 
 
 std::string ReadSizeList(const std::string& list, std::vector<int>& values) {
   return ReadList<int>(
-      list, CheckSize, [](const std::string& v) { return std::stoi(v); }, values);
+      list, CheckSize, [](const std::string& v) { return static_cast<int>(WholeNumberOf(v)); }, values);
 }
 
 std::string ReadRadiusList(const std::string& list, std::vector<int>& values) {
-  return ReadList<int>(
-      list, CheckRadius, [](const std::string& v) { return v == "max" ? 0 : std::stoi(v); }, values);
+  return ReadList<int>(list, CheckRadius, RadiusOf, values);
 }
 
 }  // namespace quillmere::experiments
