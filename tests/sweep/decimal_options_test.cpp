@@ -73,7 +73,8 @@ TEST(DecimalOptions, EveryNumberOfRunSweepAndStatsIsReadInDecimal) {
 TEST(DecimalOptions, OtherBasesAreRefusedInOneLine) {
   const Invocation seed = Invoke({"run", "--seed", "0x10"});
   EXPECT_EQ(seed.exitCode, kExitUsage);
-  EXPECT_TRUE(seed.err.starts_with("quillmere-cli: error: --seed: '0x10' is not a seed from 0 to 2^64-1\n")) << seed.err;
+  EXPECT_TRUE(seed.err.starts_with("quillmere-cli: error: --seed: '0x10' is not a seed from 0 to 2^64-1\n"))
+      << seed.err;
   const Invocation replicates = Invoke({"sweep", "--replicates", "0b11", "--out", "/nonexistent/x"});
   EXPECT_EQ(replicates.exitCode, kExitUsage);
   EXPECT_TRUE(replicates.err.starts_with("quillmere-cli: error: --replicates: '0b11' is not a whole number"))
@@ -83,8 +84,8 @@ TEST(DecimalOptions, OtherBasesAreRefusedInOneLine) {
 // What a sweep records is what it runs: the plan of 010 replicates is 10.
 TEST(DecimalOptions, ASweepRecordsTheNumbersItWasGiven) {
   ScratchDir scratch;
-  const Invocation sweep = Invoke({"sweep", "--seed", "010", "--replicates", "010", "--rounds", "010", "--size",
-                                   "010", "--radius", "2", "--progress", "never", "--out", scratch / "out"});
+  const Invocation sweep = Invoke({"sweep", "--seed", "010", "--replicates", "010", "--rounds", "010", "--size", "010",
+                                   "--radius", "2", "--progress", "never", "--out", scratch / "out"});
   ASSERT_EQ(sweep.exitCode, kExitOk) << sweep.err;
   const std::string plan = ReadText(scratch / "out/sweep.txt");
   for (const char* line : {"\nseed=10\n", "\nreplicates=10\n", "\nrounds=10\n", "\nsize=10\n"}) {
