@@ -30,13 +30,15 @@ Status ReadText(const std::string& path, std::istream& in, std::string& text) {
   return ReadWorldFileText(path, text);
 }
 
-// The smallest of the window's DimSizes whose strategies hold every digit of
-// a population read as DimSize 4.
+// The smallest DimSize whose strategies hold every digit of a population
+// read as DimSize 4: a file of any DimSize a run dumps is read as that run's.
 int SmallestDimSize(const TWorld& world) {
   int largest = 0;
   for (int Y = 1; Y <= world.Side(); ++Y)
     for (int X = 1; X <= world.Side(); ++X) largest = std::max(largest, StrategyNumberOf(world(X, Y).Strategy, 4));
-  return largest <= 2 ? 1 : largest <= 4 ? 2 : 4;
+  int dimSize = 1;
+  while (dimSize < kLargestFileDimSize && largest > 1 << dimSize) ++dimSize;
+  return dimSize;
 }
 
 // Reads one population into `model`, its DimSize given or else the smallest
@@ -61,7 +63,7 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
       ->type_name("FILE");
   AddWholeNumberOption(*stats, "--dimsize", options.dimSize, 1, kLargestFileDimSize,
                        "a DimSize from 1 to 4 (a digit per agent)",
-                       "How to read the digits: 1 to 4 (default: the smallest of 1|2|4 that fits)")
+                       "How to read the digits: 1 to 4 (default: the smallest that fits)")
       ->type_name("D");
   stats
       ->add_option("--region-sizes", options.regionSizesPath,
