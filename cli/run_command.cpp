@@ -11,6 +11,7 @@
 #include "cli/slurm_script.h"
 #include "cli/stop_signals.h"
 #include "dynamics/score_kernel.h"
+#include "experiments/files/distinct_outputs.h"
 #include "experiments/files/world_file.h"
 #include "experiments/outputs/run_assembly.h"
 #include "experiments/outputs/run_checkpoints.h"
@@ -120,9 +121,15 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
 }
 
 int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.csvPath == "-" && options.dumpWorldPath == "-") {
-    return Report(err, UsageFailure("--csv and --dump-world cannot both write to stdout"));
-  }
+  const std::string twice = CheckDistinctOutputs({{"--dump-world", options.dumpWorldPath},
+                                                  {"--map-png", options.images.map},
+                                                  {"--chart-png", options.images.chart},
+                                                  {"--csv", options.csvPath},
+                                                  {"--movie", options.movie.path},
+                                                  {"--region-sizes", options.regionSizesPath},
+                                                  {"--correlation", options.correlationPath},
+                                                  {"--checkpoint", options.checkpointPath}});
+  if (!twice.empty()) return Report(err, UsageFailure(twice));
   // A run from a checkpoint refuses pictures before a build without them says it has none.
   Settings resolved = options.settings;
   auto from = std::make_unique<CheckpointContents>();

@@ -11,6 +11,7 @@
 #include "cli/choice_options.h"
 #include "cli/exit_codes.h"
 #include "experiments/files/checked_stream.h"
+#include "experiments/files/distinct_outputs.h"
 #include "experiments/files/file_output.h"
 #include "experiments/files/world_file.h"
 #include "experiments/tables/table_schema.h"
@@ -130,6 +131,9 @@ class MeasureTables {
 // read stops the table after the rows of those before it; the header comes
 // with the first row. The measures' tables hold the same files.
 int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::string twice =
+      CheckDistinctOutputs({{"--region-sizes", options.regionSizesPath}, {"--correlation", options.correlationPath}});
+  if (!twice.empty()) return Report(err, UsageFailure(twice));
   CheckedStream table(out, "standard output");
   auto model = std::make_unique<Model>();
   RegionCounter regions;

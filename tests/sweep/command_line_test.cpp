@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"sweep", "--shard", "1/2", "--out", "OUT"}, "--shard requires --seed"},
         BadUsage{{"sweep", "--seed", "1"}, "--out is required"}, BadUsage{Sweep({"--frobnicate"}), "--frobnicate"},
         BadUsage{{"merge", "--out", "OUT"}, "folders is required"}, BadUsage{{"merge", "a"}, "--out is required"},
-        BadUsage{{"run", "--csv", "-", "--dump-world", "-"}, "cannot both write to stdout"},
+        BadUsage{{"run", "--csv", "-", "--dump-world", "-"}, "cannot both write to standard output"},
         BadUsage{{"sweep", "--seed", "1", "--out", ""}, "--out: the name is empty"},
         BadUsage{Sweep({"--world", ""}), "--world: the name is empty"},
         BadUsage{{"merge", "OUT", "--out", ""}, "--out: the name is empty"},
