@@ -206,8 +206,10 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
                                                                  {options.correlationPath, MeasureKind::kCorrelation}};
   for (const auto& [path, kind] : measures) {
     if (path.empty()) continue;
-    run.Output(
-        std::make_unique<MeasureTableFile>(kind, model, path, options.measureEveryRound, options.correlationDistance));
+    auto measure = std::make_unique<MeasureTableFile>(kind, model, path, standardOutput, options.measureEveryRound,
+                                                      options.correlationDistance);
+    if (const Status opened = measure->Open(); !opened.Ok()) return Report(err, opened.Why());
+    run.Output(std::move(measure));
   }
   if (!options.worldPath.empty()) run.StartFrom(start.get());
   if (!options.fromPath.empty()) run.ContinueFrom(&from->checkpoint);

@@ -28,9 +28,9 @@ std::string CheckDistinctOutputs(const std::vector<OutputName>& outputs) {
       const OutputName& b = outputs[j];
       if (a.path.empty() || b.path.empty() || !SameFile(a.path, b.path)) continue;
       if (a.path == "-") return a.option + " and " + b.option + " cannot both write to standard output";
-      if (a.path == b.path) return a.option + " and " + b.option + " both name '" + a.path + "': give each its own file";
-      return a.option + " '" + a.path + "' and " + b.option + " '" + b.path +
-             "' are one file: give each its own file";
+      if (a.path == b.path)
+        return a.option + " and " + b.option + " both name '" + a.path + "': give each its own file";
+      return a.option + " '" + a.path + "' and " + b.option + " '" + b.path + "' are one file: give each its own file";
     }
   }
   return {};

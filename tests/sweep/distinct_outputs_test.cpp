@@ -39,7 +39,8 @@ TEST(DistinctOutputs, OneFileGivenToTwoOutputsIsRefusedBeforeTheRun) {
     const Invocation run = Invoke(args);
     EXPECT_EQ(run.exitCode, kExitUsage) << c.says;
     std::string says = c.says;
-    for (std::size_t at; (at = says.find("'D/")) != std::string::npos;) says.replace(at + 1, 1, scratch.Path().string());
+    for (std::size_t at; (at = says.find("'D/")) != std::string::npos;)
+      says.replace(at + 1, 1, scratch.Path().string());
     EXPECT_TRUE(run.err.starts_with("quillmere-cli: error: ")) << run.err;
     EXPECT_NE(run.err.substr(0, run.err.find('\n')).find(says), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
