@@ -117,6 +117,14 @@ CLI::Validator NonEmptyNameValidator() {
                         "name");
 }
 
+CLI::Validator NoStandardStreamValidator(const std::string& why) {
+  return CLI::Validator(
+      [why](std::string& value) {
+        return value == "-" ? "'-' (standard output or input) cannot be taken here: " + why : std::string();
+      },
+      "", "name");
+}
+
 void AddCorrelationDistanceOption(CLI::App& command, int& distance) {
   AddWholeNumberOption(command, "--correlation-distance", distance, 1, 100000, "a whole number from 1 to 100000",
                        "The correlation's largest distance (default 24, the window's radius; at most what the side "

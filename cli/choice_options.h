@@ -68,4 +68,8 @@ void AddCorrelationDistanceOption(CLI::App& command, int& distance);
 // Refuses an empty file or folder name (which would mean the current folder, or nothing).
 CLI::Validator NonEmptyNameValidator();
 
+// "-" is standard output (or input) for every file option that can take it;
+// an option that cannot refuses it with this, `why` saying why not and what to give.
+CLI::Validator NoStandardStreamValidator(const std::string& why);
+
 }  // namespace quillmere::cli

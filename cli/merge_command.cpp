@@ -166,11 +166,13 @@ void AddMergeCommand(CLI::App& app, MergeOptions& options) {
   merge->add_option("folders", options.inputs, "Output folders of the shards")
       ->required()
       ->type_name("DIR")
-      ->check(NonEmptyNameValidator());
+      ->check(NonEmptyNameValidator())
+      ->check(NoStandardStreamValidator("a merge reads folders; give their names"));
   merge->add_option("--out", options.outDir, "Folder for the merged sweep (must not hold a sweep)")
       ->required()
       ->type_name("DIR")
-      ->check(NonEmptyNameValidator());
+      ->check(NonEmptyNameValidator())
+      ->check(NoStandardStreamValidator("a merge writes a folder; give its name"));
 }
 
 int ExecuteMerge(const MergeOptions& options, std::ostream& /*out*/, std::ostream& err) {

@@ -6,6 +6,7 @@
 // another command; the log then goes to stderr.
 
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -45,6 +46,7 @@ struct RunOptions {
 
 void AddRunCommand(CLI::App& app, RunOptions& options);
 
-int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err);
+// `in` is read for an input given as "-" (--world, --from).
+int ExecuteRun(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace quillmere::cli

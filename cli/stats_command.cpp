@@ -24,13 +24,6 @@ namespace quillmere::cli {
 using namespace experiments;
 namespace {
 
-// A file, or standard input for "-"; read once, so a pipe works, and no
-// further than a population can reach.
-Status ReadText(const std::string& path, std::istream& in, std::string& text) {
-  if (path == "-") return ReadWorldStreamText(in, "standard input", text);
-  return ReadWorldFileText(path, text);
-}
-
 // The smallest DimSize whose strategies hold every digit of a population
 // read as DimSize 4: a file of any DimSize a run dumps is read as that run's.
 int SmallestDimSize(const TWorld& world) {
@@ -57,6 +50,12 @@ Status LoadPopulation(const std::string& path, const std::string& text, std::opt
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kStatsOnStandardOutput = "standard output holds the table of stats; give a file name";
+
+}  // namespace
+
 void AddStatsCommand(CLI::App& app, StatsOptions& options) {
   CLI::App* stats = app.add_subcommand("stats", "Census, entropy and regions of saved populations, as CSV");
   stats->add_option("files", options.files, "Populations in the --dump-world form ('-': standard input)")
@@ -70,13 +69,15 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
       ->add_option("--region-sizes", options.regionSizesPath,
                    "Also write every file's regions by strategy and size to FILE (file,strategy,size,count)")
       ->type_name("FILE")
-      ->check(NonEmptyNameValidator());
+      ->check(NonEmptyNameValidator())
+      ->check(NoStandardStreamValidator(kStatsOnStandardOutput));
   stats
       ->add_option("--correlation", options.correlationPath,
                    "Also write every file's spatial correlation to FILE (file,separation,same_strategy,"
                    "trait_overlap,census_share,correlation_length)")
       ->type_name("FILE")
-      ->check(NonEmptyNameValidator());
+      ->check(NonEmptyNameValidator())
+      ->check(NoStandardStreamValidator(kStatsOnStandardOutput));
   AddCorrelationDistanceOption(*stats, options.correlationDistance);
 }
 
@@ -137,11 +138,15 @@ int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& ou
   CheckedStream table(out, "standard output");
   auto model = std::make_unique<Model>();
   RegionCounter regions;
+  if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
+    return Report(err, UsageFailure("'-' (standard input) is given more than once: it can be read once"));
+  }
   MeasureTables measures(options);
   bool first = true;
   for (const std::string& path : options.files) {
     std::string text;
-    Status read = ReadText(path, in, text);
+    // Read once, so a pipe works, and no further than a population can reach.
+    Status read = ReadWorldInput(path, in, text);
     if (read.Ok()) read = LoadPopulation(path, text, options.dimSize, *model);
     if (!read.Ok()) {
       if (const Status written = measures.Write(); !written.Ok()) Report(err, written.Why());

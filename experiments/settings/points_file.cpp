@@ -142,18 +142,22 @@ std::string ReadPointsText(const std::string& name, std::string_view text, const
   return {};
 }
 
-Status LoadPointsFile(const std::string& path, const Settings& defaults, Points& points, PointColumns& columns) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return UsageFailure("cannot read the points file '" + path + "'");
+Status LoadPointsFile(const std::string& path, std::istream& standardInput, const Settings& defaults, Points& points,
+                      PointColumns& columns) {
+  const std::string name = path == "-" ? "standard input" : path;
+  std::ifstream file;
+  if (path != "-") file.open(path, std::ios::binary);
+  std::istream& in = path == "-" ? standardInput : file;
+  if (!in) return UsageFailure("cannot read the points file '" + name + "'");
   std::string text;
   for (char chunk[65536]; text.size() <= kLongestPointsText && in.read(chunk, sizeof chunk).gcount() > 0;) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
   }
-  if (in.bad()) return UsageFailure("cannot read the points file '" + path + "'");
+  if (in.bad()) return UsageFailure("cannot read the points file '" + name + "'");
   if (text.size() > kLongestPointsText) {
-    return UsageFailure("'" + path + "' is longer than any points file of " + std::to_string(kMaxPoints) + " points");
+    return UsageFailure("'" + name + "' is longer than any points file of " + std::to_string(kMaxPoints) + " points");
   }
-  if (std::string complaint = ReadPointsText(path, text, defaults, points, columns); !complaint.empty()) {
+  if (std::string complaint = ReadPointsText(name, text, defaults, points, columns); !complaint.empty()) {
     return UsageFailure(complaint);
   }
   return {};
