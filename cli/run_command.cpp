@@ -30,9 +30,9 @@ namespace {
 
 // What a run from a checkpoint cannot take: its settings, seed and population
 // are the checkpoint's, and its pictures and movie would lack the earlier rounds.
-constexpr const char* kChangesARun[] = {"--pmutation", "--dimsize",   "--initial-dist", "--distance",
-                                        "--size",      "--radius",    "--seed",         "--world",
-                                        "--map-png",   "--chart-png", "--movie"};
+constexpr const char* kChangesARun[] = {"--pmutation", "--dimsize", "--initial-dist", "--distance",
+                                        "--size",      "--radius",  "--seed",         "--world"};
+constexpr const char* kPicturesOfARun[] = {"--map-png", "--chart-png", "--movie"};
 
 // More than any checkpoint holds: the population of the largest side at the
 // most bits per agent, and room for its header.
@@ -55,7 +55,12 @@ std::optional<std::string> ReadCheckpoint(const std::string& path, std::istream&
 Status ReadFrom(const RunOptions& options, std::istream& in, CheckpointContents& from, Settings& settings) {
   if (!options.changesGiven.empty()) {
     return UsageFailure("--from: a run going on from a checkpoint takes its settings, seed and population; " +
-                        options.changesGiven.front() + " is refused (pictures and movies would lack its first rounds)");
+                        options.changesGiven.front() + " is refused");
+  }
+  if (!options.picturesGiven.empty()) {
+    return UsageFailure("--from: " + options.picturesGiven.front() +
+                        " is refused: pictures and movies of a run going on from a checkpoint would lack its first "
+                        "rounds");
   }
   if (const auto reason = ReadCheckpoint(options.fromPath, in, from)) return UsageFailure("--from: " + *reason);
   settings = ContinuationSettings(from.checkpoint,
@@ -138,6 +143,9 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
     options.roundsGiven = run->count("--rounds") > 0;
     for (const char* name : kChangesARun) {
       if (run->count(name) > 0) options.changesGiven.emplace_back(name);
+    }
+    for (const char* name : kPicturesOfARun) {
+      if (run->count(name) > 0) options.picturesGiven.emplace_back(name);
     }
   });
 }

@@ -13,8 +13,8 @@ Status ReadStreamText(std::istream& in, std::size_t most, const std::string& nam
   errno = 0;
   // read() sets badbit rather than throw.
   for (char chunk[64 * 1024];
-       text.size() < most && in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, most - text.size())))
-                                     .gcount() > 0;) {
+       text.size() < most &&
+       in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, most - text.size()))).gcount() > 0;) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
   }
   if (!in.bad()) return {};

@@ -144,6 +144,29 @@ TEST(Checkpoint, RefusesWhatWouldNotBeTheSameRun) {
   }
 }
 
+// Each refusal gives its own reason: a setting is the checkpoint's, a picture would lack rounds.
+TEST(Checkpoint, ARefusalBesideFromSaysWhyOfTheOptionRefused) {
+  Scratch scratch;
+  ASSERT_EQ(Invoke({"run", "--seed", "5", "--rounds", "2", "--quiet", "--checkpoint", scratch / "cp"}).exitCode,
+            kExitOk);
+  const std::string setting = "a run going on from a checkpoint takes its settings, seed and population; ";
+  const std::string picture =
+      " is refused: pictures and movies of a run going on from a checkpoint would lack its "
+      "first rounds\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--seed", "3"}, setting + "--seed is refused\n"},
+      {{"--size", "60"}, setting + "--size is refused\n"},
+      {{"--world", scratch / "w.txt"}, setting + "--world is refused\n"},
+      {{"--map-png", scratch / "m.png"}, "--map-png" + picture},
+      {{"--movie", scratch / "m.gif"}, "--movie" + picture},
+  };
+  for (const auto& [args, says] : cases) {
+    const Invocation run = Invoke(With({"run", "--from", scratch / "cp"}, args));
+    EXPECT_EQ(run.exitCode, kExitUsage) << says;
+    EXPECT_EQ(run.err, "quillmere-cli: error: --from: " + says) << args.front();
+  }
+}
+
 TEST(Checkpoint, AnUnwritableCheckpointFailsAfterACompleteLog) {
   const Invocation run = Invoke({"run", "--seed", "5", "--rounds", "2", "--checkpoint", "/nonexistent-dir/cp"});
   EXPECT_EQ(run.exitCode, kExitIoError);

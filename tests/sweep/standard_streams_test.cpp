@@ -18,7 +18,8 @@ const std::vector<std::string> kRun{"run", "--seed", "1", "--rounds", "3"};
 
 TEST(StandardStreams, EveryOutputOfRunGivenDashGoesToStandardOutputTheLogToStderr) {
   std::vector<std::string> options{"--csv", "--dump-world", "--region-sizes", "--correlation"};
-  if (std::string why; experiments::RunImages::Available(why)) options.insert(options.end(), {"--map-png", "--chart-png"});
+  if (std::string why; experiments::RunImages::Available(why))
+    options.insert(options.end(), {"--map-png", "--chart-png"});
   for (const std::string& option : options) {
     ScratchDir scratch;
     const Invocation toFile = Invoke(With(kRun, {option, scratch / "file"}));
@@ -33,9 +34,9 @@ TEST(StandardStreams, EveryOutputOfRunGivenDashGoesToStandardOutputTheLogToStder
 
 TEST(StandardStreams, EveryInputGivenDashIsReadFromStandardInput) {
   ScratchDir scratch;
-  ASSERT_EQ(Invoke(With(kRun, {"--quiet", "--dump-world", scratch / "world.txt", "--checkpoint", scratch / "cp"}))
-                .exitCode,
-            kExitOk);
+  ASSERT_EQ(
+      Invoke(With(kRun, {"--quiet", "--dump-world", scratch / "world.txt", "--checkpoint", scratch / "cp"})).exitCode,
+      kExitOk);
   WriteText(scratch / "design.csv", "pmutation\n0.1\n0.2\n");
   struct Input {
     std::vector<std::string> args;  // FILE: the file, or "-" with the file on standard input
@@ -67,7 +68,8 @@ TEST(StandardStreams, EveryInputGivenDashIsReadFromStandardInput) {
     ASSERT_EQ(byStdin.exitCode, kExitOk) << input.args[1] << byStdin.err;
     if (input.result.empty()) {
       std::string expected = byName.out;  // stats names the file in its first column
-      for (std::size_t at; (at = expected.find(input.file)) != std::string::npos;) expected.replace(at, input.file.size(), "-");
+      for (std::size_t at; (at = expected.find(input.file)) != std::string::npos;)
+        expected.replace(at, input.file.size(), "-");
       EXPECT_EQ(byStdin.out, expected) << input.args[1];
     } else {
       EXPECT_EQ(ReadText(outs / ("by-stdin/" + input.result)), ReadText(outs / ("by-name/" + input.result)))
@@ -82,8 +84,8 @@ TEST(StandardStreams, ASweepFromStandardInputResumesFromItAgain) {
   ScratchDir scratch;
   ASSERT_EQ(Invoke(With(kRun, {"--quiet", "--dump-world", scratch / "world.txt"})).exitCode, kExitOk);
   const std::string world = ReadText(scratch / "world.txt");
-  const std::vector<std::string> sweep{"sweep", "--world", "-", "--rounds", "2", "--replicates", "3",
-                                       "--seed", "3",       "--progress", "never", "--out", scratch / "out"};
+  const std::vector<std::string> sweep{"sweep",  "--world", "-",          "--rounds", "2",     "--replicates", "3",
+                                       "--seed", "3",       "--progress", "never",    "--out", scratch / "out"};
   ASSERT_EQ(Invoke(sweep, world).exitCode, kExitOk);
   const auto whole = FolderContents(scratch / "out");
   EXPECT_NE(whole.at("sweep.txt").find("\nworld-file=-\n"), std::string::npos);
@@ -116,7 +118,8 @@ TEST(StandardStreams, OptionsThatCannotTakeDashRefuseItInOneLine) {
   const Refusal refusals[] = {
       {{"run", "--movie", "-"}, "--movie: '-' (standard output or input) cannot be taken here: a movie"},
       {{"run", "--checkpoint", "-"}, "--checkpoint: '-' (standard output or input) cannot be taken here"},
-      {{"sweep", "--out", "-"}, "--out: '-' (standard output or input) cannot be taken here: the sweep writes a folder"},
+      {{"sweep", "--out", "-"},
+       "--out: '-' (standard output or input) cannot be taken here: the sweep writes a folder"},
       {{"merge", "-", "--out", "OUT"}, "folders: '-' (standard output or input) cannot be taken here"},
       {{"merge", "OUT", "--out", "-"}, "--out: '-' (standard output or input) cannot be taken here"},
       {{"stats", "w.txt", "--region-sizes", "-"}, "standard output holds the table of stats"},
