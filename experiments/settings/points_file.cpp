@@ -117,6 +117,8 @@ std::string ReadPointsText(const std::string& name, std::string_view text, const
                            PointColumns& columns) {
   points.clear();
   columns = PointColumns{};
+  // The byte-order mark that spreadsheets put before a UTF-8 file's text.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<const PointSetting*> read;
   std::size_t number = 0;
   bool header = false;
