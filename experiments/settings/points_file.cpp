@@ -24,8 +24,7 @@ const std::array<PointSetting, 7>& PointSettings() {
   static const std::array<PointSetting, 7> settings{{
       {"rounds", CheckRounds,
        [](const std::string& v, Settings& s) { s.maxRounds = static_cast<std::int32_t>(WholeNumberOf(v)); }},
-      {"pmutation", CheckPMutation,
-       [](const std::string& v, Settings& s) { ParsePMutation(std::string_view(v), s.pMutation); }},
+      {"pmutation", CheckPMutation, [](const std::string& v, Settings& s) { s.pMutation = PMutationOf(v); }},
       {"dimsize", CheckDimSize,
        [](const std::string& v, Settings& s) {
          int d = 0;

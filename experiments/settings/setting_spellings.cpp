@@ -23,6 +23,39 @@ std::function<T(const std::string&)> ValueOf(std::optional<SettingError> (*parse
   };
 }
 
+// Whether a decimal too far from 1 for a double lies below 1: the order of
+// its first significant digit plus its exponent is negative.
+bool BelowOne(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+  long long exponent = 0;
+  if (e < text.size()) {
+    std::string_view digits = text.substr(e + 1);
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc()) return negative;
+    if (negative) exponent = -exponent;
+  }
+  const std::string_view mantissa = text.substr(0, e);
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;  // zero
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const long long order =
+      first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+  return order + exponent < 0;
+}
+
+// A decimal to its nearest double: one too small for a double is 0, as it
+// is nearest; "-0" is 0. Nothing for anything else, a number too large included.
+std::optional<double> ReadDecimal(const std::string& value) {
+  double p = 0.0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), p);
+  if (value.empty() || end != value.data() + value.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range && BelowOne(value)) return 0.0;
+  if (ec != std::errc()) return std::nullopt;
+  return p == 0.0 ? 0.0 : p;
+}
+
 std::vector<std::string> SplitList(const std::string& list) {
   std::vector<std::string> entries;
   std::size_t start = 0;
@@ -67,11 +100,7 @@ std::uint64_t WholeNumberOf(const std::string& value) {
   return n;
 }
 
-double PMutationOf(const std::string& value) {
-  double p = 0.0;
-  std::from_chars(value.data(), value.data() + value.size(), p);
-  return p == 0.0 ? 0.0 : p;  // "-0" is the probability 0, written "0"
-}
+double PMutationOf(const std::string& value) { return ReadDecimal(value).value_or(0.0); }
 
 int RadiusOf(const std::string& value) { return value == "max" ? 0 : static_cast<int>(WholeNumberOf(value)); }
 
@@ -80,11 +109,8 @@ std::string CheckRounds(const std::string& value) {
 }
 
 std::string CheckPMutation(const std::string& value) {
-  double p = -1.0;
-  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), p);
-  if (ec != std::errc() || end != value.data() + value.size() || !(p >= 0.0 && p <= 1.0)) {
-    return "'" + value + "' is not a probability from 0 to 1";
-  }
+  const std::optional<double> p = ReadDecimal(value);
+  if (!p || !(*p >= 0.0 && *p <= 1.0)) return "'" + value + "' is not a probability from 0 to 1";
   return {};
 }
 
