@@ -118,18 +118,29 @@ Status Match(const SweepOptions& options, const PlanRecord& folder, SweepSetup& 
   return {};
 }
 
-// The plan of the folder (into `folder`), checked against the command or adopted.
-Status ResumePlan(const SweepOptions& options, SweepSetup& setup, PlanRecord& folder, std::istream& in) {
+// Why a folder holding sweep files has no sweep a resume could go on with,
+// when it has none: a stopped merge, or tables without a plan. The same
+// reason whether or not --resume is given, so that neither sends to the other.
+Status NoSweepToResume(const SweepOptions& options) {
   const fs::path dir(options.outDir);
   if (HoldsStoppedMerge(dir)) {
     return UsageFailure("a merge into '" + options.outDir + "' was stopped before its end; run that merge again");
   }
+  std::error_code ec;
+  if (!fs::exists(dir / kPlanFileName, ec)) {
+    return UsageFailure("'" + options.outDir + "' holds tables but no " + kPlanFileName +
+                        ", so nothing tells which sweep their rows belong to; remove them or give another folder");
+  }
+  return {};
+}
+
+// The plan of the folder (into `folder`), checked against the command or adopted.
+Status ResumePlan(const SweepOptions& options, SweepSetup& setup, PlanRecord& folder, std::istream& in) {
+  if (Status none = NoSweepToResume(options); !none.Ok()) return none;
   std::string text;
   std::string complaint;
-  switch (ReadPlanFile(dir, folder, text, complaint)) {
-    case PlanFile::kMissing:
-      return UsageFailure("'" + options.outDir + "' holds tables but no " + kPlanFileName +
-                          ", so nothing tells which sweep their rows belong to");
+  switch (ReadPlanFile(options.outDir, folder, text, complaint)) {
+    case PlanFile::kMissing: return NoSweepToResume(options);
     case PlanFile::kBad: return UsageFailure(complaint);
     case PlanFile::kRead: break;
   }
@@ -280,6 +291,7 @@ Status SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::istream& in
   if (Status status = Locked(options, setup); !status.Ok()) return status;
   if (!HoldsSweep(options.outDir)) return bareResume ? NothingToResume(options) : StartNew(options, setup, err);
   if (!options.resume) {
+    if (Status none = NoSweepToResume(options); !none.Ok()) return none;
     return UsageFailure("'" + options.outDir + "' already holds a sweep; add --resume to continue it");
   }
   PlanRecord folder;
