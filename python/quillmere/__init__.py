@@ -166,7 +166,9 @@ def _is_default(function, name, value):
 
 
 def _path(path):
-    return None if path is None else str(path)
+    """A file name from a str, bytes or path object, as open() takes it."""
+    import os
+    return None if path is None else os.fsdecode(os.fspath(path))
 
 
 def sweep(rounds=_Unset(50), pmutation=_Unset(0.5), dimsize=_Unset(2),

@@ -83,3 +83,19 @@ def test_a_run_ended_at_round_0_leaves_no_other_runs_checkpoint(tmp_path):
         raise quillmere.StopRun()
     quillmere.run(**WHOLE, checkpoint=tmp_path / "cp", on_round=stop_at_once)
     assert not (tmp_path / "cp").exists()
+
+
+@pytest.mark.parametrize("name", ["rel.cp", b"rel.cp"])
+def test_a_checkpoint_is_named_as_open_names_files(tmp_path, monkeypatch,
+                                                   name):
+    import pathlib
+    monkeypatch.chdir(tmp_path)
+    quillmere.run(**dict(WHOLE, rounds=2), checkpoint=name)
+    assert [p.name for p in tmp_path.iterdir()] == ["rel.cp"]
+    rest = quillmere.run(from_checkpoint=name, rounds=3)
+    assert list(rest.rounds["round"]) == [3]
+    quillmere.run(**dict(WHOLE, rounds=2),
+                  checkpoint=pathlib.Path(name if isinstance(name, str)
+                                          else name.decode()))
+    with pytest.raises(TypeError):
+        quillmere.run(**dict(WHOLE, rounds=2), checkpoint=5)
