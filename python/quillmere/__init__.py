@@ -95,7 +95,7 @@ def region_sizes(world, dimsize):
     `strategy`; sizes that occur only). The overall distribution is the sum
     over strategies: `.groupby("size")["count"].sum()`. docs/measures.md
     defines it."""
-    return table(_quillmere.region_sizes(world, int(dimsize)))
+    return table(_quillmere.region_sizes(world, dimsize))
 
 
 def correlation(world, dimsize, distance=24):
@@ -104,7 +104,7 @@ def correlation(world, dimsize, distance=24):
     separation (1 to `distance`, at most (side - 1) // 2), same_strategy,
     trait_overlap, census_share, correlation_length (NaN when longer than
     measured). docs/measures.md defines it."""
-    return table(_quillmere.correlation(world, int(dimsize), int(distance)))
+    return table(_quillmere.correlation(world, dimsize, distance))
 
 
 class StopRun(Exception):
