@@ -138,7 +138,12 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
                   "Progress on stderr: auto (worlds of 100000 agents or more, on a terminal), always, never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
+  run->get_option("--correlation-distance")->needs(run->get_option("--correlation"));
   run->parse_complete_callback([run, &options] {
+    // Either measure will do, which needs() cannot say.
+    if (run->count("--measure-every-round") > 0 && run->count("--region-sizes") + run->count("--correlation") == 0) {
+      throw CLI::RequiresError("--measure-every-round", "--region-sizes or --correlation");
+    }
     options.sizeGiven = run->count("--size") > 0;
     options.roundsGiven = run->count("--rounds") > 0;
     for (const char* name : kChangesARun) {

@@ -79,6 +79,7 @@ void AddStatsCommand(CLI::App& app, StatsOptions& options) {
       ->check(NonEmptyNameValidator())
       ->check(NoStandardStreamValidator(kStatsOnStandardOutput));
   AddCorrelationDistanceOption(*stats, options.correlationDistance);
+  stats->get_option("--correlation-distance")->needs(stats->get_option("--correlation"));
 }
 
 namespace {

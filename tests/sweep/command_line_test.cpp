@@ -119,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"merge", "", "--out", "OUT"}, "folders: the name is empty"},
         BadUsage{{"run", "--dump-world", ""}, "--dump-world: the name is empty"},
         BadUsage{{"run", "--map-png", ""}, "--map-png: the name is empty"},
-        BadUsage{{"run", "--world", ""}, "--world: the name is empty"}, BadUsage{{"run", "--world"}, "--world"}));
+        BadUsage{{"run", "--world", ""}, "--world: the name is empty"}, BadUsage{{"run", "--world"}, "--world"},
+        // Options that mean nothing without the one they qualify.
+        BadUsage{{"run", "--measure-every-round"}, "--measure-every-round requires --region-sizes or --correlation"},
+        BadUsage{{"run", "--correlation-distance", "3"}, "--correlation-distance requires --correlation"},
+        BadUsage{{"stats", "w.txt", "--correlation-distance", "3"}, "--correlation-distance requires --correlation"}));
 
 TEST(CommandLine, ParsingRunsNothing) {
   CommandLine line;
