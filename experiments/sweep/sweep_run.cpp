@@ -4,15 +4,16 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "experiments/files/file_output.h"
+#include "experiments/files/stream_text.h"
 #include "experiments/outputs/run_assembly.h"
 #include "experiments/outputs/run_checkpoints.h"
 #include "experiments/outputs/run_images.h"
 #include "experiments/outputs/run_movie.h"
 #include "experiments/tables/round_recorder.h"
+#include "experiments/tables/table_scan.h"
 #include "experiments/tables/table_schema.h"
 #include "model/checkpoint_file.h"
 #include "model/crc32.h"
@@ -65,17 +66,21 @@ std::string RowsFirstLine(std::int32_t round, std::string_view rows) {
   return std::string(kRowsRoundKey) + std::to_string(round) + std::string(kRowsSumKey) + sum + "\n";
 }
 
-std::optional<KeptRun> ReadKeptRun(const PlannedRun& planned, const std::string& checkpointDir) {
+std::optional<KeptRun> ReadKeptRun(const PlannedRun& planned, const std::string& checkpointDir, int largestDimSize) {
   KeptRun kept;
   if (ReadCheckpointFile(CheckpointPath(checkpointDir, planned.index), kept.contents)) return std::nullopt;
   const RunCheckpoint& checkpoint = kept.contents.checkpoint;
   if (checkpoint.seed != planned.seed || ContinuationProblem(checkpoint, planned.settings)) {
     return std::nullopt;
   }
+  // No more than the rows of rounds 0 to the checkpoint's can be, and a byte
+  // more to tell a longer file.
+  const std::size_t most =
+      RowsFirstLine(checkpoint.round, "").size() +
+      (static_cast<std::size_t>(checkpoint.round) + 1) * LongestLineOf(TableKind::kRounds, largestDimSize) + 1;
   std::ifstream in(CheckpointRowsPath(checkpointDir, planned.index), std::ios::binary);
-  std::ostringstream read;
-  if (!(in && read << in.rdbuf()) || in.bad()) return std::nullopt;
-  const std::string text = std::move(read).str();
+  std::string text;
+  if (!in || !ReadStreamText(in, most, "", text).Ok() || text.size() == most) return std::nullopt;
   const std::size_t rowsStart = text.find('\n') + 1;
   if (rowsStart == 0) return std::nullopt;
   kept.roundsRows = text.substr(rowsStart);
@@ -129,7 +134,7 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   FinishedRun finished;
   finished.index = planned.index;
   std::optional<KeptRun> kept;
-  if (!inputs.checkpointDir.empty()) kept = ReadKeptRun(planned, inputs.checkpointDir);
+  if (!inputs.checkpointDir.empty()) kept = ReadKeptRun(planned, inputs.checkpointDir, inputs.largestDimSize);
   if (kept) finished.roundsRows = std::move(kept->roundsRows);
   std::int32_t lastRound = kept ? kept->contents.checkpoint.round : 0;
   RoundRecorder recorder([&](const RoundRow& row) {
