@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 
 #include <fcntl.h>
@@ -38,7 +39,15 @@ int CheckWritable(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return EISDIR;
   // Opening a pipe to try it would wait for its reader.
-  if (IsNotRegularFile(path)) return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+  if (IsNotRegularFile(path)) {
+    if (::access(path.c_str(), W_OK) == 0) return 0;
+    const int errnum = errno;
+    // A link to a file not made yet: writing it makes the file in the link's target folder.
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    if (errnum != ENOENT || ec) return errnum;
+    return ::access(target.parent_path().c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+  }
   const std::string working = WorkingPath(path);
   const bool existed = ::access(working.c_str(), F_OK) == 0;
   const int fd = ::open(working.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);

@@ -110,6 +110,7 @@ bool ScanSweepFolder(const fs::path& dir, const std::string& name, const PlanRec
                      std::string& complaint) {
   const PlanRows rows(record.Plan(), record.shard);
   tables.dir = name;
+  tables.correlationDistance = record.correlationDistance;
   tables.withRounds = record.tables == TableChoice::kAll;
   tables.compressed = record.compress;
   tables.rounds = TableScan{};

@@ -22,6 +22,7 @@ struct FolderTables {
   bool withRounds = true;           // the plan's tables hold rounds.csv
   bool compressed = false;          // its tables are *.csv.gz
   std::vector<TableScan> measures;  // the measures' tables the plan asks for (sweep_folder.h)
+  int correlationDistance = 0;      // the plan's: how many rows a run's correlation has
 };
 
 // One run's rows of a table of several rows per run.
@@ -44,7 +45,8 @@ struct HeldRun {
   std::uint64_t roundsEnd = 0;
   std::vector<HeldRows> measures;  // per table of FolderTables::measures
   // Its row, the rows of rounds 0 .. rounds performed, in order (where the
-  // folder has rounds.csv), and rows in every measures' table.
+  // folder has rounds.csv), and the whole measure of its final population in
+  // every measures' table.
   bool finished = false;
 };
 

@@ -45,6 +45,9 @@ std::string HeaderOf(TableKind kind, int largestDimSize);
 // before it readable.
 std::string AsWritten(std::string_view rows, bool compressed);
 
+// The longest line (newline included) that table can hold: any longer line is not of it.
+std::size_t LongestLineOf(TableKind kind, int largestDimSize);
+
 // Reads the table at `path` (a missing file is an empty table), compressed
 // or not. False, with a complaint naming the file and line, when it is not
 // this sweep's table.

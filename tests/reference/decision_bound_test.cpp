@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "differential.h"
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
 #include "scenarios/engine_scenarios.h"
@@ -106,7 +105,6 @@ void ExpectEstimatesWithinThreshold(const Torus& torus, int dimSize, const Dista
 
 // Every Distance Par item with weights and every DimSize of the window, over a range of radii.
 TEST(DecisionBound, EstimatesLieWithinTheThresholdOfTheExactDifference) {
-  if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
   const Torus tori[] = {{5, 1, 10}, {7, 3, 10}, {12, 5, 10}, {50, 6, 10}, {50, 24, 8}, {129, 64, 2}};
   std::mt19937_64 random(23);
   for (const Torus& torus : tori) {
@@ -125,7 +123,6 @@ TEST(DecisionBound, EstimatesLieWithinTheThresholdOfTheExactDifference) {
 // weights d^8 of d >= 99 pass 2^53 and are inexact doubles. With e = 0 the
 // totals reach thousands at radius 64, and the threshold with them.
 TEST(DecisionBound, EstimatesLieWithinTheThresholdForEveryDimSizeAndExponent) {
-  if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
   const Torus tori[] = {{5, 1, 4}, {7, 3, 4}, {12, 5, 4}, {50, 24, 3}, {129, 64, 1}};
   const int dimSizes[] = {1, 2, 3, 4, 5, 8, 10};
   const int exponents[] = {0, 1, 5, 8};
