@@ -8,6 +8,10 @@
 namespace quillmere::cli {
 namespace {
 
+// In a shard's folder from its task's requeue to that task's end for good
+// (finished, or given up), which removes it.
+constexpr const char* kRequeuedMark = ".requeued";
+
 // The merge job's options besides the script's arguments; it waits for every
 // task of the array to end, however it ends.
 constexpr const char* kMergeJob =
@@ -47,15 +51,17 @@ std::string PlanArguments(const SlurmScriptRequest& request) {
 
 // The merge job's step (sh, as sbatch --wrap runs it, with the variables
 // the submission exports). Slurm takes a requeued task's end for an ending,
-// so a merge started while shards are still queued submits itself again to
-// wait for them; else it merges the folders of the shards that have begun.
+// so a merge started while a task is requeued (its folder marked so, see
+// kRequeuedMark) submits itself again to wait for it, as many times at most as
+// the tasks can be requeued (a mark left by a task killed outright must not
+// hold it for ever); else it merges the folders of the shards that have begun.
 std::string MergeStep(const SlurmScriptRequest& r) {
   const std::string out = ShellWord(r.outDir);
+  const std::uint64_t waits = std::min<std::uint64_t>(r.shards * (static_cast<std::uint64_t>(r.requeues) + 1), 1000);
   std::ostringstream s;
-  // Every state but the ended ones (squeue's default leaves out a task being requeued).
-  s << "if [ -n \"$(squeue -h -j \"$QUILLMERE_ARRAY\" -t PD,R,CG,CF,RQ,RH,RF,RS,SI,SE,SO,ST,S,RD -o %i 2>/dev/null)\" "
-       "]; "
-       "then\n"
+  s << "if ls " << out << "/shard-*/" << kRequeuedMark << " >/dev/null 2>&1 && [ \"${QUILLMERE_MERGE_WAITS:-0}\" -lt "
+    << waits << " ]; then\n"
+    << "  export QUILLMERE_MERGE_WAITS=$((${QUILLMERE_MERGE_WAITS:-0} + 1))\n"
     << "  again=$(eval \"sbatch --parsable $QUILLMERE_SBATCH " << kMergeJob
     << " --wrap='eval \\\"\\$QUILLMERE_MERGE_STEP\\\"'\") || exit 1\n"
     << "  echo \"shards of job $QUILLMERE_ARRAY were requeued: the merge waits for them as job ${again%%;*}\"\n"
@@ -139,12 +145,14 @@ std::string SlurmArrayScript(const SlurmScriptRequest& r) {
     << "  wait \"$runner\" || status=$?\n"
     << "  if [ \"$status\" -eq 143 ] && [ \"${SLURM_RESTART_COUNT:-0}\" -lt " << requeues << " ]; then\n"
     << "    echo \"the time limit nears: the shard's runs so far are kept; requeued\" >&2\n"
+    << "    touch \"$out/" << kRequeuedMark << "\"\n"
     << "    scontrol requeue \"${SLURM_ARRAY_JOB_ID}_${SLURM_ARRAY_TASK_ID}\"\n"
     << "    exit 0\n"
     << "  fi\n"
     << "  [ \"$status\" -ne 143 ] || echo \"the shard stopped at its time limit " << requeues
     << " times; it is left to a resume\" >&2\n"
     << "fi\n"
+    << "rm -f \"$out/" << kRequeuedMark << "\"\n"
     << "exit \"$status\"\n";
   return s.str();
 }

@@ -22,7 +22,8 @@ if [ -z "${SLURM_ARRAY_TASK_ID:-}" ]; then
   # The merge's step, and what it needs, go with it in its environment.
   export QUILLMERE_ARRAY=${array%%;*} QUILLMERE_CLI=$cli QUILLMERE_SBATCH=
   [ $# -eq 0 ] || QUILLMERE_SBATCH=$(printf '%q ' "$@")
-  export QUILLMERE_MERGE_STEP='if [ -n "$(squeue -h -j "$QUILLMERE_ARRAY" -t PD,R,CG,CF,RQ,RH,RF,RS,SI,SE,SO,ST,S,RD -o %i 2>/dev/null)" ]; then
+  export QUILLMERE_MERGE_STEP='if ls grid/shard-*/.requeued >/dev/null 2>&1 && [ "${QUILLMERE_MERGE_WAITS:-0}" -lt 176 ]; then
+  export QUILLMERE_MERGE_WAITS=$((${QUILLMERE_MERGE_WAITS:-0} + 1))
   again=$(eval "sbatch --parsable $QUILLMERE_SBATCH --dependency=afterany:$QUILLMERE_ARRAY --job-name=quillmere-merge --output=slurm-%j.out --wrap='\''eval \"\$QUILLMERE_MERGE_STEP\"'\''") || exit 1
   echo "shards of job $QUILLMERE_ARRAY were requeued: the merge waits for them as job ${again%%;*}"
   exit 0
@@ -56,9 +57,11 @@ if [ -n "$stopping" ]; then
   wait "$runner" || status=$?
   if [ "$status" -eq 143 ] && [ "${SLURM_RESTART_COUNT:-0}" -lt 10 ]; then
     echo "the time limit nears: the shard's runs so far are kept; requeued" >&2
+    touch "$out/.requeued"
     scontrol requeue "${SLURM_ARRAY_JOB_ID}_${SLURM_ARRAY_TASK_ID}"
     exit 0
   fi
   [ "$status" -ne 143 ] || echo "the shard stopped at its time limit 10 times; it is left to a resume" >&2
 fi
+rm -f "$out/.requeued"
 exit "$status"

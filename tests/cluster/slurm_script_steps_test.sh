@@ -1,12 +1,12 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The steps of a script that `sweep --slurm-script` writes, without a cluster:
-# stand-ins for sbatch, squeue and scontrol record what the script asks of them.
+# stand-ins for sbatch and scontrol record what the script asks of them.
 #  - Submitted, it passes its own arguments to both sbatch calls, makes the
 #    merge wait for any ending of the shards, and that merge (run as sbatch
-#    would run it) waits again while shards are queued (a requeued task's end
-#    counts as an ending), then merges the shards that have begun and names
-#    the missing.
+#    would run it) waits again while a task is requeued (Slurm takes a
+#    requeued task's end for an ending), then merges the shards that have
+#    begun and names the missing.
 #  - As a task told its time limit nears (USR1), it stops the runner, which
 #    keeps its runs' checkpoints, and requeues itself; requeued, it goes on
 #    and ends with the shard a task never stopped makes; at its last requeue
@@ -32,12 +32,7 @@ cat >bin/scontrol <<'FAKE'
 #!/bin/bash
 printf '%s\n' "$*" >>scontrol-calls
 FAKE
-cat >bin/squeue <<'FAKE'
-#!/bin/bash
-# The tasks still queued, as the test sets them.
-cat queued 2>/dev/null || true
-FAKE
-chmod +x bin/sbatch bin/scontrol bin/squeue
+chmod +x bin/sbatch bin/scontrol
 export PATH="$work/bin:$PATH" QUILLMERE_CLI="$cli"
 
 # A sweep of two shards whose runs are long enough to be stopped part-way.
@@ -58,7 +53,7 @@ grep -qx -- --dependency=afterany:4200 calls/sbatch-1 || { echo "the merge does 
 wrap=$(sed -n 's/^--wrap=//p' calls/sbatch-1)
 # The merge job as sbatch runs it: its command by sh, in the environment of its submission.
 merge_job() {
-  QUILLMERE_ARRAY=4200 QUILLMERE_CLI="$cli" QUILLMERE_SBATCH="--partition=short --qos=low " \
+  QUILLMERE_MERGE_WAITS=${QUILLMERE_MERGE_WAITS:-0} QUILLMERE_ARRAY=4200 QUILLMERE_CLI="$cli" QUILLMERE_SBATCH="--partition=short --qos=low " \
     QUILLMERE_MERGE_STEP="$(cat calls/step-1)" sh -c "$wrap"
 }
 
@@ -82,33 +77,45 @@ grep -qx 'requeue 4200_2' scontrol-calls || { echo "the task did not requeue its
 ls grid/shard-2/checkpoints/*.checkpoint >/dev/null || { echo "no checkpoint was kept"; exit 1; }
 grep -q 'interrupted: ' task-2-0.out || { echo "the runner was not stopped cleanly"; cat task-2-0.out; exit 1; }
 
-# Started while a task is queued again, the merge waits for it again.
-echo 4200_2 >queued
+# Started while that task is requeued, the merge waits for it again.
+[ -f grid/shard-2/.requeued ] || { echo "the requeued shard is not marked"; exit 1; }
 again=$(merge_job 2>&1)
 [ "$again" = "shards of job 4200 were requeued: the merge waits for them as job 4202" ] || { echo "$again"; exit 1; }
 grep -qx -- --dependency=afterany:4200 calls/sbatch-2 && grep -qx -- --partition=short calls/sbatch-2 || {
   echo "the merge waits otherwise:"; cat calls/sbatch-2; exit 1; }
 [ "$(cat calls/step-1)" = "$(cat calls/step-2)" ] || { echo "the merge waits with another step"; exit 1; }
-[ ! -e grid/all ] || { echo "the merge merged while shards were queued"; exit 1; }
-rm queued
+[ ! -e grid/all ] || { echo "the merge merged while a shard was requeued"; exit 1; }
 
-# The merge before shard 1 has begun: it merges what there is and names the missing shards.
+# Requeued, the task goes on to its end, which clears the mark.
+task 2 1
+wait "$pid"
+[ ! -e grid/shard-2/.requeued ] || { echo "the finished shard is still marked"; exit 1; }
+
+# The merge before shard 1 has begun: it merges what there is and names the missing shard.
 status=0
 merged=$(merge_job 2>&1) || status=$?
 [ "$status" -eq 3 ] || { echo "the merge ended with $status: $merged"; exit 1; }
-grep -q 'runs are missing (of shards 1 and 2 of 2)' <<<"$merged" || { echo "$merged"; exit 1; }
+grep -q 'runs are missing (of shard 1 of 2)' <<<"$merged" || { echo "$merged"; exit 1; }
 rm -rf grid/all
 
-# Requeued, the task goes on; at its last requeue it gives up instead.
-task 2 1
-wait "$pid"
+# At its last requeue a task gives up instead.
 stopped_task 1 2
 [ "$status" -eq 143 ] || { echo "the last requeue ended with $status"; cat task-1-2.out; exit 1; }
 grep -q 'it is left to a resume' task-1-2.out || { cat task-1-2.out; exit 1; }
 [ "$(grep -c requeue scontrol-calls)" -eq 1 ] || { echo "it requeued again"; exit 1; }
+[ ! -e grid/shard-1/.requeued ] || { echo "the shard that gave up is marked"; exit 1; }
 status=0
 merged=$(merge_job 2>&1) || status=$?
 [ "$status" -eq 3 ] && grep -q '(of shard 1 of 2)' <<<"$merged" || { echo "$status: $merged"; exit 1; }
+rm -rf grid/all
+
+# A mark left by a task killed outright holds the merge no longer than the
+# tasks' requeues could (2 shards, 2 requeues each: 6 waits).
+touch grid/shard-1/.requeued
+status=0
+merged=$(QUILLMERE_MERGE_WAITS=6 merge_job 2>&1) || status=$?
+[ "$status" -eq 3 ] && grep -q '(of shard 1 of 2)' <<<"$merged" || { echo "a stale mark held the merge: $merged"; exit 1; }
+rm grid/shard-1/.requeued
 
 # What the shards left makes the sweep's folder with a resume of the merge.
 "$cli" sweep --resume --out grid/all --progress never
