@@ -64,9 +64,10 @@ fi
 
 if [ "$mode" = timelimit ]; then
   # A requeued task's start is delayed; the test releases it, and waits for
-  # every job to end (the merge submits itself again while tasks are queued).
+  # every job to end and the last merge to have spoken (a merge that starts
+  # as a task is requeued submits itself again).
   deadline=$((SECONDS + 600))
-  while [ -n "$(squeue -h 2>/dev/null)" ]; do
+  while [ -n "$(squeue -h 2>/dev/null)" ] || ! grep -qs "runs are missing" slurm-*.out; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "the jobs did not end in time"; squeue; cat slurm-*.out; exit 1; }
     for task in $(squeue -h -j "$array" -t PD -o %i 2>/dev/null); do
       scontrol update jobid="$task" StartTime=now >/dev/null 2>&1 || true
