@@ -41,6 +41,11 @@ struct DistancePar {
   friend bool operator==(const DistancePar&, const DistancePar&) = default;
 };
 
+// Who is near whom on the torus: the diamond, cells at |dx| + |dy| = d in
+// ring d (4d cells, the design's), or the square, cells at
+// max(|dx|, |dy|) = d (8d cells); each difference the shorter way round.
+enum class Neighbourhood { Diamond, Square };
+
 // A refused value: the setting's name and what it allows, for one line.
 struct SettingError {
   std::string setting;    // "pmutation", "dimsize", "initial-dist" or "distance"

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
+#include "model/network.h"
 #include "model/setting_values.h"
 #include "model/world.h"
 
@@ -43,7 +45,11 @@ struct Settings {
   int initialDistItem = kDefaultInitialDistItem;
   int distanceParItem = kDefaultDistanceParItem;
   int side = kGridSize;
-  int radius = 0;  // 0: the largest the side allows
+  int radius = 0;  // 0: the largest the side allows (on a network: the largest distance)
+  // Whom agents meet: the torus's rings, or a network over its side x side
+  // agents (null: the torus). Settings compare the network by identity.
+  Neighbourhood neighbourhood = Neighbourhood::Diamond;
+  std::shared_ptr<const Network> network;
   // Values beyond the window's items; where given they stand in for the item.
   std::optional<int> dimSize;
   std::optional<InitialDist> initialDist;
@@ -59,8 +65,12 @@ inline InitialDist InitialDistOf(const Settings& s) {
 inline DistancePar DistanceOf(const Settings& s) {
   return s.distancePar.value_or(DistanceParOfItem(s.distanceParItem));
 }
-// The radius of the score: the one given, or the largest the side allows.
-inline int RadiusOf(const Settings& s) { return s.radius > 0 ? s.radius : LargestRadius(s.side); }
+// The radius of the score: the one given, or the largest the side allows
+// (on a network the largest distance from any agent, found once per network).
+inline int RadiusOf(const Settings& s) {
+  if (s.radius > 0) return s.radius;
+  return s.network ? s.network->LargestDistance() : LargestRadius(s.side);
+}
 
 // Give a value (a valid one): as the window's item where it offers it, else
 // beyond the items, so that settings of equal values compare equal.

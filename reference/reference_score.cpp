@@ -72,18 +72,9 @@ double Similarity(const Model& model, int X, int Y, const TStrategy& reference, 
 }
 
 bool TryMutation(Model& model, int X, int Y, double PMutation, const DistancePar& distance, int radius) {
-  TAgent& agent = model.World(X, Y);
-  const int dimSize = model.DimSize;
-  const TStrategy reference = agent.Strategy;
-  const double S0 = Similarity(model, X, Y, reference, distance, radius);
-  for (int i = 1; i <= dimSize; ++i) {
-    if (model.Random.Real() < PMutation) agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
-  }
-  agent.Score = Similarity(model, X, Y, reference, distance, radius);
-  if (agent.Score > S0) return true;
-  for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
-  agent.Score = S0;
-  return false;
+  return TryMutationWith(model, X, Y, PMutation, [&](const Model& m, int x, int y, const TStrategy& reference) {
+    return Similarity(m, x, y, reference, distance, radius);
+  });
 }
 
 bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem, int radius) {

@@ -60,7 +60,7 @@ TEST(WalkedKernel, GivesTheRunsOfTheFastKernel) {
 // twice, and its adjacent agents are ring 1.
 TEST(TorusSpace, RingsHoldTheAgentsAtTheirDistanceOnce) {
   for (const int side : {5, 9, 50}) {
-    const TorusSpace torus(side, LargestRadius(side));
+    const TorusSpace torus(side, LargestRadius(side), Neighbourhood::Diamond);
     const auto distance = [side](int a, int b) { return std::min(std::abs(a - b), side - std::abs(a - b)); };
     for (const std::int32_t agent : {0, side - 1, side * side / 2, side * side - 1}) {
       std::set<std::int32_t> met{agent};

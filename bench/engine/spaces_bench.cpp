@@ -1,0 +1,119 @@
+// What a trial costs in the other spaces beside the design's torus with
+// diamond rings, measured side by side in the same benchmark: the square's
+// rings against the diamond's at the same radius (default settings:
+// DimSize 2, Distance Par 4), and a random network of mean degree 4 at
+// radius 1 against the diamond's "nb". Each figure is a run of three rounds
+// timed from the end of round 1 to the end of round 3 (the seeding and the
+// first sums left out) over its 2 L^2 trials; the two runs take turns, five
+// times each, and the medians are compared.
+//
+//   build/default/bench/engine/quillmere_engine_bench --benchmark_filter=Spaces
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dynamics/log_writer.h"
+#include "dynamics/run.h"
+#include "scenarios/network_scenarios.h"
+
+namespace quillmere::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class RoundClock final : public RunObserver {
+ public:
+  void RoundEnded(const RoundRecord& record) override {
+    if (record.Round == 1) first = Clock::now();
+    if (record.Round == 3) third = Clock::now();
+  }
+  Clock::time_point first{};
+  Clock::time_point third{};
+};
+
+// Nanoseconds per trial of rounds 2 and 3.
+double TrialNanoseconds(const Settings& settings) {
+  auto model = std::make_unique<Model>();
+  DiscardLog log;
+  LogWriter writer(log);
+  RoundClock rounds;
+  Run run(*model, settings, 1);
+  run.Observe(writer);
+  run.Observe(rounds);
+  run.KeepScores(false);
+  run.Execute();
+  const double seconds = std::chrono::duration<double>(rounds.third - rounds.first).count();
+  return 1e9 * seconds / (2.0 * settings.side * settings.side);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void Compare(benchmark::State& state, const Settings& diamond, const Settings& other) {
+  constexpr int kTurns = 5;
+  std::vector<double> diamondTimes;
+  std::vector<double> otherTimes;
+  for (auto _ : state) {
+    for (int turn = 0; turn < kTurns; ++turn) {
+      diamondTimes.push_back(TrialNanoseconds(diamond));
+      otherTimes.push_back(TrialNanoseconds(other));
+    }
+  }
+  const double d = Median(diamondTimes);
+  const double o = Median(otherTimes);
+  state.counters["diamond_ns"] = d;
+  state.counters["other_ns"] = o;
+  state.counters["ratio"] = o / d;
+}
+
+Settings Torus(int side, int radius, Neighbourhood neighbourhood, int distanceParItem) {
+  Settings s;
+  s.maxRounds = 3;
+  s.side = side;
+  s.radius = radius;
+  s.neighbourhood = neighbourhood;
+  s.distanceParItem = distanceParItem;
+  return s;
+}
+
+// The square against the diamond at the same side and radius.
+void BM_SpacesSquare(benchmark::State& state) {
+  const auto side = static_cast<int>(state.range(0));
+  const auto radius = static_cast<int>(state.range(1));
+  Compare(state, Torus(side, radius, Neighbourhood::Diamond, kDefaultDistanceParItem),
+          Torus(side, radius, Neighbourhood::Square, kDefaultDistanceParItem));
+  state.SetLabel("square / diamond, L " + std::to_string(side) + ", R " + std::to_string(radius));
+}
+BENCHMARK(BM_SpacesSquare)
+    ->Args({200, 1})
+    ->Args({200, 6})
+    ->Args({200, 24})
+    ->Args({50, 24})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A random network of mean degree 4 over the side x side agents at radius 1,
+// "nb" (item 0) or exponent 4 (item 5), against the diamond's "nb".
+void BM_SpacesNetwork(benchmark::State& state) {
+  const auto side = static_cast<int>(state.range(0));
+  const auto distanceParItem = static_cast<int>(state.range(1));
+  const std::int32_t agents = side * side;
+  const auto network = scenarios::NetworkOf(agents, scenarios::RandomEdges(agents, 2 * std::int64_t{agents}, 1));
+  Settings onNetwork = Torus(side, 1, Neighbourhood::Diamond, distanceParItem);
+  onNetwork.network = network;
+  Compare(state, Torus(side, 1, Neighbourhood::Diamond, 0), onNetwork);
+  state.SetLabel("network of mean degree 4, R 1, distance " +
+                 std::string(kDistanceParItems[static_cast<std::size_t>(distanceParItem)]) + " / diamond nb, L " +
+                 std::to_string(side));
+}
+BENCHMARK(BM_SpacesNetwork)->Args({200, 0})->Args({200, 5})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quillmere::bench
