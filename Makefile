@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Quick start: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first (Debian 12).
 

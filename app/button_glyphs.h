@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 18 x 18 pictures of the two buttons, drawn here rather than shipped as
 // bitmaps: "Start" shows a green tick, "End" a doorway under a green exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/event_hold.h"
 
 #include <memory>

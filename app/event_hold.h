@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window does with events while a run holds its thread. A watched
 // run lasts seconds or minutes, and a desktop marks a window that stops

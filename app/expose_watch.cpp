@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/expose_watch.h"
 
 #include <utility>

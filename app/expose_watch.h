@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tells when the window system asks for part of a window to be painted: on
 // its first showing, on restoring from minimised and on uncovering. Qt then

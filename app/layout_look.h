@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fonts and system colours that the window's layout names, in Qt terms.
 // Font heights are character heights in pixels, fixed whatever the screen's

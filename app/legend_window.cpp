@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/legend_window.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The legend: a small window beside the main one listing every strategy of
 // the map's DimSize, each with a swatch drawn as the map draws its cells (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/map_cell_tips.h"
 
 #include <utility>

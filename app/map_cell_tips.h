@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tooltips on the map between runs: the strategy number and traits of the
 // cell under the pointer. During a run the map changes under the pointer, so

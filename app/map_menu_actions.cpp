@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/map_menu_actions.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the map's context menu offers beside the pace: the command that
 // repeats the last run, saving the map, the chart, the log and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/memo_log.h"
 
 #include <QString>

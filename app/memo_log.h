@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run log as the window keeps it: lines appended to the log memo with the
 // next push of the run's drawing, which the pacer times.

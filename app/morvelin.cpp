@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/morvelin.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "app/screen_pusher.h"
 #include "app/seed_recorder.h"
 #include "app/window_display.h"
+#include "app/window_items.h"
 #include "app/window_settings.h"
 #include "dynamics/log_writer.h"
 #include "dynamics/run.h"
@@ -330,7 +332,7 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
   const EventHold::Scope holding(*hold_);
   pacer_->Begin(pace_, FrameInterval(screen()));
   const Settings chosen = ChosenSettings(*settings_);  // no choice can change until the run returns
-  menuActions_->Seeding(kDimSizeValues.at(static_cast<std::size_t>(chosen.dimSizeItem)));
+  menuActions_->Seeding(chosen.dimSize);
   Run run(*model_, chosen, clock_->Read());
   LogWriter log(*log_, DecimalSeparatorOf(QLocale()));
   run.KeepScores(false);

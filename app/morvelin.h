@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's one window: the map view, the evolution chart, the five
 // choices of a run, "Start" and "End", the round and iteration boxes and the

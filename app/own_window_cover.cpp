@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/own_window_cover.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the program's own other windows (menus, tooltips, dialogs, the
 // legend) lie over the screen, or lay a moment ago. When one of them closes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pace_menu.h"
 
 #include <QActionGroup>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The map view's context menu: the three paces of a run, the current one
 // checked. It lives beside the designed form rather than in it, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/paint_box.h"
 
 #include <QPaintEvent>

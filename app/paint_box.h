@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A drawing box: the views draw on its raster image at any moment, and the
 // box shows that image. Drawing reaches the screen only when pushed, so a run

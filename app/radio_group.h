@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A captioned group of radio items, exactly one of them selected, laid out in
 // columns that fill from the top down: as many rows as the item count divided

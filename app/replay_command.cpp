@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/replay_command.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@ namespace {
 bool PlainShellCharacter(char c) {
   const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
   return alphanumeric || std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
-}
-
-// The runner takes the window's items without their leading blanks (" 2", " 0").
-template <class Items>
-std::string ItemWord(const Items& items, int index) {
-  std::string_view item = items.at(static_cast<std::size_t>(index));
-  item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
-  return std::string(item);
 }
 
 // The shortest spelling that reads back to the same double, as the runner reads it.
@@ -45,9 +38,9 @@ std::string ReplayCommand(const RunRecord& run) {
       "quillmere-cli",  "run",
       "--rounds",       std::to_string(s.maxRounds),
       "--pmutation",    ProbabilityWord(s.pMutation),
-      "--dimsize",      ItemWord(kDimSizeItems, s.dimSizeItem),
-      "--initial-dist", ItemWord(kInitialDistItems, s.initialDistItem),
-      "--distance",     ItemWord(kDistanceParItems, s.distanceParItem),
+      "--dimsize",      std::to_string(s.dimSize),
+      "--initial-dist", InitialDistText(s.initialDist),
+      "--distance",     DistanceParText(s.distancePar),
       "--seed",         std::to_string(run.seed),
   };
   std::string command;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless runner's command that repeats a window run: the five settings
 // as the runner spells them and the seed the run drew from. The runner's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How fast a run unfolds in the window. The engine finishes a default run in
 // a few hundredths of a second, far too fast to follow, so the window paces

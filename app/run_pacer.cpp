@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/run_pacer.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ void RunPacer::RoundStarting() {
   roundStart_ = clock_.Now();
 }
 
-void RunPacer::TrialStarting(std::int32_t iteration) {
+void RunPacer::PaceTrial(std::int32_t iteration) {
   if (pace_ != RunPace::Classic) {
     if (pusher_.Tick()) serve_();
     return;

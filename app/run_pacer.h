@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Decides when a run's drawing reaches the screen and how long the run waits
 // for it, at the pace the user chose. The run calls in at the start of every
@@ -46,7 +47,7 @@ class RunPacer final : public RunObserver {
 
   void Begin(RunPace pace, Clock::duration frameInterval);
   void RoundStarting();
-  void TrialStarting(std::int32_t iteration);
+  void PaceTrial(std::int32_t iteration);  // the trial at `iteration` is about to be made
   void RoundEnded(const RoundRecord& record) override;
   void Finish();  // the run has ended: everything pending goes up now
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes a file whole or not at all: into a temporary file beside it, which
 // replaces the name only once everything has been written, so a failed save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Asks where to save, and tells when a save failed. The window asks through
 // the platform's standard file dialog, starting in the folder of the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/screen_pusher.h"
 
 #include <algorithm>

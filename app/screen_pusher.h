@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Brings a run's drawing to the screen at the pace a display can show it.
 // A run changes the iteration box and a map cell 2,500 times a round, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window seeds every population from the clock. This passes the clock's
 // readings on and keeps the latest, so the window can tell which seed a run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/strategy_text.h"
 
 namespace quillmere::app {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the window names a strategy to the user: its number and its traits in
 // use, written first trait first, as the palettes list them.

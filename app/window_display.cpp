@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/window_display.h"
 
 #include <cstring>
@@ -48,7 +49,7 @@ void WindowDisplay::RoundBegun(std::int32_t Round) {
 // Every trial passes here once, so this is where a round's frames are paced.
 void WindowDisplay::TrialStarting(const TrialRecord& record) {
   pusher_.SetIteration(record.Iteration);
-  pacer_.TrialStarting(record.Iteration);
+  pacer_.PaceTrial(record.Iteration);
 }
 
 }  // namespace quillmere::app

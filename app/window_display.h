@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run as the window shows it: the map and the chart drawn by the views on
 // the two boxes' images, the round and iteration numbers for their boxes, all

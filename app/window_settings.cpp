@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "app/window_settings.h"
 
 #include <cstddef>
+
+#include "app/window_items.h"
 
 namespace quillmere::app {
 namespace {
@@ -14,9 +17,9 @@ Settings ChosenSettings(const SettingGroups& groups) {
   Settings s;
   s.maxRounds = kRoundsValues.at(Selected(groups.rounds));
   s.pMutation = kPMutationValues.at(Selected(groups.pMutation));
-  s.dimSizeItem = groups.dimSize.ItemIndex();
-  s.initialDistItem = groups.initialDist.ItemIndex();
-  s.distanceParItem = groups.distancePar.ItemIndex();
+  s.dimSize = kDimSizeValues.at(Selected(groups.dimSize));
+  s.initialDist = kInitialDistValues.at(Selected(groups.initialDist));
+  s.distancePar = kDistanceParValues.at(Selected(groups.distancePar));
   return s;
 }
 

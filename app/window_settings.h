@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The five run settings as the window's radio groups stand: read into a value
 // at the moment of use (when Start is pressed and at every seeding), so a

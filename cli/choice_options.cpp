@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/choice_options.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings as command-line options: for runs one value per setting, for
 // sweeps a comma-separated list; their spellings and checks are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless runner: parses the command line and runs the chosen command
 // (run, sweep, merge, stats). Exit codes: see exit_codes.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/exit_codes.h"
 
 #include "experiments/files/escaped_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The runner's exit codes, all in one place, and its one way of saying on
 // stderr what went wrong: "quillmere-cli: error: WHAT".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `quillmere-cli merge DIR... --out DIR`: the output folders of one sweep's
 // shards joined into one, exactly as the sweep would have written it in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The movie options of `run` and `sweep`, and their check before any run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `quillmere-cli run`: one run with the window's five settings, its log on
 // stdout exactly as the window's log shows it. Data asked for on stdout (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/slurm_script.h"
 
 #include <algorithm>

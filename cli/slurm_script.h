@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `sweep --slurm-script FILE --shards N`: the sweep written as a Slurm array
 // job of N shards and the merge of their folders as a job that waits for all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `quillmere-cli stats FILE...`: the census, entropy and region statistics of
 // saved populations (the --dump-world form), one CSV row per file, under the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SIGINT and SIGTERM as a request to stop the run under way: while a
 // StopSignals lives, the first of them sets its flag instead of ending the

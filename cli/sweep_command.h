@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `quillmere-cli sweep`: every combination of listed settings (or the points
 // of a design) times the replicates, run in parallel, streamed as tables into an output folder that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a sweep meets its output folder. It locks the folder first, so no
 // other process writes it meanwhile. A new sweep then writes its plan and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The engine's results must be the same bits on every machine and under the
 # compiler and flags a user may choose (clang, -O3, -march=native in
 # CMAKE_CXX_FLAGS): its targets carry the options that keep floating point

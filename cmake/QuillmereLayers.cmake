@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The tree is built in layers, lowest first: numeric, model, stats, dynamics;
 # beside each other over them view and experiments; pictures over both; then
 # the front-ends cli, python (each over experiments) and app (over view). Each folder is a library that declares the layers it

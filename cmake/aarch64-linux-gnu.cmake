@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiles for 64-bit Arm Linux with Debian's g++-aarch64-linux-gnu and
 # runs what it builds (tests, test discovery) under qemu's user-mode emulator.
 set(CMAKE_SYSTEM_NAME Linux)

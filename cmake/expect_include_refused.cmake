@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds TARGET in BUILD_DIR and succeeds only if the compiler refused it
 # because HEADER cannot be found: a layer's include the wrong way.
 #   cmake -DBUILD_DIR=... -DTARGET=... -DHEADER=... -P expect_include_refused.cmake

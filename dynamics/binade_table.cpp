@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dynamics/binade_table.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dynamics/decision_bound.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Deciding a trial without the exact sums. A trial keeps its change only if
 // S1 > S0, where both are totals of the exact arithmetic (extended terms, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Asks for the cache line at `address` ahead of its use. A prefetch alone
 // has no effect the compiler must keep: GCC takes a function that only

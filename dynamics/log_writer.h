@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run log as an observer: line 0 when a run starts (not when it goes on
 // from a checkpoint, whose round was logged by the run that wrote it), a line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dynamics/network_kernel.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run's score and trial decision on a network (NetworkSpace). As the
 // torus's kernel does, it keeps for every agent and trait the weighted

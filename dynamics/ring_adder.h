@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Adds one ring of cell terms to a running total, exactly as cell-by-cell
 // addition in scoring order: while the total stays in its binade each cell is

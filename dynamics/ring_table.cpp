@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dynamics/ring_table.h"
 
 #include "model/space.h"

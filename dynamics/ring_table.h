@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score's ring cells as fixed offsets. The fast score keeps the strategy
 // codes in a padded copy of the grid: `radius` extra rows and columns on every

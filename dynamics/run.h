@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One run, stepped by its caller: the population seeded, then rounds of one
 // mutation trial per agent in a freshly shuffled order, a census, an entropy

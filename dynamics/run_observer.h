@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whatever shows or records a run observes it: the window's map, chart and
 // boxes, the log, tables, pictures, statistics, movies. This is a run's one

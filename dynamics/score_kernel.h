@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run's fast score and trial decision. It keeps the population's strategy
 // codes in a padded grid and, for every agent and trait, the weighted count
@@ -41,8 +42,6 @@ class ScoreKernel {
   // rings until the next Use.
   void Use(const DistancePar& distance);
   void StopWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
-  // The same for a window's Distance Par item.
-  void UseItem(int distanceParItem) { Use(DistanceParOfItem(distanceParItem)); }
 
   // Where the agent's code lies in the padded grid.
   Site Locate(std::int32_t agent) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The values the score adds, formed once per distance parameter, DimSize and
 // radius: the self term for each number of unchanged traits (already rounded

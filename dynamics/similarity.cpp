@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dynamics/similarity.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The similarity score that every trial tries to raise: a self term for the
 // traits the trial left unchanged, plus every agent within the radius (24 on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dynamics/trait_fields.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // For every agent and trait, the weighted count of the 1s around it:
 // A_t(x) = sum over the agents y within the radius of q_d(x, y) [trait t of y is 1].

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a trial's kernel works on: an agent, located once per trial, and how
 // the run's trials were decided.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dynamics/walked_kernel.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The trial kernel of any space: each decision forms S0 and S1 by walking the
 // space's rings (dynamics/walked_score.h). It holds the agents' strategy codes

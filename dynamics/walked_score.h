@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score as the model defines it, walked cell by cell over any space's
 // rings in scoring order: the self term for the traits a trial left unchanged

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Entropy over the rounds for each Distance Par item.
 
 A small sweep of every Distance Par item, then each round's entropy averaged

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Final regions over a Latin hypercube of pmutation and the initial trait
 threshold.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The distribution of region sizes at the end of a size study, on log-log
 axes.
 

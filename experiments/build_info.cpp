@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/build_info.h"
 
 namespace quillmere::experiments {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which program made a file: the version and the source revision of this
 // build (`git describe` when it was configured; "unknown" outside a checkout).

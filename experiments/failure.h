@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one way failures travel in the experiments library and the runner: a
 // Status that is fine or holds a Failure, one line saying what went wrong

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/checkpoint_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The checkpoint file: a text header of key=value lines that says what it
 // holds, the population packed as DimSize bits per agent, and a CRC-32 line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checkpoint files on disk: written whole under a temporary name, then renamed.
 
 #include <cerrno>

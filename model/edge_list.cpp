@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/edge_list.h"
 
 #include <algorithm>

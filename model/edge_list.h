@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A network as text: one undirected edge a line, "a b", two agent numbers
 // from 1 to the agent count (n = (Y - 1) * side + X, rows from the top, each

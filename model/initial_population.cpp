@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/initial_population.h"
 
 #include <array>
@@ -43,16 +44,12 @@ void DrawPopulation(Model& model, const InitialDist& dist) {
   }
 }
 
-void DrawPopulation(Model& model, int initialDistItem) { DrawPopulation(model, InitialDistOfItem(initialDistItem)); }
-
 void SetUpStrategySpaceOf(Model& model, int dimSize) {
   model.DimSize = static_cast<std::uint8_t>(dimSize);
   model.StrategyCount = 1;
   for (int i = 0; i < model.DimSize; ++i) model.StrategyCount = static_cast<std::uint16_t>(model.StrategyCount * 2);
   model.ImproveHistory.Fill(0);
 }
-
-void SetUpStrategySpace(Model& model, int dimSizeItem) { SetUpStrategySpaceOf(model, DimSizeOfItem(dimSizeItem)); }
 
 void DefaultValues(Model& model, const Settings& settings, SeedClock& clock) {
   model.Random.Seed(clock.Read());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Seeding: re-seeds the generator from the clock, draws all ten traits of every
 // agent by the initial distribution, clears the scores, sets the strategy
@@ -17,11 +18,9 @@ void SeedFromWorld(Model& model, const TWorld& start, const Settings& settings, 
 
 // The drawing alone, for a generator already seeded.
 void DrawPopulation(Model& model, const InitialDist& dist);
-void DrawPopulation(Model& model, int initialDistItem);
 
 // Sets DimSize (1..10), StrategyCount and clears ImproveHistory: the closing
 // steps of every seeding, also used when a population comes from elsewhere.
 void SetUpStrategySpaceOf(Model& model, int dimSize);
-void SetUpStrategySpace(Model& model, int dimSizeItem);
 
 }  // namespace quillmere

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything that outlives a run: the population, the size of the strategy
 // space, the two latest censuses, the history of accepted changes and the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A network over a run's agents: an undirected graph without self-loops or
 // repeated edges, held as neighbour lists (each agent's neighbours in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/network_space.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A network as a space: the distance of two agents is the number of edges
 // on a shortest path between them (agents without a path never meet), ring

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fixed-size array indexed from Lo to Hi inclusive, so that code can keep the
 // model's natural 1-based numbering (strategies 1..16, traits 1..10, rounds of

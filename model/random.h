@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one pseudo-random generator of the simulation: PCG32 (XSH-RR 64/32).
 // Fixed for good, so that a seed reproduces a run in every version. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/run_checkpoint.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A run's exact state between two rounds: everything a run needs to go on as
 // if it had never stopped. The population is kept as strategy codes alone:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/setting_values.h"
 
 #include <charconv>
@@ -143,43 +144,6 @@ std::string InitialDistText(const InitialDist& dist) {
 
 std::string DistanceParText(const DistancePar& distance) {
   return distance.nb ? "nb" : std::to_string(distance.exponent);
-}
-
-int DimSizeOfItem(int dimSizeItem) { return kDimSizeValues[static_cast<std::size_t>(dimSizeItem)]; }
-
-InitialDist InitialDistOfItem(int initialDistItem) {
-  switch (static_cast<InitialDistItem>(initialDistItem)) {
-    case InitialDistItem::Half: return InitialDist::Threshold(0.5);
-    case InitialDistItem::FourTenths: return InitialDist::Threshold(0.4);
-    case InitialDistItem::ThreeOneOneThree: return InitialDist::PairShares(3, 1, 1, 3);
-    default: return InitialDist::PairShares(1, 1, 3, 3);
-  }
-}
-
-DistancePar DistanceParOfItem(int distanceParItem) {
-  if (distanceParItem == static_cast<int>(DistanceParItem::Nb)) return DistancePar::Nb();
-  return DistancePar::Exponent(distanceParItem - 1);
-}
-
-std::optional<int> DimSizeItemOf(int dimSize) {
-  for (std::size_t item = 0; item < kDimSizeValues.size(); ++item) {
-    if (kDimSizeValues[item] == dimSize) return static_cast<int>(item);
-  }
-  return std::nullopt;
-}
-
-std::optional<int> InitialDistItemOf(const InitialDist& dist) {
-  for (int item = 0; item < static_cast<int>(kInitialDistItems.size()); ++item) {
-    if (InitialDistOfItem(item) == dist) return item;
-  }
-  return std::nullopt;
-}
-
-std::optional<int> DistanceParItemOf(const DistancePar& distance) {
-  for (int item = 0; item < static_cast<int>(kDistanceParItems.size()); ++item) {
-    if (DistanceParOfItem(item) == distance) return item;
-  }
-  return std::nullopt;
 }
 
 }  // namespace quillmere

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The values behind the settings, beyond the window's items: any mutation
 // probability, 1 to 10 traits, an initial trait threshold or pair shares in
@@ -71,15 +72,5 @@ std::optional<SettingError> ParseDistancePar(std::string_view text, DistancePar&
 // The shortest text that parses back to the same value: "0.4", "3:1:1:3", "nb", "4".
 std::string InitialDistText(const InitialDist& dist);
 std::string DistanceParText(const DistancePar& distance);
-
-// The window's items as values (item indices as the window lists them).
-int DimSizeOfItem(int dimSizeItem);
-InitialDist InitialDistOfItem(int initialDistItem);
-DistancePar DistanceParOfItem(int distanceParItem);
-
-// The window's item for a value, if it offers one.
-std::optional<int> DimSizeItemOf(int dimSize);
-std::optional<int> InitialDistItemOf(const InitialDist& dist);
-std::optional<int> DistanceParItemOf(const DistancePar& distance);
 
 }  // namespace quillmere

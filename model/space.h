@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whom an agent meets. In the engine agents are indices from 0 (see
 // CellOfAgent); a space says, for each agent, which agents lie at which

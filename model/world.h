@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The population: side x side agents on a torus (50 x 50 in the window), each
 // with ten trait bytes of which the first DimSize are in use, and the score of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/world_text.h"
 
 #include <cstdio>

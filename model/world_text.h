@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The population as text: one line per row from the top, each as many
 // lowercase hex digits as the side (50 lines of 50 in the window), from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score and the entropy form every term in extended precision: a 64-bit
 // significand, rounded to nearest with ties to even. An Extended holds such a

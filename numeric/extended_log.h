@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The natural logarithm at extended precision, computed in integers so that
 // every machine and compiler gets the same bits: the exact value rounded to a

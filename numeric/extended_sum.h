@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one addition the score and the entropy make: a term formed in extended
 // precision added to a double running total in extended precision, the sum

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // FFmpeg's objects held by unique pointers that free them the library's way.
 

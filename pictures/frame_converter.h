@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the frames as drawn (RGB32, QImage's layout, which FFmpeg calls
 // AV_PIX_FMT_RGB32) into the encoder's pixel format.

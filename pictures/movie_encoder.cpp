@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/movie_encoder.h"
 
 #include <cerrno>

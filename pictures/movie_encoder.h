@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes a movie file frame by frame with FFmpeg's libraries: libavcodec's
 // encoders, libavformat's containers, libswscale or libavfilter for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the map and the chart lie in a movie's frame: side by side as in the
 // window, the map on the left, both centred on the frame's height, on white

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A run's movie as the run goes: a frame for the starting population, one at
 // the end of each round and, with `every`, one after every `every` trials

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF frames by libavfilter: palettegen chooses the movie's one palette from
 // its first frame and a swatch of the colours later frames may bring, then
 // paletteuse maps every frame onto it. A palette per movie needs the frames

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The interface this module implements, as the experiments library that
 // loads it declares it (experiments/outputs/picture_module.h), under this folder's names.

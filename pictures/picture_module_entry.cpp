@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image support module's entry points (see picture_module.h): PNG
 // pictures and, where FFmpeg's libraries were found at build time, movies.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image support's PNG pictures: a run's final map and chart.
 
 #include "pictures/png_pictures.h"

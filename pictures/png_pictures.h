@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The image support's pictures: the map and the chart drawn as the run goes,
 // encoded as PNG at its end.

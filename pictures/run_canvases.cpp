@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/run_canvases.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A run's map and chart drawn by the window's views on raster images as the
 // run goes, for the picture module's images and movies. The chart gains a

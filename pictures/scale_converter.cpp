@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames in the encoder's pixel format by libswscale.
 
 #include "pictures/frame_converter.h"

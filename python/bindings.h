@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The parts of the extension module `quillmere._quillmere`, each adding its
 // functions; the package's Python files build the public API on them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "python/interruptible.h"
 
 #include <chrono>

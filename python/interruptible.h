@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Work done without the interpreter lock on a thread of its own, while the
 // calling thread keeps the interpreter responsive: about every 50 ms it takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The measures of a population given as an array: the region-size
 // distribution and the spatial correlation, as the runner's long tables
 // without their round or file column.

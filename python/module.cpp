@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extension module: the engine's runs and sweeps with the runner's plan,
 // rows and pictures, for the package `quillmere`.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // NumPy arrays that take over a vector's storage: no copy, and the storage
 // is freed with the array.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "python/recorded_run.h"
 
 #include "experiments/outputs/run_assembly.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One run of the engine for the Python module, on the calling thread with a
 // model of its own: a run of a sweep's plan (its settings and seed), from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "python/round_reports.h"
 
 #include "python/numpy_arrays.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reporters of your own (on_round): the call with the round's population and
 // census, and a sweep's values collected by run. Everything here runs with

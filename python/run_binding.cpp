@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quillmere.run: one run, its log, table of rounds and populations; its
 // pictures are drawn by replaying it (the same settings, seed and start give
 // the same run) with the image support observing, so that runs never shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "python/setting_values.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings of run() and sweep() from Python values: a Python number or
 // the runner's spelling ("nb", "3:1:1:3"), for a sweep also a list of them.

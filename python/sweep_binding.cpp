@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quillmere.sweep: the runs of the runner's plan (its numbering and seed
 // rule) on several threads without the interpreter lock, their rows handed
 // on in run order as the runner writes them. The finished runs are reported

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The runner's tables as columns: for each column of a table (see
 // experiments/tables/table_schema.h), under its name and in its order, a NumPy array

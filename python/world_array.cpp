@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "python/world_array.h"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Populations as NumPy arrays: side x side strategy numbers (1 to
 // 2^DimSize; 50 x 50 by default), rows from the top, columns from the left;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reference's extended-precision number: a 64-bit significand, every
 // operation rounded to nearest with ties to even. Where long double is that

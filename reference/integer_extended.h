@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An extended-precision number (64-bit significand, every operation rounded
 // to nearest with ties to even) made of the engine's integer primitives: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Conversions between Extended and long double, for tests that hold the
 // engine's integer arithmetic to the machine's extended precision.

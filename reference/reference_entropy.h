@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The census and the entropy written out plainly. The terms of the 2,500-agent
 // world are formed in long double, as the engine's committed table of terms

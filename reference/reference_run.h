@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A whole run written out plainly, step by step, without display: the
 // yardstick the engine's Run is compared with, log line by log line and

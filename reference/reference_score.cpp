@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reference/reference_score.h"
 
 #include "reference/extended_value.h"
@@ -23,6 +24,11 @@ int WrapCoordinate(int c, int side) {
   if (c < 1) return c + side;
   if (c > side) return c - side;
   return c;
+}
+
+// DistancePar as the window's choice gives it: item 0 is "nb", item i the exponent i - 1.
+DistancePar DistanceOfIndex(int distanceParItem) {
+  return distanceParItem == 0 ? DistancePar::Nb() : DistancePar::Exponent(distanceParItem - 1);
 }
 
 }  // namespace
@@ -68,7 +74,7 @@ double Similarity(const Model& model, int X, int Y, const TStrategy& reference, 
 }
 
 double Similarity(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem, int radius) {
-  return Similarity(model, X, Y, reference, DistanceParOfItem(distanceParItem), radius);
+  return Similarity(model, X, Y, reference, DistanceOfIndex(distanceParItem), radius);
 }
 
 bool TryMutation(Model& model, int X, int Y, double PMutation, const DistancePar& distance, int radius) {
@@ -78,7 +84,7 @@ bool TryMutation(Model& model, int X, int Y, double PMutation, const DistancePar
 }
 
 bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem, int radius) {
-  return TryMutation(model, X, Y, PMutation, DistanceParOfItem(distanceParItem), radius);
+  return TryMutation(model, X, Y, PMutation, DistanceOfIndex(distanceParItem), radius);
 }
 
 }  // namespace quillmere::reference

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score and the mutation trial written out plainly: every term formed in
 // extended precision (long double on x86-64, see extended_value.h) and added

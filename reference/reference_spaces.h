@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score over the other spaces, written out plainly as the score over the
 // diamond's rings is (reference_score.h): the square's rings walked leg by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The runs the engine's tests and benchmarks share: the window's defaults,
 // then one choice changed at a time (every other Distance Par item, every
@@ -22,10 +23,23 @@ struct Scenario {
   Settings settings;
 };
 
-inline Settings With(int distanceParItem, int dimSizeItem) {
+// The values the window offers, in the order it lists them: the settings
+// the tests sweep over where they check every choice of the window.
+inline constexpr std::array<std::int32_t, 4> kWindowRounds{50, 100, 150, 500};
+inline constexpr std::array<double, 3> kWindowPMutations{0.1, 0.2, 0.5};
+inline constexpr std::array<int, 3> kWindowDimSizes{1, 2, 4};
+inline const std::array<InitialDist, 4> kWindowInitialDists{InitialDist::Threshold(0.5), InitialDist::Threshold(0.4),
+                                                            InitialDist::PairShares(3, 1, 1, 3),
+                                                            InitialDist::PairShares(1, 1, 3, 3)};
+inline const std::array<DistancePar, 6> kWindowDistances{DistancePar::Nb(),        DistancePar::Exponent(0),
+                                                         DistancePar::Exponent(1), DistancePar::Exponent(2),
+                                                         DistancePar::Exponent(3), DistancePar::Exponent(4)};
+
+// The defaults with the window's distance choice `distance` and DimSize choice `dimSize` (indices of the lists above).
+inline Settings With(int distance, int dimSize) {
   Settings s;
-  s.distanceParItem = distanceParItem;
-  s.dimSizeItem = dimSizeItem;
+  s.distancePar = kWindowDistances[static_cast<std::size_t>(distance)];
+  s.dimSize = kWindowDimSizes[static_cast<std::size_t>(dimSize)];
   return s;
 }
 
@@ -43,13 +57,13 @@ inline Settings WithExponent(int exponent) {
 
 inline const std::array<Scenario, 11> kScenarios{{
     {"defaults", Settings{}},
-    {"distance_nb", With(0, kDefaultDimSizeItem)},
-    {"distance_0", With(1, kDefaultDimSizeItem)},
-    {"distance_1", With(2, kDefaultDimSizeItem)},
-    {"distance_2", With(3, kDefaultDimSizeItem)},
-    {"distance_3", With(4, kDefaultDimSizeItem)},
-    {"dimsize_1", With(kDefaultDistanceParItem, 0)},
-    {"dimsize_4", With(kDefaultDistanceParItem, 2)},
+    {"distance_nb", With(0, 1)},
+    {"distance_0", With(1, 1)},
+    {"distance_1", With(2, 1)},
+    {"distance_2", With(3, 1)},
+    {"distance_3", With(4, 1)},
+    {"dimsize_1", With(5, 0)},
+    {"dimsize_4", With(5, 2)},
     {"dimsize_3", WithDimSize(3)},
     {"dimsize_8", WithDimSize(8)},
     {"distance_8", WithExponent(8)},
@@ -66,9 +80,9 @@ inline double ScoreAtCell(const Model& model, int X, int Y, const TStrategy& ref
   const TorusSpace torus(side, radius > 0 ? radius : LargestRadius(side), Neighbourhood::Diamond);
   return Similarity(model, torus, AgentAtCell(X, Y, side), reference, distance);
 }
-inline double ScoreAtCell(const Model& model, int X, int Y, const TStrategy& reference, int distanceParItem,
+inline double ScoreAtCell(const Model& model, int X, int Y, const TStrategy& reference, int distanceChoice,
                           int radius = 0) {
-  return ScoreAtCell(model, X, Y, reference, DistanceParOfItem(distanceParItem), radius);
+  return ScoreAtCell(model, X, Y, reference, kWindowDistances[static_cast<std::size_t>(distanceChoice)], radius);
 }
 
 // The seed of the benchmarks' whole runs.
@@ -88,11 +102,11 @@ std::unique_ptr<TWorld> MakeWorld(TraitsOf traitsOf) {
   return world;
 }
 
-// A model whose strategy space is set for dimSizeItem and whose world is given.
-inline std::unique_ptr<Model> ModelWith(const TWorld& world, int dimSizeItem) {
+// A model whose strategy space is the window's DimSize choice `dimSizeChoice` and whose world is given.
+inline std::unique_ptr<Model> ModelWith(const TWorld& world, int dimSizeChoice) {
   auto model = std::make_unique<Model>();
   model->World = world;
-  SetUpStrategySpace(*model, dimSizeItem);
+  SetUpStrategySpaceOf(*model, kWindowDimSizes[static_cast<std::size_t>(dimSizeChoice)]);
   return model;
 }
 

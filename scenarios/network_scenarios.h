@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Networks the engine's tests and benchmarks share, over the side x side
 // agents of a torus: its own four-neighbour lattice, the lattice with some

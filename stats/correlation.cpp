@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stats/correlation.h"
 
 #include <algorithm>

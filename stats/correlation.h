@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Spatial correlation of a population: for each distance r, the share of
 // agent pairs r apart holding the same strategy, C(r), and the mean share of

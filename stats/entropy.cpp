@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stats/entropy.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shannon entropy (nats) of the strategy distribution. Terms are summed in
 // increasing strategy number, each evaluated in extended precision and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The entropy's terms: -p ln p for p = count / 2500 (the double nearest),
 // formed in extended precision (ln p rounded, then the product rounded), for

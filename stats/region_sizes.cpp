@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stats/region_sizes.h"
 
 #include <algorithm>

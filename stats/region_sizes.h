@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How many regions of each size a population has, overall and per strategy,
 // with the summaries a table row can hold. Regions are those RegionCounter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The spatial pattern of a population, as studies of such models measure
 // it: regions of one strategy (agents joined through the four adjacent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stats/run_log.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run log's three line forms, and the sink they are appended to.
 

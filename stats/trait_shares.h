@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A trait's prevalence: the share of agents holding it. With many traits in
 // use this is the usual summary, where the census's 2^DimSize columns are too many.

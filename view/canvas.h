@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drawing surface that the map view and the chart draw on: exactly the
 // operations they use, so that a raster image, the window or a do-nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/chart_view.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The evolution chart: a stacked area chart of the strategy counts, one column
 // 2 pixels wide per round, 100 rounds to a sweep, 10 agents to the pixel.

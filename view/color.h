@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colours as 24-bit values 0x00BBGGRR (blue in the high byte), the form the
 // drawing surfaces take them in.

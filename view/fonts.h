@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The classic desktop fonts that the layout names are not on a Debian
 // desktop; these substitutions map each to the closest installed face. Call

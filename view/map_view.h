@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The strategy map: one 8 x 8 cell per agent, a one-pixel black frame around
 // a fill in the strategy's colour, the 50 x 50 cells tiling 400 x 400 pixels.

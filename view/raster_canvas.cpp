@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/raster_canvas.h"
 
 #include <algorithm>

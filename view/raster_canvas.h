@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A canvas over an RGB32 image, drawn with QPainter with geometry
 // antialiasing off, so that every pixel follows the classic drawing-surface

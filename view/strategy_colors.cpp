@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/strategy_colors.h"
 
 namespace quillmere {

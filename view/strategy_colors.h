@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The strategy palettes and the colour lookups shared by the map and the
 // chart, so that a strategy has the same colour in both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A run as the map view and the chart draw it, observing the run: a cleared
 // map with every cell and the chart's empty frame when it starts, each

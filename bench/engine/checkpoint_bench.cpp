@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What checkpoints cost, measured side by side in each iteration and given as
 // counters: writing one of a million-agent world (side 1,000, the window's
 // radius of 24) against one round at that size, and a run at the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the entropy costs a run on a world other than 50 x 50, where its terms
 // come from the integer logarithm instead of the committed table. The worst
 // case for its share: "nb" (the cheapest score) and DimSize 4 (up to 16 terms
@@ -22,6 +23,7 @@
 #include "dynamics/run.h"
 #include "numeric/extended_log.h"
 #include "numeric/extended_sum.h"
+#include "scenarios/engine_scenarios.h"
 #include "stats/entropy.h"
 
 namespace quillmere::bench {
@@ -58,8 +60,8 @@ double UncachedEntropy(const std::array<std::int32_t, 16>& counts, std::int32_t 
 void BM_EntropyShare(benchmark::State& state) {
   Settings s;
   s.side = static_cast<int>(state.range(0));
-  s.distanceParItem = static_cast<int>(DistanceParItem::Nb);
-  s.dimSizeItem = 2;
+  s.distancePar = DistancePar::Nb();
+  s.dimSize = 4;
   constexpr int kRepeats = 20;
   const std::int32_t agents = s.side * s.side;
   double share = 0.0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Console output as usual, then one table: for every scenario measured by both
 // engines in this run, the reference's CPU time over the fast engine's (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the region statistics, the region-size distribution and the spatial
 // correlation (distances 1..24) add to a run when they are taken after every
 // round (as the tables do): a default run with and without them, alternately

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One round of 2,500 trials at the window's default settings, per Distance Par
 // item. Each iteration performs a one-round run (seeding, round, census, log),
 // with no display.
@@ -8,6 +9,7 @@
 
 #include "dynamics/log_writer.h"
 #include "dynamics/run.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ using namespace quillmere;
 void BM_OneRound(benchmark::State& state) {
   Settings s;
   s.maxRounds = 1;
-  s.distanceParItem = static_cast<int>(state.range(0));
+  s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(static_cast<int>(state.range(0)))];
   const Settings settings = s;
   auto model = std::make_unique<Model>();
   DiscardLog log;
@@ -29,7 +31,7 @@ void BM_OneRound(benchmark::State& state) {
     run.KeepScores(false);
     run.Execute();
   }
-  state.SetLabel(std::string("distance ") + std::string(kDistanceParItems[static_cast<std::size_t>(state.range(0))]));
+  state.SetLabel("distance " + DistanceParText(s.distancePar));
 }
 BENCHMARK(BM_OneRound)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a trial costs in the other spaces beside the design's torus with
 // diamond rings, measured side by side in the same benchmark: the square's
 // rings against the diamond's at the same radius (default settings:
@@ -73,13 +74,13 @@ void Compare(benchmark::State& state, const Settings& diamond, const Settings& o
   state.counters["ratio"] = o / d;
 }
 
-Settings Torus(int side, int radius, Neighbourhood neighbourhood, int distanceParItem) {
+Settings Torus(int side, int radius, Neighbourhood neighbourhood, const DistancePar& distance) {
   Settings s;
   s.maxRounds = 3;
   s.side = side;
   s.radius = radius;
   s.neighbourhood = neighbourhood;
-  s.distanceParItem = distanceParItem;
+  s.distancePar = distance;
   return s;
 }
 
@@ -87,8 +88,9 @@ Settings Torus(int side, int radius, Neighbourhood neighbourhood, int distancePa
 void BM_SpacesSquare(benchmark::State& state) {
   const auto side = static_cast<int>(state.range(0));
   const auto radius = static_cast<int>(state.range(1));
-  Compare(state, Torus(side, radius, Neighbourhood::Diamond, kDefaultDistanceParItem),
-          Torus(side, radius, Neighbourhood::Square, kDefaultDistanceParItem));
+  const DistancePar distance = Settings{}.distancePar;
+  Compare(state, Torus(side, radius, Neighbourhood::Diamond, distance),
+          Torus(side, radius, Neighbourhood::Square, distance));
   state.SetLabel("square / diamond, L " + std::to_string(side) + ", R " + std::to_string(radius));
 }
 BENCHMARK(BM_SpacesSquare)
@@ -100,20 +102,20 @@ BENCHMARK(BM_SpacesSquare)
     ->Unit(benchmark::kMillisecond);
 
 // A random network of mean degree 4 over the side x side agents at radius 1,
-// "nb" (item 0) or exponent 4 (item 5), against the diamond's "nb".
+// "nb" (exponent -1 here) or an exponent, against the diamond's "nb".
 void BM_SpacesNetwork(benchmark::State& state) {
   const auto side = static_cast<int>(state.range(0));
-  const auto distanceParItem = static_cast<int>(state.range(1));
+  const auto exponent = static_cast<int>(state.range(1));
+  const DistancePar distance = exponent < 0 ? DistancePar::Nb() : DistancePar::Exponent(exponent);
   const std::int32_t agents = side * side;
   const auto network = scenarios::NetworkOf(agents, scenarios::RandomEdges(agents, 2 * std::int64_t{agents}, 1));
-  Settings onNetwork = Torus(side, 1, Neighbourhood::Diamond, distanceParItem);
+  Settings onNetwork = Torus(side, 1, Neighbourhood::Diamond, distance);
   onNetwork.network = network;
-  Compare(state, Torus(side, 1, Neighbourhood::Diamond, 0), onNetwork);
-  state.SetLabel("network of mean degree 4, R 1, distance " +
-                 std::string(kDistanceParItems[static_cast<std::size_t>(distanceParItem)]) + " / diamond nb, L " +
+  Compare(state, Torus(side, 1, Neighbourhood::Diamond, DistancePar::Nb()), onNetwork);
+  state.SetLabel("network of mean degree 4, R 1, distance " + DistanceParText(distance) + " / diamond nb, L " +
                  std::to_string(side));
 }
-BENCHMARK(BM_SpacesNetwork)->Args({200, 0})->Args({200, 5})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpacesNetwork)->Args({200, -1})->Args({200, 4})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillmere::bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a trial costs on larger tori and other radii: default settings
 // (DimSize 2, Distance Par 4), seed 1, the side L and radius R varied. A run
 // of three rounds is timed from the end of round 1 to the end of round 3, so
@@ -18,6 +19,7 @@
 #include "dynamics/run.h"
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere::bench {
 namespace {
@@ -37,7 +39,7 @@ class RoundClock final : public RunObserver {
 
 Settings TorusSettings(int side, int radius, int dimSizeItem) {
   Settings s;
-  s.dimSizeItem = dimSizeItem;
+  s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)];
   s.maxRounds = 3;
   s.side = side;
   s.radius = radius;
@@ -51,7 +53,7 @@ std::size_t BytesPerAgent(const Settings& s) {
   DefaultValues(*model, settings, clock);
   ScoreKernel kernel;
   kernel.Load(*model, s.radius, s.neighbourhood);
-  kernel.UseItem(s.distanceParItem);
+  kernel.Use(s.distancePar);
   const auto agents = static_cast<std::size_t>(model->World.AgentCount());
   return (kernel.Bytes() + agents * (sizeof(TAgent) + sizeof(std::int32_t))) / agents;
 }
@@ -80,7 +82,7 @@ void BM_Tori(benchmark::State& state) {
   state.counters["ns_per_trial"] = 1e9 * seconds / (2.0 * side * side);
   state.counters["bytes_per_agent"] = static_cast<double>(BytesPerAgent(s));
   state.SetLabel("L " + std::to_string(side) + ", R " + std::to_string(radius) + ", DimSize " +
-                 std::to_string(kDimSizeValues[static_cast<std::size_t>(dimSizeItem)]));
+                 std::to_string(s.dimSize));
 }
 
 // Sides 50, 200 and 1,000; the radii that fit each side (499 would take

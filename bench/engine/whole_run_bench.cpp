@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs (seeding, rounds until a stop rule holds, census, entropy, log;
 // no display) at each scenario's settings, by the fast engine and by the
 // plain reference transcription, on the same seed: the same work, bit for bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of `run --movie` over the same run without it, at the window's
 // default settings, for each format: whole runs of the runner in this
 // process, and at the end each format's wall time and CPU time over the plain

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The cost of sending a sweep to a Dask cluster over running it locally:
 200 runs of the defaults (100 replicates of "nb" and 4), on this machine's
 cores either way (two worker processes of one thread each against two

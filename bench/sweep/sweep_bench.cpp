@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wall time of one small sweep by thread count: the ratio of the 1-thread and
 // 2-thread times is the sweep's parallel speed-up on this machine. And a
 // design of 100 points given as a file against the grid of the same 100

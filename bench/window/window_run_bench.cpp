@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window adds to a run: the same whole run (same seed, same
 // settings) with no display, and through the window's "Start" with its map,
 // chart, boxes and log on screen, measured alternately in one process so
@@ -25,6 +26,7 @@
 #include "app/layout_look.h"
 #include "app/morvelin.h"
 #include "app/screen_pusher.h"
+#include "app/window_items.h"
 #include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "view/fonts.h"
@@ -32,6 +34,8 @@
 namespace {
 
 using namespace quillmere;
+using app::ItemOf;
+using app::kDistanceParValues;
 using Clock = std::chrono::steady_clock;
 
 struct Cost {
@@ -62,7 +66,7 @@ constexpr std::uint64_t kSeed = 1;
 
 Settings WithDistance(int distanceParItem) {
   Settings s;
-  s.distanceParItem = distanceParItem;
+  s.distancePar = kDistanceParValues[static_cast<std::size_t>(distanceParItem)];
   return s;
 }
 
@@ -85,7 +89,7 @@ void BM_WindowOverHeadless(benchmark::State& state) {
   const Settings s = WithDistance(static_cast<int>(state.range(0)));
   app::TForm1 form(std::make_unique<FixedClock>(kSeed));
   form.SetPace(app::RunPace::Instant);
-  form.RadioGroup5->SetItemIndex(s.distanceParItem);
+  form.RadioGroup5->SetItemIndex(ItemOf(kDistanceParValues, s.distancePar).value_or(0));
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
   Cost headless;
@@ -105,17 +109,11 @@ void BM_WindowOverHeadless(benchmark::State& state) {
   state.counters["window_ms"] = 1000.0 * window.wall / n;
   state.counters["ratio"] = window.wall / headless.wall;
   state.counters["cpu_ratio"] = window.cpu / headless.cpu;
-  state.SetLabel(std::string("distance ") +
-                 std::string(kDistanceParItems[static_cast<std::size_t>(s.distanceParItem)]));
+  state.SetLabel("distance " + DistanceParText(s.distancePar));
 }
 // The window's default settings, and the cheapest distance, where the
 // window's own cost stands out most.
-BENCHMARK(BM_WindowOverHeadless)
-    ->Arg(static_cast<int>(DistanceParItem::E4))
-    ->Arg(static_cast<int>(DistanceParItem::Nb))
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+BENCHMARK(BM_WindowOverHeadless)->Arg(5)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_WatchedRun(benchmark::State& state) {
   const auto pace = static_cast<app::RunPace>(state.range(0));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/files/append_file.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file that only grows, written in whole chunks: each Append hands its text
 // to the system in one go (retrying only the unwritten rest), so a process

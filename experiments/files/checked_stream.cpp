@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/files/checked_stream.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text for a stream that can fail, such as standard output on a full disk:
 // every piece is flushed at once, so that the first failure is caught while

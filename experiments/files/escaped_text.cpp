@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/files/escaped_text.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text from outside (file and folder names, values read from files) as it
 // appears in a one-line message: line breaks, terminal escapes and other

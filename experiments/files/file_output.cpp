@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/files/file_output.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writing files so that a failure is never silent: each failure names the
 // file and the system's reason, and a whole file appears under its name only

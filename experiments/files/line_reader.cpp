@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/files/line_reader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The complete lines of (part of) a file, read through a buffer of fixed
 // size, so that tables of any size are read in bounded memory. A line is

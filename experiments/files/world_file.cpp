@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/files/world_file.h"
 
 #include <algorithm>

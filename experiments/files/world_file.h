@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Starting populations from files in the --dump-world form. Each command
 // reads the file once, whatever the number of DimSizes it checks it against,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kinds of movie the runner writes, named by the file's extension. Shared
 // by the runner (which checks the name before any run) and the picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/outputs/picture_module.h"
 
 #include <dlfcn.h>

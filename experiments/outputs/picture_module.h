@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures of runs are drawn by the window's views with Qt. A plain run
 // should not pay for loading Qt, and a cluster node may have no Qt at all, so

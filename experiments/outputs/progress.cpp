@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/outputs/progress.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Progress of a sweep on stderr: runs done of all, rounds done, the rate and
 // the time left. On a terminal one line rewritten every second; elsewhere,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A run of the engine with its outputs, assembled the one way every
 // front-end uses: the run's own model, settings and seed, a log only

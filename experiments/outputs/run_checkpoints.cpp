@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/outputs/run_checkpoints.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A run's checkpoint file (`run --checkpoint`): the exact state of the run
 // at its last whole round, written when the run ends however it ends (an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/outputs/run_images.h"
 
 #include "experiments/files/file_output.h"

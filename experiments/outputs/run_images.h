@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A run's pictures as an output: the map and the chart that the window would
 // show at the run's end, drawn by the image support module (see

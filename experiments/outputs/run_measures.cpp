@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/outputs/run_measures.h"
 
 #include "experiments/files/file_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A run's measures of its population as long tables (`run --region-sizes`,
 // `run --correlation`): the final population's, or with `everyRound` round

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A movie of a run as an output, made by the image support module (see
 // picture_module.h) as it observes the run, and completed after it (an

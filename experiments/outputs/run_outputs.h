@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The outputs of a single run besides its pictures: its log and the world
 // dump on a checked stream or in files, and its table of rounds. Each is

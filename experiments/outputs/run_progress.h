@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Progress of one long run on stderr: the round reached, the world's agents
 // and the trials done (agents times rounds), the rate and the time elapsed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // sweep.txt, the plan of the sweep whose runs an output folder holds: one
 // `key=value` line per part, written before the first run and checked by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/settings/points_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Explicit experimental designs: a CSV file whose header names settings and
 // whose rows are the points to run (`sweep --points`, the module's points=),

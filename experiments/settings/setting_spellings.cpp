@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/settings/setting_spellings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the settings are spelled in commands, plan files and the tables, and
 // the checks of those spellings: for runs one value per setting, for sweeps

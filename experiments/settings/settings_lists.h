@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings of a sweep as lists, each in the order given; the defaults
 // are the window's, one value each (radius 0: the largest each side allows).
@@ -10,11 +11,11 @@
 namespace quillmere::experiments {
 
 struct SettingsLists {
-  std::vector<std::int32_t> maxRounds{kRoundsValues[kDefaultRoundsItem]};
-  std::vector<double> pMutations{kPMutationValues[kDefaultPMutationItem]};
-  std::vector<int> dimSizes{DimSizeOfItem(kDefaultDimSizeItem)};
-  std::vector<InitialDist> initialDists{InitialDistOfItem(kDefaultInitialDistItem)};
-  std::vector<DistancePar> distances{DistanceParOfItem(kDefaultDistanceParItem)};
+  std::vector<std::int32_t> maxRounds{Settings{}.maxRounds};
+  std::vector<double> pMutations{Settings{}.pMutation};
+  std::vector<int> dimSizes{Settings{}.dimSize};
+  std::vector<InitialDist> initialDists{Settings{}.initialDist};
+  std::vector<DistancePar> distances{Settings{}.distancePar};
   std::vector<int> sides{kGridSize};
   std::vector<int> radii{0};
   friend bool operator==(const SettingsLists&, const SettingsLists&) = default;

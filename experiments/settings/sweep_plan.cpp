@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/settings/sweep_plan.h"
 
 #include <algorithm>

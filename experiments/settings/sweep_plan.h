@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which runs a sweep makes: every combination of the listed settings times
 // the replicates, numbered from 0, each with a seed of its own derived from

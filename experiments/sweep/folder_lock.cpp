@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/sweep/folder_lock.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An advisory lock (flock) on the file .sweep.lock inside an output folder,
 // so that two processes never write one folder at once (a requeued cluster

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Work items done on several threads, results handed on in item order: the
 // output of a parallel sweep is then the same whatever the thread count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/sweep/sweep_folder.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A sweep's output folder: sweep.txt (the plan, see plan_file.h), runs.csv
 // and rounds.csv (the tables, see table_schema.h), .sweep.lock (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One run of a sweep, on the calling thread with its own Model: its rows of
 // the tables (the measures' of its final population among them, when asked for) and, when asked for, its final map and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/sweep/todo_runs.h"
 
 namespace quillmere::experiments {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The runs of one shard that a folder's runs table does not hold yet, in
 // ascending order, found one at a time as the sweep asks for them: memory

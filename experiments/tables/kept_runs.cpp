@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/tables/kept_runs.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a resume keeps of a folder's tables: its finished runs, those with a
 // runs row and the rows of all their rounds. The rest is what an interruption

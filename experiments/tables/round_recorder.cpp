@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/tables/round_recorder.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns a run's rounds into table rows as they end, round 0 (the starting
 // population) first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The runs that the tables of one or more folders hold, in ascending run
 // order, each with what every folder holds of it: a merge over the tables'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the tables record of a run: a row per round (round 0 is the starting
 // population) and a row per run, as the run's recorder fills them in. Their

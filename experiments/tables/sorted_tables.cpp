@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/tables/sorted_tables.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tables written anew with the finished runs of one or more folders, in
 // ascending run order: how `merge` joins the folders of shards, and how a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/tables/table_rows.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rows of the sweep tables read back (their columns are in table_schema.h), and
 // whether they are rows that a given plan makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/tables/table_scan.h"
 
 #include <filesystem>

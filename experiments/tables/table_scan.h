@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A first reading of one sweep table: every complete row is checked against
 // the plan (a complete line that is not a row of this sweep stops everything:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "experiments/tables/table_schema.h"
 
 #include "experiments/settings/setting_spellings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every table's columns, declared once: each column's name, its kind and how
 // its value is obtained from a row. The CSV headers and rows, the field

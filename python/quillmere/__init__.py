@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs and sweeps of the Quillmere engine: NumPy arrays, pandas tables.
 
     import quillmere

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A sweep on a Dask cluster: the runs split into shards (the runner's
 --shard K/N), each run by a worker with the module on its own threads, the
 rows gathered and put back into run order, so the tables equal a local

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A sweep's progress bar: tqdm's (in a notebook its widget) when installed."""
 
 

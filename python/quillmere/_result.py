@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The outcome of quillmere.run."""
 
 from quillmere._tables import table

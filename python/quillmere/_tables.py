@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The runner's tables as pandas data frames, or without pandas as dicts."""
 
 

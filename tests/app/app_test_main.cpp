@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test main for the window: a widget application off screen, with the font
 // stand-ins and the style that the program installs.
 

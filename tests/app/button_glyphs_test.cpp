@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The buttons' pictures: what each shows, and its grey disabled form.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // While a watched run holds the window's thread, the window keeps serving
 // the window system's non-input traffic, and holds back until the run has
 // returned what the run must not see: input, close requests and the map's

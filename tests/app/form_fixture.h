@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Windows with a fixed seed, and the same runs and pictures made headless
 // through the engine and the views, for comparison with what the window shows.
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include "app/morvelin.h"
+#include "app/window_items.h"
 #include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "model/initial_population.h"
@@ -57,7 +59,7 @@ inline void ShowAndWait(TForm1& form) {
 // The window's defaults, but with the cheap "nb" distance so runs are short.
 inline Settings QuickSettings() {
   Settings s;
-  s.distanceParItem = static_cast<int>(DistanceParItem::Nb);
+  s.distancePar = kDistanceParValues[0];
   return s;
 }
 
@@ -77,9 +79,9 @@ inline void Choose(TForm1& form, const Settings& s) {
   const auto click = &ClickItem;
   click(*form.RadioGroup1, IndexOf(kRoundsValues, s.maxRounds));
   click(*form.RadioGroup2, IndexOf(kPMutationValues, s.pMutation));
-  click(*form.RadioGroup3, s.dimSizeItem);
-  click(*form.RadioGroup4, s.initialDistItem);
-  click(*form.RadioGroup5, s.distanceParItem);
+  click(*form.RadioGroup3, IndexOf(kDimSizeValues, s.dimSize));
+  click(*form.RadioGroup4, IndexOf(kInitialDistValues, s.initialDist));
+  click(*form.RadioGroup5, IndexOf(kDistanceParValues, s.distancePar));
 }
 
 // A right click's request for a context menu at `at` on `widget`.

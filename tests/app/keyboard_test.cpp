@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enter, Escape and "End": Enter presses the default button "End" except on
 // "Start" (which it presses) and in the log (a line break); Escape does not
 // close the window; closing the window ends the program.

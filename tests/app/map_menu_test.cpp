@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map's context menu beyond the pace: the command that repeats the last
 // run, the saves and the legend, each enabled once it has something to offer;
 // and the strategy under the pointer as a tooltip between runs.
@@ -182,13 +183,13 @@ TEST(MapCellTipsDuringARun, AreNotShown) {
 // The copied command, run through the shell and the runner, logs what the window logged.
 TEST(ReplayCommand, RepeatsTheWindowsRunInTheRunner) {
   Settings other = QuickSettings();
-  other.dimSizeItem = 0;
-  other.initialDistItem = static_cast<int>(InitialDistItem::ThreeOneOneThree);
+  other.dimSize = kDimSizeValues[0];
+  other.initialDist = kInitialDistValues[2];
   other.pMutation = 0.1;
   Settings blankItems = QuickSettings();  // " 4" and " 0" are written without their blanks
-  blankItems.dimSizeItem = 2;
-  blankItems.distanceParItem = static_cast<int>(DistanceParItem::E0);
-  blankItems.initialDistItem = static_cast<int>(InitialDistItem::OneOneThreeThree);
+  blankItems.dimSize = kDimSizeValues[2];
+  blankItems.distancePar = kDistanceParValues[1];
+  blankItems.initialDist = kInitialDistValues[3];
   blankItems.pMutation = 0.2;
   const QLocale previous;
   QLocale::setDefault(QLocale::c());  // the runner writes a decimal point
@@ -219,9 +220,9 @@ TEST(ReplayCommand, SpellsEverySettingAsTheRunnerTakesIt) {
   Settings s;
   s.maxRounds = 500;
   s.pMutation = 0.1;
-  s.dimSizeItem = 0;
-  s.initialDistItem = static_cast<int>(InitialDistItem::ThreeOneOneThree);
-  s.distanceParItem = static_cast<int>(DistanceParItem::Nb);
+  s.dimSize = kDimSizeValues[0];
+  s.initialDist = kInitialDistValues[2];
+  s.distancePar = kDistanceParValues[0];
   EXPECT_EQ(ReplayCommand({s, 0}),
             "quillmere-cli run --rounds 500 --pmutation 0.1 --dimsize 1 --initial-dist 3:1:1:3 --distance nb --seed 0");
   EXPECT_EQ(

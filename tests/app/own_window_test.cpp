@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own menus, tooltips and legend closing over the map leave a finished
 // run's map and chart as they were; paint requests of the map from the
 // window system itself still seed a new population.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pace of a run is chosen in the map view's context menu, the current one
 // checked, and remembered between sessions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs watched at each pace: the same run whatever the pace, classic rounds
 // over a quarter of a second with their trials shown frame after frame, and
 // every round given a frame of its own at the quick pace. Paced in virtual

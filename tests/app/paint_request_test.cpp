@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints that the window system asks for: between runs each one that touches
 // the map view seeds and shows a new population with an empty chart, and the
 // log, the boxes and the choices stay as they are.

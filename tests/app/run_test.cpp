@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run through the window: its log, its boxes and its pictures are those of
 // the same run without the window, and they are on screen when it returns.
 
@@ -65,11 +66,11 @@ TEST_F(WindowRun, SecondStartContinuesTheLog) {
 TEST_F(WindowRun, ReadsChoicesChangedSinceTheLastRun) {
   QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
   Settings changes[2] = {QuickSettings(), QuickSettings()};
-  changes[0].dimSizeItem = 0;
-  changes[0].initialDistItem = static_cast<int>(InitialDistItem::ThreeOneOneThree);
+  changes[0].dimSize = kDimSizeValues[0];
+  changes[0].initialDist = kInitialDistValues[2];
   changes[0].pMutation = 0.1;
-  changes[1].dimSizeItem = 2;
-  changes[1].initialDistItem = static_cast<int>(InitialDistItem::OneOneThreeThree);
+  changes[1].dimSize = kDimSizeValues[2];
+  changes[1].initialDist = kInitialDistValues[3];
   changes[1].pMutation = 0.2;
   changes[1].maxRounds = 100;
   for (const Settings& s : changes) {
@@ -78,7 +79,7 @@ TEST_F(WindowRun, ReadsChoicesChangedSinceTheLastRun) {
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     const std::vector<std::string> lines = MemoLines(*form->Memo1);
     const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
-    EXPECT_EQ(added, RunHeadless(s, kSeed).log) << "dimSize item " << s.dimSizeItem;
+    EXPECT_EQ(added, RunHeadless(s, kSeed).log) << "dimSize " << s.dimSize;
   }
 }
 

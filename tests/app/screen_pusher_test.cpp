@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pusher holds a run's changes until a frame interval has passed, then
 // shows them all with one repaint per box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as it opens: caption, place, controls, choices, the first map.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run split by a checkpoint and continued with --from equals the run made
 // whole: its log, its table of rounds and its final population.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the runner decides about movies without loading anything: the format
 // a file name asks for, and where the map and chart lie in a frame.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures come from a module that the runner loads only when asked for
 // them: a plain run never loads the GUI libraries, and a build without Qt
 // refuses the picture options in one line.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A one-node Slurm cluster in a private folder, for tests: munge for
 # authentication, slurmctld and slurmd as root, everything on loopback, with
 # process tracking and task plugins that need neither systemd nor cgroups.

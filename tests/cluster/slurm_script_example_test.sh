@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The README's Slurm script is the file the README's command writes.
 # Usage: slurm_script_example_test.sh QUILLMERE_CLI EXAMPLE
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A sweep run as a Slurm array by the script that `sweep --slurm-script`
 # writes, on a one-node cluster started here, then merged by the script's
 # dependent job: the merged folder must be byte-identical to the same sweep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,7 +90,7 @@ TEST(Census, SmallerStrategySpaceAfterLargerClearsFreqButLeavesPrevFreq) {
   auto model = std::make_unique<Model>();
   auto allOnes = testing::MakeWorld([](int, int) { return 0b1111u; });
   Settings four;
-  four.dimSizeItem = 2;
+  four.dimSize = scenarios::kWindowDimSizes[2];
   const auto first = testing::RunOnce(*model, four, 1, allOnes.get());
   ASSERT_EQ(first.result.rounds, 1);
   ASSERT_EQ(model->Freq[16], 2500);
@@ -97,7 +98,7 @@ TEST(Census, SmallerStrategySpaceAfterLargerClearsFreqButLeavesPrevFreq) {
 
   Settings two;
   two.maxRounds = 2;
-  two.distanceParItem = 0;
+  two.distancePar = scenarios::kWindowDistances[0];
   const auto second = testing::RunOnce(*model, two, 2);
   EXPECT_EQ(second.result.rounds, 2);
   int total = 0;

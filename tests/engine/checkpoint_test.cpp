@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -92,14 +93,14 @@ std::vector<Case> Cases() {
   wide.maxRounds = 20;
   wide.side = 64;
   wide.radius = 9;
-  wide.distanceParItem = 0;
-  wide.dimSizeItem = 2;
-  wide.initialDistItem = 2;
+  wide.distancePar = scenarios::kWindowDistances[0];
+  wide.dimSize = scenarios::kWindowDimSizes[2];
+  wide.initialDist = scenarios::kWindowInitialDists[2];
   Settings one;  // one trait, "nb", rare flips: three rounds without a change end it at round 69
   one.maxRounds = 500;
-  one.dimSizeItem = 0;
-  one.distanceParItem = 0;
-  one.initialDistItem = 0;
+  one.dimSize = scenarios::kWindowDimSizes[0];
+  one.distancePar = scenarios::kWindowDistances[0];
+  one.initialDist = scenarios::kWindowInitialDists[0];
   one.pMutation = 0.1;
   return {{"defaults", defaults, 7}, {"side 64 radius 9 nb dimsize 4", wide, 11}, {"dimsize 1", one, 5}};
 }
@@ -175,7 +176,7 @@ TEST_F(CheckpointTest, SettingsThatWouldChangeTheRunAreRefused) {
   s.maxRounds = 6;
   const auto part = Play(s, 3);
   Settings other = ContinuationSettings(part->end);
-  other.dimSizeItem = 2;
+  other.dimSize = scenarios::kWindowDimSizes[2];
   EXPECT_EQ(ContinuationProblem(part->end, other), "the checkpoint's run has dimsize=2, not 4");
   other = ContinuationSettings(part->end, 5);
   EXPECT_EQ(ContinuationProblem(part->end, other), "the checkpoint is at round 6, past a round limit of 5");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Randomized runs for the checking build (QUILLMERE_CHECK_DECISIONS, preset
 // "check"), where every trial is decided by the certified estimate and by the
 // exact sums and any disagreement aborts: sides, radii, DimSizes, Distance
@@ -19,10 +20,12 @@ Settings RandomSettings(std::mt19937_64& random) {
   Settings s;
   s.side = std::uniform_int_distribution<int>(kMinSide, 64)(random);
   s.radius = std::uniform_int_distribution<int>(1, LargestRadius(s.side))(random);
-  s.dimSizeItem = std::uniform_int_distribution<int>(0, 2)(random);
-  s.distanceParItem = std::uniform_int_distribution<int>(0, 5)(random);
-  s.pMutation = kPMutationValues[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
-  s.initialDistItem = std::uniform_int_distribution<int>(0, 3)(random);
+  s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 2)(random))];
+  s.distancePar =
+      scenarios::kWindowDistances[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 5)(random))];
+  s.pMutation = scenarios::kWindowPMutations[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
+  s.initialDist =
+      scenarios::kWindowInitialDists[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 3)(random))];
   s.maxRounds = std::uniform_int_distribution<int>(2, 12)(random);
   return s;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,10 +35,10 @@ TEST(Determinism, SweepOfSeedsAndSettingsReproducesThePinnedHash) {
     for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
       Settings s;
       s.maxRounds = 2;
-      s.distanceParItem = distancePar;
-      s.dimSizeItem = dimSizeItem;
-      s.initialDistItem = static_cast<int>(seed % 4);
-      s.pMutation = kPMutationValues[seed % 3];
+      s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(distancePar)];
+      s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)];
+      s.initialDist = scenarios::kWindowInitialDists[static_cast<std::size_t>(static_cast<int>(seed % 4))];
+      s.pMutation = scenarios::kWindowPMutations[seed % 3];
       auto model = std::make_unique<Model>();
       const auto outcome = testing::RunOnce(*model, s, seed++);
       for (const auto& line : outcome.log) hash.Add(line + "\n");

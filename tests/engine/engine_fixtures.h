@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Recording sinks and one-call runs shared by the engine tests; the small
 // populations are the scenarios' (scenarios/engine_scenarios.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,8 +15,8 @@ constexpr int kSeeds = 4;
 
 Settings SettingsFor(int initialDistItem, int dimSizeItem) {
   Settings s;
-  s.initialDistItem = initialDistItem;
-  s.dimSizeItem = dimSizeItem;
+  s.initialDist = scenarios::kWindowInitialDists[static_cast<std::size_t>(initialDistItem)];
+  s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)];
   return s;
 }
 
@@ -132,7 +133,7 @@ TEST(InitialPopulation, ClearsScoresAndHistoryAfterARun) {
   auto model = std::make_unique<Model>();
   Settings s;
   s.maxRounds = 3;
-  s.distanceParItem = 0;
+  s.distancePar = scenarios::kWindowDistances[0];
   testing::RunOnce(*model, s, 5);
   ASSERT_NE(model->ImproveHistory[1], 0);
   FixedClock clock(6);
@@ -158,24 +159,6 @@ std::array<int, 4> PairCounts(const InitialDist& dist, std::uint64_t seed, Model
     }
   }
   return counts;
-}
-
-// The values the items stand for draw the items' populations bit for bit.
-TEST(InitialPopulation, ValuesOfTheItemsDrawTheItemsPopulations) {
-  for (int item = 0; item < 4; ++item) {
-    Model byItem;
-    Model byValue;
-    FixedClock clock(4242);
-    DefaultValues(byItem, SettingsFor(item, 2), clock);
-    Settings s = SettingsFor(0, 0);
-    InitialDist parsed;
-    ASSERT_FALSE(ParseInitialDist(kInitialDistItems[static_cast<std::size_t>(item)], parsed));
-    s.initialDist = parsed;
-    s.dimSize = 4;
-    DefaultValues(byValue, s, clock);
-    EXPECT_EQ(byItem.World, byValue.World) << "item " << item;
-    EXPECT_EQ(byItem.Random.Next(), byValue.Random.Next()) << "item " << item;
-  }
 }
 
 // Thresholds 0 and 1 give all traits 0 and all traits 1; a share of 8 eighths

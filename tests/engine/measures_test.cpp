@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Region-size distributions, spatial correlation and trait shares: on
 // hand-made worlds with known answers, and against plain counts (a flood
 // fill, every pair of agents) on random ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Regions, the largest region, boundary and strategies present, on hand-made
 // worlds with known answers, and against a plain flood fill on random ones.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run asked to stop ends between two trials, after its last whole round:
 // its outcome is that round's, its log has no closing line, and a run never
 // asked to stop is the same run, bit for bit, as one without the flag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <set>
@@ -20,8 +21,8 @@ constexpr int kNb = 0;
 Settings Quick(int maxRounds, int distancePar = kNb, int dimSizeItem = 1) {
   Settings s;
   s.maxRounds = maxRounds;
-  s.distanceParItem = distancePar;
-  s.dimSizeItem = dimSizeItem;
+  s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(distancePar)];
+  s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)];
   return s;
 }
 
@@ -177,7 +178,7 @@ TEST(Run, StopsAtTheFirstRoundWhereAStopRuleHolds) {
     // global majority and turns uniform within a few rounds.
     Settings s = seed <= 24 ? Quick(40, kNb, static_cast<int>(seed % 2)) : Quick(40, 1, 0);
     s.pMutation = seed % 3 == 0 ? 0.1 : 0.5;
-    s.initialDistItem = static_cast<int>(seed % 4);
+    s.initialDist = scenarios::kWindowInitialDists[static_cast<std::size_t>(static_cast<int>(seed % 4))];
     auto model = std::make_unique<Model>();
     CensusRecorder recorder;
     const auto outcome = RunOnce(*model, s, seed, nullptr, nullptr, &recorder);
@@ -210,7 +211,7 @@ class LifecycleRecorder final : public RunObserver {
     calls_.push_back(name_ + " start");
     maxRounds = start.settings.maxRounds;
     pMutation = start.settings.pMutation;
-    distanceParItem = start.settings.distanceParItem;
+    distance = start.settings.distancePar;
     startEntropy = start.round0.Entropy;
     startCensus = start.round0.model.Freq;
     int counted = 0;
@@ -228,7 +229,7 @@ class LifecycleRecorder final : public RunObserver {
 
   std::int32_t maxRounds = 0;
   double pMutation = 0.0;
-  int distanceParItem = -1;
+  DistancePar distance;
   double startEntropy = -1.0;
   decltype(Model::Freq) startCensus{};
   int agentsOfStrategy1 = -1;
@@ -264,7 +265,7 @@ TEST(Run, TellsEveryObserverOfItsStartRoundsAndEnd) {
 
   EXPECT_EQ(first.maxRounds, 3);
   EXPECT_EQ(first.pMutation, 0.2);
-  EXPECT_EQ(first.distanceParItem, kNb);
+  EXPECT_EQ(first.distance, DistancePar::Nb());
   EXPECT_EQ(first.ended.rounds, result.rounds);
   EXPECT_EQ(first.ended.stopReasons, result.stopReasons);
 
@@ -335,23 +336,6 @@ TEST(Run, NextRunContinuesFromAFreshPopulationAndHistory) {
   const auto first = RunOnce(*model, Quick(3), 1);
   const auto second = RunOnce(*model, Quick(3), 1);
   EXPECT_EQ(first.log, second.log);
-}
-
-// Settings given as values run exactly as the window's items they equal.
-TEST(Run, ValuesOfTheItemsRunAsTheItems) {
-  for (const int distanceParItem : {0, 2, 5}) {
-    Settings byItem = Quick(3, distanceParItem, 2);
-    byItem.initialDistItem = 2;
-    Settings byValue = Quick(3, 1, 0);
-    byValue.initialDistItem = 0;
-    byValue.dimSize = 4;
-    byValue.initialDist = InitialDist::PairShares(3, 1, 1, 3);
-    byValue.distancePar = DistanceParOfItem(distanceParItem);
-    auto a = std::make_unique<Model>();
-    auto b = std::make_unique<Model>();
-    EXPECT_EQ(RunOnce(*a, byItem, 31).log, RunOnce(*b, byValue, 31).log);
-    EXPECT_EQ(a->World, b->World);
-  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -89,31 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "distance: '2.5' " + kNotDistance +
                       " (real exponents are refused: d^e could not be formed to the same bits on every platform)"}));
 
-// Every item the window offers is a value with the same bits, and maps back to its item.
-TEST(SettingValues, TheWindowsItemsAreValuesThatMapBackToThem) {
-  for (int item = 0; item < static_cast<int>(kDimSizeItems.size()); ++item) {
-    EXPECT_EQ(DimSizeItemOf(DimSizeOfItem(item)), item);
-  }
-  for (int item = 0; item < static_cast<int>(kInitialDistItems.size()); ++item) {
-    InitialDist parsed;
-    ASSERT_FALSE(ParseInitialDist(kInitialDistItems[static_cast<std::size_t>(item)], parsed));
-    EXPECT_EQ(parsed, InitialDistOfItem(item));
-    EXPECT_EQ(InitialDistItemOf(parsed), item);
-  }
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(InitialDistOfItem(1).threshold), std::bit_cast<std::uint64_t>(0.4));
-  for (int item = 0; item < static_cast<int>(kDistanceParItems.size()); ++item) {
-    EXPECT_EQ(DistanceParItemOf(DistanceParOfItem(item)), item);
-  }
-  for (std::size_t item = 0; item < kPMutationItems.size(); ++item) {
-    double p = -1.0;
-    ASSERT_FALSE(ParsePMutation(kPMutationItems[item], p));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(p), std::bit_cast<std::uint64_t>(kPMutationValues[item]));
-  }
-  EXPECT_EQ(DimSizeItemOf(3), std::nullopt);
-  EXPECT_EQ(InitialDistItemOf(InitialDist::PairShares(2, 2, 2, 2)), std::nullopt);
-  EXPECT_EQ(DistanceParItemOf(DistancePar::Exponent(5)), std::nullopt);
-}
-
 TEST(SettingValues, ChecksOfNumbersRefuseWhatTheTextWouldRefuse) {
   EXPECT_FALSE(CheckPMutation(0.05));
   EXPECT_EQ(CheckPMutation(1.5)->setting, "pmutation");
@@ -124,24 +100,6 @@ TEST(SettingValues, ChecksOfNumbersRefuseWhatTheTextWouldRefuse) {
             "initial-dist: has a share outside 0 to 8 eighths");
   EXPECT_EQ(CheckDistancePar(DistancePar::Exponent(9))->Line(), "distance: the exponent 9 is not from 0 to 8");
   EXPECT_FALSE(CheckDistancePar(DistancePar::Nb()));
-}
-
-// Settings of items only give the items' values; values given beyond the
-// items stand in for them.
-TEST(SettingValues, SettingsGiveTheItemsValuesUnlessValuesAreSet) {
-  Settings s;
-  s.dimSizeItem = 2;
-  s.initialDistItem = 3;
-  s.distanceParItem = 0;
-  EXPECT_EQ(DimSizeOf(s), 4);
-  EXPECT_EQ(InitialDistOf(s), InitialDist::PairShares(1, 1, 3, 3));
-  EXPECT_EQ(DistanceOf(s), DistancePar::Nb());
-  s.dimSize = 7;
-  s.initialDist = InitialDist::Threshold(0.3);
-  s.distancePar = DistancePar::Exponent(6);
-  EXPECT_EQ(DimSizeOf(s), 7);
-  EXPECT_EQ(InitialDistOf(s), InitialDist::Threshold(0.3));
-  EXPECT_EQ(DistanceOf(s), DistancePar::Exponent(6));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,13 +27,18 @@ std::vector<WalkCase> WalkCases() {
   };
   return {
       {"defaults", with(3, [](Settings&) {}), 1},
-      {"nb, one trait", with(40, [](Settings& s) { s.distanceParItem = 0, s.dimSizeItem = 0; }), 2},
-      {"exponent 1, four traits", with(2, [](Settings& s) { s.distanceParItem = 2, s.dimSizeItem = 2; }), 3},
-      {"nb, three traits", with(30, [](Settings& s) { s.distanceParItem = 0, s.dimSize = 3; }), 4},
+      {"nb, one trait", with(40, [](Settings& s) { s.distancePar = DistancePar::Nb(), s.dimSize = 1; }), 2},
+      {"exponent 1, four traits", with(2, [](Settings& s) { s.distancePar = DistancePar::Exponent(1), s.dimSize = 4; }),
+       3},
+      {"nb, three traits", with(30, [](Settings& s) { s.distancePar = DistancePar::Nb(), s.dimSize = 3; }), 4},
       {"side 21, radius 4, exponent 8",
        with(10, [](Settings& s) { s.side = 21, s.radius = 4, s.distancePar = DistancePar::Exponent(8); }), 5},
       {"side 9, the largest radius, exponent 0, pairs",
-       with(25, [](Settings& s) { s.side = 9, s.distanceParItem = 1, s.initialDistItem = 2; }), 6},
+       with(25,
+            [](Settings& s) {
+              s.side = 9, s.distancePar = DistancePar::Exponent(0), s.initialDist = InitialDist::PairShares(3, 1, 1, 3);
+            }),
+       6},
   };
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,14 +93,14 @@ struct WalkCase {
 };
 
 std::vector<WalkCase> WalkCases() {
-  const auto square = [](int rounds, int side, int radius, int distanceParItem, int dimSize) {
+  const auto square = [](int rounds, int side, int radius, int distance, int dimSize) {
     Settings s;
     s.maxRounds = rounds;
     s.side = side;
     s.radius = radius;
     s.neighbourhood = Neighbourhood::Square;
-    s.distanceParItem = distanceParItem;
-    SetDimSize(s, dimSize);
+    s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(distance)];
+    s.dimSize = dimSize;
     return s;
   };
   const auto random = NetworkOf(144, scenarios::RandomEdges(144, 288, 9));
@@ -112,7 +113,7 @@ std::vector<WalkCase> WalkCases() {
   eightTraits.dimSize = 8;
   eightTraits.distancePar = DistancePar::Exponent(7);
   return {
-      {"square, defaults", square(3, 50, 0, kDefaultDistanceParItem, 2), 1},
+      {"square, defaults", square(3, 50, 0, 5, 2), 1},
       {"square, nb, one trait", square(30, 20, 0, 0, 1), 2},
       {"square, nb, three traits", square(20, 12, 3, 0, 3), 3},
       {"square, exponent 0, five traits", square(6, 15, 7, 1, 5), 4},
@@ -147,7 +148,7 @@ TEST(WalkedKernel, GivesTheRunsOfTheSquaresAndTheNetworksKernels) {
 // With weights, the kernels decide most trials from their sums.
 TEST(SpaceKernels, DecideMostTrialsWithoutTheExactSums) {
   for (const WalkCase& c : WalkCases()) {
-    if (c.settings.distanceParItem == 0 && !c.settings.distancePar) continue;
+    if (c.settings.distancePar.nb) continue;
     Model model;
     quillmere::Run run(model, c.settings, c.seed);
     run.KeepScores(false);
@@ -164,10 +165,10 @@ TEST(LatticeNetwork, GivesTheDiamondsRunsWhereTheOrderCannotMatter) {
   for (const int side : {8, 11, 50}) {
     const auto lattice = NetworkOf(side * side, LatticeEdges(side));
     for (const int radius : {1, 3, LargestRadius(side)}) {
-      for (const int distanceParItem : {0, 1}) {
+      for (const int distance : {0, 1}) {
         for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
-          if (distanceParItem == 0 && radius != 1) continue;  // "nb" meets ring 1 alone
-          Settings torus = With(distanceParItem, dimSizeItem);
+          if (distance == 0 && radius != 1) continue;  // "nb" meets ring 1 alone
+          Settings torus = With(distance, dimSizeItem);
           torus.maxRounds = side == 50 ? 6 : 40;
           torus.side = side;
           torus.radius = radius;
@@ -177,7 +178,7 @@ TEST(LatticeNetwork, GivesTheDiamondsRunsWhereTheOrderCannotMatter) {
           auto networkModel = std::make_unique<Model>();
           const RunOutcome network = RunOnce(*networkModel, OnNetwork(torus, lattice, side, radius), seed);
           const std::string name = "side " + std::to_string(side) + " radius " + std::to_string(radius) + " item " +
-                                   std::to_string(distanceParItem) + " DimSize item " + std::to_string(dimSizeItem);
+                                   std::to_string(distance) + " DimSize item " + std::to_string(dimSizeItem);
           EXPECT_EQ(network.log, diamond.log) << name;
           EXPECT_EQ(networkModel->World, diamondModel->World) << name;
           EXPECT_EQ(networkModel->Freq, diamondModel->Freq) << name;

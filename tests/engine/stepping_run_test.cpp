@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -46,8 +47,8 @@ std::vector<SettingsCase> SettingsCases() {
   defaults.maxRounds = 12;
   Settings nb;  // "nb", one trait: a run that ends by its no-change rule
   nb.maxRounds = 500;
-  nb.distanceParItem = 0;
-  nb.dimSizeItem = 0;
+  nb.distancePar = scenarios::kWindowDistances[0];
+  nb.dimSize = scenarios::kWindowDimSizes[0];
   nb.pMutation = 0.1;
   Settings small;  // a small torus, a short reach, three traits
   small.maxRounds = 9;

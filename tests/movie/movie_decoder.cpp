@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "movie_decoder.h"
 
 #include <memory>

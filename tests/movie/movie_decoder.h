@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a movie back with libavformat and libavcodec, as a player would.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A movie that cannot be made is one line on stderr: bad options before any
 // run (exit 2), a file that cannot be written after the complete log (exit
 // 1), and then no file, not even a part of one.

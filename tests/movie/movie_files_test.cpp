@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each kind of movie opens in the libraries that players use, with the
 // frame's size, one frame for the start and one per round (or the
 // --movie-every count), and the frame rate asked for.

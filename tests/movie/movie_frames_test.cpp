@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lossless movie holds exactly what the views draw: each frame is the
 // map and the chart that --map-png and --chart-png write at that moment of
 // the same run, side by side on white.

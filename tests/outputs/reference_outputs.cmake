@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the committed cases (cases.txt) with the runner and compares the
 # SHA-256 of every output with the committed table (hashes.txt), or with
 # -DWRITE=ON writes that table anew (scripts/regenerate-reference-outputs).

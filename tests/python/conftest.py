@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Helpers of the Python module's tests: the runner of this build, its
 tables read as pandas reads them, and populations in its text form."""
 

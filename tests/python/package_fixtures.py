@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Fresh virtual environments for the package tests, and pip run in them
 with nothing fetched and nothing of the test's own environment (its
 PYTHONPATH holds the build tree's package) leaking in."""

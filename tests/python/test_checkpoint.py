@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Checkpoints from Python: a run split in two equals the run made whole,
 and the files are the runner's."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Sweeps on a Dask cluster of worker processes equal local sweeps."""
 
 import os

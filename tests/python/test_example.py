@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The example scripts run to their end and save their plots."""
 
 import os

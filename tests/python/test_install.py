@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The package as installed: importable from any folder, the project's
 version, and its pictures drawn by the image support installed beside it."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Ctrl-C stops a long run or sweep between two trials: KeyboardInterrupt
 is raised within moments, not when the work would have ended."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The measures of a population from Python: the runner's tables of region
 sizes and correlation, without their round column, and usable as reporters
 to measure every round."""

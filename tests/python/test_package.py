@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The package as pip installs it from the sources into a fresh virtual
 environment, offline and taking the module from this build: dist-info that
 pip and importlib.metadata see, the same runs as the build tree's module,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The source distribution, built by the backend as a frontend asks for it
 and installed by pip as from an index: unpacked elsewhere, built in pip's
 isolated environment (which has nothing to fetch) by a CMake build of its

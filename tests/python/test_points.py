@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Sweeps of a design's points, and values beyond the window's items,
 against the runner given the same points and values."""
 

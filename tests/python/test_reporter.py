@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reporters of your own: on_round sees every round's population and census,
 its values become a column, and StopRun ends the run with a round."""
 

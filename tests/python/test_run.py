@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """quillmere.run against `quillmere-cli run` of the same settings and seed."""
 
 import json

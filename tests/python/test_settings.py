@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Settings as Python numbers or the runner's spellings; anything else is
 refused with the setting's name and what it allows."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """quillmere.sweep against `quillmere-cli sweep` of the same options."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Sweeps and runs go on without the interpreter lock, so other Python
 threads keep going meanwhile."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Starting populations as arrays: the --dump-world form as strategy
 numbers, and arrays that are no population."""
 

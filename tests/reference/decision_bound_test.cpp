@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +10,7 @@
 #include "dynamics/network_kernel.h"
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
+#include "scenarios/engine_scenarios.h"
 #include "scenarios/network_scenarios.h"
 
 namespace quillmere {
@@ -113,7 +115,8 @@ TEST(DecisionBound, EstimatesLieWithinTheThresholdOfTheExactDifference) {
   for (const Torus& torus : tori) {
     for (int item = 1; item < 6; ++item) {
       for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
-        ExpectEstimatesWithinThreshold(torus, DimSizeOfItem(dimSizeItem), DistanceParOfItem(item), 1e-9, random);
+        ExpectEstimatesWithinThreshold(torus, scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)],
+                                       scenarios::kWindowDistances[static_cast<std::size_t>(item)], 1e-9, random);
         if (HasFatalFailure()) return;
       }
     }

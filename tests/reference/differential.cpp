@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "differential.h"
 
 #include <bit>
@@ -9,6 +10,7 @@
 #include "dynamics/log_writer.h"
 #include "dynamics/run.h"
 #include "reference/reference_run.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere::testing {
 namespace {
@@ -103,10 +105,10 @@ Combination CombinationAt(int index) {
 Settings SettingsFor(const Combination& c, std::int32_t maxRounds) {
   Settings s;
   s.maxRounds = maxRounds;
-  s.distanceParItem = c.distanceParItem;
-  s.dimSizeItem = c.dimSizeItem;
-  s.initialDistItem = c.initialDistItem;
-  s.pMutation = kPMutationValues[static_cast<std::size_t>(c.pMutationItem)];
+  s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(c.distanceParItem)];
+  s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(c.dimSizeItem)];
+  s.initialDist = scenarios::kWindowInitialDists[static_cast<std::size_t>(c.initialDistItem)];
+  s.pMutation = scenarios::kWindowPMutations[static_cast<std::size_t>(c.pMutationItem)];
   return s;
 }
 

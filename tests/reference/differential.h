@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the engine and the plain reference on the same seed and settings and
 // says where they part: a log line, a trait byte, a score's bits, a census.
@@ -22,6 +23,7 @@ inline constexpr bool kLongDoubleIsExtended = LDBL_MANT_DIG == 64;
                                                   const TWorld* start = nullptr);
 
 // Every combination of the five choices, MaxRounds aside, in a fixed order.
+// One of the window's combinations of choices, by the index of each in its list.
 struct Combination {
   int distanceParItem;
   int dimSizeItem;

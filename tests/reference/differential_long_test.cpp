@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long comparison of the engine with the plain reference, run on demand
 // (label "long"): ten seeds of three rounds for every combination of the
 // choices, and one run to its natural end (at most 50 rounds) for each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -54,8 +55,8 @@ TEST_P(EngineAgainstReference, HandMadePopulationsAgree) {
   for (int dimSizeItem = 0; dimSizeItem < 3; ++dimSizeItem) {
     Settings s;
     s.maxRounds = 2;
-    s.distanceParItem = GetParam();
-    s.dimSizeItem = dimSizeItem;
+    s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(GetParam())];
+    s.dimSize = scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)];
     EXPECT_TRUE(EngineMatchesReference(s, 31, uniform.get()));
     EXPECT_TRUE(EngineMatchesReference(s, 32, cross.get()));
   }

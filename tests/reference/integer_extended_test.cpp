@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reference/integer_extended.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer logarithm held to MPFR's correctly rounded one, compared by
 // significand and exponent (never through the machine's long double).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -27,7 +28,7 @@ std::unique_ptr<Model> RandomModel(std::mt19937_64& random, double ones, int dim
       for (int i = 1; i <= kTraitSlots; ++i) model->World(X, Y).Strategy[i] = trait(random) ? 1 : 0;
     }
   }
-  SetUpStrategySpace(*model, dimSizeItem);
+  SetUpStrategySpaceOf(*model, scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)]);
   return model;
 }
 
@@ -66,7 +67,7 @@ TEST_P(ScoreKernelAgainstReference, ScoresAreBitIdenticalBeforeAndAfterChanges) 
       const int dimSize = model->DimSize;
       auto kernel = std::make_unique<ScoreKernel>();
       kernel->Load(*model, kWindowRadius, Neighbourhood::Diamond);
-      kernel->UseItem(item);
+      kernel->Use(scenarios::kWindowDistances[static_cast<std::size_t>(item)]);
       std::uniform_int_distribution<int> coordinate(1, kGridSize);
       for (int sample = 0; sample < 60; ++sample) {
         const int X = coordinate(random_);
@@ -129,7 +130,7 @@ TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
         const int dimSize = model->DimSize;
         auto kernel = std::make_unique<ScoreKernel>();
         kernel->Load(*model, torus.radius, Neighbourhood::Diamond);
-        kernel->UseItem(item);
+        kernel->Use(scenarios::kWindowDistances[static_cast<std::size_t>(item)]);
         EXPECT_TRUE(kernel->CountsRings());  // every radius decides from the sums
         std::uniform_int_distribution<int> coordinate(1, torus.side);
         for (int sample = 0; sample < torus.samples; ++sample) {
@@ -155,10 +156,10 @@ TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
 TEST(ScoreKernel, StateAndTablesStayUnderFourMebibytes) {
   Model model;
   model.World = TWorld(kGridSize);
-  SetUpStrategySpace(model, 2);  // DimSize 4: the largest counts
+  SetUpStrategySpaceOf(model, scenarios::kWindowDimSizes[2]);  // DimSize 4: the largest counts
   auto kernel = std::make_unique<ScoreKernel>();
   kernel->Load(model, kWindowRadius, Neighbourhood::Diamond);
-  kernel->UseItem(5);
+  kernel->Use(scenarios::kWindowDistances[static_cast<std::size_t>(5)]);
   EXPECT_LT(kernel->Bytes(), std::size_t{4} << 20);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,6 +11,7 @@
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
 #include "reference/reference_spaces.h"
+#include "scenarios/engine_scenarios.h"
 #include "scenarios/network_scenarios.h"
 
 namespace quillmere {
@@ -165,7 +167,7 @@ TEST(SquareKernelAgainstReference, ScoresAreBitIdentical) {
         SetUpStrategySpaceOf(*model, dimSize);
         auto kernel = std::make_unique<ScoreKernel>();
         kernel->Load(*model, torus.radius, Neighbourhood::Square);
-        kernel->UseItem(item);
+        kernel->Use(scenarios::kWindowDistances[static_cast<std::size_t>(item)]);
         for (int sample = 0; sample < torus.samples; ++sample) {
           const auto agent = static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(torus.side * torus.side));
           const GridCell cell = CellOfAgent(agent, torus.side);
@@ -175,7 +177,8 @@ TEST(SquareKernelAgainstReference, ScoresAreBitIdentical) {
           for (unsigned code = 0; code < (1u << dimSize); ++code) {
             for (int i = 1; i <= dimSize; ++i) model->World[agent].Strategy[i] = (code >> (dimSize - i)) & 1u;
             const double expected =
-                reference::SquareSimilarity(*model, cell.X, cell.Y, reference, DistanceParOfItem(item), torus.radius);
+                reference::SquareSimilarity(*model, cell.X, cell.Y, reference,
+                                            scenarios::kWindowDistances[static_cast<std::size_t>(item)], torus.radius);
             model->World[agent].Strategy = reference;
             ASSERT_EQ(Bits(kernel->Score(site, code, dimSize - std::popcount(code ^ own))), Bits(expected))
                 << "side " << torus.side << " radius " << torus.radius << " item " << item << " DimSize " << dimSize

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+
+#include "scenarios/engine_scenarios.h"
 
 #include <bit>
 #include <cmath>
@@ -31,7 +34,8 @@ TEST_F(TermsAgainstLongDouble, SelfDivisorsAreTheRepeatedExtendedProducts) {
 TEST_F(TermsAgainstLongDouble, ScoreTermsAreThoseOfTheLongDoubleArithmetic) {
   for (int item = 0; item < 6; ++item) {
     for (int dimSize : {1, 2, 4}) {
-      const ScoreTerms terms = MakeScoreTerms(DistanceParOfItem(item), dimSize, LargestRadius(kGridSize));
+      const ScoreTerms terms = MakeScoreTerms(scenarios::kWindowDistances[static_cast<std::size_t>(item)], dimSize,
+                                              LargestRadius(kGridSize));
       const long double c = reference::SelfDivisor(terms.exponent);
       for (int s = 0; s <= dimSize && !terms.nb; ++s) {
         const auto expected = static_cast<double>(static_cast<long double>(s) / dimSize / c);

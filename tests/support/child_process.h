@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The built runner as a separate process: for what one process cannot show
 // about itself (two processes on one folder, a kill, standard output on a

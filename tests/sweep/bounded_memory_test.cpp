@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sweep of ten billion runs, started and resumed in a process whose memory
 // is limited: the runs to do are found one at a time, never listed.
 

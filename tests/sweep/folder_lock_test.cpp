@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two processes on one output folder: the second must refuse at once, name
 // the folder, and leave the first one's tables as they are.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stopping a run: `run` stopped by SIGINT or SIGTERM keeps its table and log
 // up to its last whole round and exits as shells expect; a sweep's run that
 // is stopped leaves no runs row, so it never counts as finished.

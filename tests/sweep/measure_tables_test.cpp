@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The region-size distribution and the spatial correlation as long tables:
 // `stats` of a hand-made population gives the figures worked out by hand, and
 // `run` gives of its final population (or of every round) what `stats` gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // merge: input folders it must refuse, naming the right one, and a merge
 // killed while it writes, which a second merge completes.
 

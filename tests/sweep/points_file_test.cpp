@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "experiments/settings/plan_file.h"
 #include "experiments/settings/points_file.h"
+#include "scenarios/engine_scenarios.h"
 #include "sweep_fixtures.h"
 
 namespace quillmere::cli {
@@ -64,14 +66,14 @@ TEST(PointsFile, WindowValuesAreTheWindowsItems) {
             "");
   EXPECT_EQ(columns.names, (std::vector<std::string>{"dimsize", "initial-dist", "distance"}));
   Settings first;
-  first.dimSizeItem = 2;
-  first.initialDistItem = 0;
-  first.distanceParItem = 0;
+  first.dimSize = scenarios::kWindowDimSizes[2];
+  first.initialDist = scenarios::kWindowInitialDists[0];
+  first.distancePar = scenarios::kWindowDistances[0];
   EXPECT_EQ(points[0], first);
   Settings second;
-  second.dimSizeItem = 0;
-  second.initialDistItem = 3;
-  second.distanceParItem = 1;
+  second.dimSize = scenarios::kWindowDimSizes[0];
+  second.initialDist = scenarios::kWindowInitialDists[3];
+  second.distancePar = scenarios::kWindowDistances[1];
   EXPECT_EQ(points[1], second);
 }
 

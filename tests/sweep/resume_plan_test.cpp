@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What --resume accepts of a folder: a sweep.txt that parses and matches the
 // command (or none given: adopted), and only rows that plan makes.
 

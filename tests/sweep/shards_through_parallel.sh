@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A small sweep run as three shards in separate processes through GNU
 # parallel, merged, must equal the same sweep run in one process.
 # Usage: shards_through_parallel.sh QUILLMERE_CLI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The region statistics in the tables, and `stats` of saved populations:
 // the same figures under the same column names wherever they appear.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sweeps of long runs: a run stopped with its checkpoint kept goes on from it
 // when made again, and its rows are those of the run made whole; kept files
 // that do not fit together or do not belong to the run are passed over and

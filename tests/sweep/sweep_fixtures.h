@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Driving the runner in-process, and scratch folders, for the sweep tests.
 

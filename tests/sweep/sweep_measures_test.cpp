@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sweep's region_sizes.csv and correlation.csv: each run's rows are those
 // `run` writes of the same run alone, and the tables come through
 // interruption, resume and merge like runs.csv and rounds.csv.

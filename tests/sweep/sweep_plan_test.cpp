@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "experiments/settings/sweep_plan.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere::cli {
 
@@ -48,9 +50,10 @@ TEST(SweepPlan, NumbersRunsWithTheReplicateFastestAndTheRoundLimitSlowest) {
     EXPECT_EQ(run.index, c.index);
     EXPECT_EQ(run.settings.maxRounds, c.rounds) << c.index;
     EXPECT_EQ(run.settings.pMutation, c.pMutation) << c.index;
-    EXPECT_EQ(run.settings.dimSizeItem, c.dimSize) << c.index;
-    EXPECT_EQ(run.settings.initialDistItem, c.initialDist) << c.index;
-    EXPECT_EQ(run.settings.distanceParItem, c.distance) << c.index;
+    EXPECT_EQ(run.settings.dimSize, scenarios::kWindowDimSizes[static_cast<std::size_t>(c.dimSize)]) << c.index;
+    EXPECT_EQ(run.settings.initialDist, scenarios::kWindowInitialDists[static_cast<std::size_t>(c.initialDist)])
+        << c.index;
+    EXPECT_EQ(run.settings.distancePar, scenarios::kWindowDistances[static_cast<std::size_t>(c.distance)]) << c.index;
     EXPECT_EQ(run.replicate, c.replicate) << c.index;
   }
 }

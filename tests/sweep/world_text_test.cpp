@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,6 +7,7 @@
 
 #include "model/initial_population.h"
 #include "model/world_text.h"
+#include "scenarios/engine_scenarios.h"
 
 namespace quillmere {
 namespace {
@@ -31,14 +33,14 @@ TEST(WorldText, ReadingWhatWasWrittenGivesTheSamePopulation) {
     auto model = std::make_unique<Model>();
     model->World = TWorld(kGridSize);
     model->Random.Seed(99);
-    DrawPopulation(*model, static_cast<int>(InitialDistItem::Half));
-    SetUpStrategySpace(*model, dimSizeItem);
+    DrawPopulation(*model, InitialDist::Threshold(0.5));
+    SetUpStrategySpaceOf(*model, scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)]);
     std::ostringstream written;
     WriteWorldText(*model, written);
 
     auto read = std::make_unique<Model>();
     ASSERT_EQ(Read(written.str(), model->DimSize, read->World), std::nullopt);
-    SetUpStrategySpace(*read, dimSizeItem);
+    SetUpStrategySpaceOf(*read, scenarios::kWindowDimSizes[static_cast<std::size_t>(dimSizeItem)]);
     for (int X = 1; X <= kGridSize; ++X) {
       for (int Y = 1; Y <= kGridSize; ++Y) ASSERT_EQ(read->StrategyNo(X, Y), model->StrategyNo(X, Y)) << X << ',' << Y;
     }

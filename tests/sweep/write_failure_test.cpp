@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes that fail: each must name the file and the system's reason, exit 1,
 // and leave nothing that a resume would take for finished.
 

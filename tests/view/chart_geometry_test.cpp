@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart's columns as polygons: exact vertices and colours, and the
 // stacking invariants that hold for any census.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evolution chart on a raster canvas: the frame, the worked columns, and
 // the clearing of the plot area every hundred rounds.
 

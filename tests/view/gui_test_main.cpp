@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test main for everything that draws text: fonts need a GUI application,
 // and tests need no screen.
 

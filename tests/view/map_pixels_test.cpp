@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strategy map on a raster canvas: cell geometry and palette colours.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing rules of the raster canvas, pixel by pixel.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A canvas that keeps the polygons drawn on it, with the colours they were
 // drawn in, so tests can compare a chart column with its exact vertices.

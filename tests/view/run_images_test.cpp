@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runner's map and chart images: drawn during the run by the views, and
 // true to the final population that the runner dumps beside them.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The build backend of the package `quillmere` (PEP 517, and PEP 660 for
 editable installs): the project's CMake build makes the module for the
 interpreter that runs the backend, and a wheel holds what the build's

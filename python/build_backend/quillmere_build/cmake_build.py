@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The project's CMake build as the backend drives it: configured for the
 interpreter running the backend (unless a build is given), the module's
 target built, its `python` install component installed."""

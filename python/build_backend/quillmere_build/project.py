@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The package's metadata: pyproject.toml's [project] table, with the
 version from the one place the project keeps it, CMakeLists.txt's
 `project(... VERSION ...)`."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The source distribution: the project's files (the whole CMake project,
 since the module is built from it) under NAME-VERSION/, with a PKG-INFO
 beside them."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A reader of the part of TOML that pyproject.toml uses, for interpreters
 before 3.11 (which have no tomllib, and an isolated build has no tomli):
 tables, and keys holding a basic string or an array of them. Anything else

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Wheels (the binary distribution format): the files under their names in
 site-packages, then the dist-info folder whose RECORD lists every file
 with its hash, so that pip can show and uninstall what it installed."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a command line (arguments separated by NUL bytes), through the
 // runner's parser only: nothing is run and no file is touched. What the
 // parser accepts must be within the ranges the commands rely on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a folder's sweep.txt, read as resume and merge read it
 // (ReadPlanFile). A refusal names the file and stays on one line; an accepted
 // plan holds only what its runs can be made with, and its text (as a resume

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A folder of this fuzz process's own for the readers that take a path: made
 // once and removed when the process ends. Each input is written there anew,

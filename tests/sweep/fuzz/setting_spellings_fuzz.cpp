@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as the values of one setting, read as the Python module reads
 // them through the runner's own checks: the first line names the setting,
 // each further line is one value's spelling (a Python value as the module

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every reader of settings lists must hand on, whatever its input: each
 // list non-empty, no value twice, every value one the runs can be made with.

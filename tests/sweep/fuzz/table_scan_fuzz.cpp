@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as the tables of sweep folders, read back as resume and merge
 // read them. The input is sweep.txt, then runs.csv and rounds.csv (and the
 // measures' tables the plan asks for: region_sizes.csv, correlation.csv) of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a --world file, read as the runner reads it: for one run
 // (LoadWorldFile, with the side found or given) and for a sweep over every
 // DimSize (StartingWorlds). A refusal is one line naming the file, a line and
