@@ -109,18 +109,31 @@ bool NetworkKernel::ExactGain(const Site& site, unsigned before, unsigned flippe
   const unsigned after = before ^ flipped;
   const int unchanged = dimSize_ - std::popcount(flipped);
   if (CountsAreExact()) {
-    return MatchCount(site.agent, after, unchanged) > MatchCount(site.agent, before, dimSize_);
+    // DimSize times S1 - S0, in one pass: the traits kept, and the agents
+    // met that `before` differs from in more traits than `after`.
+    std::int64_t gain = terms_.nb ? 0 : unchanged - dimSize_;
+    for (const std::int32_t other : Met(site.agent)) {
+      const unsigned code = codes_[static_cast<std::size_t>(other)];
+      gain += kBitCounts[before ^ code] - kBitCounts[after ^ code];
+    }
+    return gain > 0;
   }
   return Score(site, after, unchanged) > Score(site, before, dimSize_);
+}
+
+// Whom the score meets: ring 1 with "nb" (the network's neighbours, in
+// ascending order), else every ring.
+std::span<const std::int32_t> NetworkKernel::Met(std::int32_t agent) const {
+  if (terms_.nb) return space_->Graph().Neighbours(agent);
+  const int rings = space_->RingCount(agent);
+  return rings == 0 ? std::span<const std::int32_t>{} : space_->Within(agent, rings);
 }
 
 // The matches of `code` with every agent it meets, and with the traits it
 // kept unless "nb": DimSize times the score where every sum is exact.
 std::int64_t NetworkKernel::MatchCount(std::int32_t agent, unsigned code, int unchanged) const {
-  const int rings = terms_.nb ? std::min(1, space_->RingCount(agent)) : space_->RingCount(agent);
   std::int64_t matches = terms_.nb ? 0 : unchanged;
-  if (rings == 0) return matches;
-  for (const std::int32_t other : space_->Within(agent, rings)) {
+  for (const std::int32_t other : Met(agent)) {
     matches += dimSize_ - kBitCounts[code ^ codes_[static_cast<std::size_t>(other)]];
   }
   return matches;
@@ -146,8 +159,7 @@ double NetworkKernel::Score(const Site& site, unsigned code, int unchanged) cons
 // "nb" with a DimSize that is not a power of two: ring 1's terms one by one.
 double NetworkKernel::NeighbourScore(std::int32_t agent, unsigned code) const {
   double total = 0.0;
-  if (space_->RingCount(agent) == 0) return total;
-  for (const std::int32_t other : space_->Ring(agent, 1)) {
+  for (const std::int32_t other : Met(agent)) {
     const int m = dimSize_ - kBitCounts[code ^ codes_[static_cast<std::size_t>(other)]];
     total = AddExtended(total, terms_.cell[1][static_cast<std::size_t>(m)]);
   }

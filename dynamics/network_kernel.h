@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "dynamics/binade_table.h"
@@ -63,6 +64,7 @@ class NetworkKernel {
   // Whole match counts (times DimSize): "nb" and " 0" with DimSize a power of two.
   bool CountsAreExact() const;
   std::int64_t MatchCount(std::int32_t agent, unsigned code, int unchanged) const;
+  std::span<const std::int32_t> Met(std::int32_t agent) const;
   template <int kDimSize>
   double WalkedScore(std::int32_t agent, unsigned code, int unchanged) const;
   double NeighbourScore(std::int32_t agent, unsigned code) const;

@@ -26,6 +26,28 @@ void AddWeights(std::int64_t* out, const std::int64_t* weights, int count) {
   for (; i < count; ++i) out[i] = kAdd ? out[i] + weights[i] : out[i] - weights[i];
 }
 
+// The same weights to two rows at once, each read once for both.
+template <bool kAdd>
+void AddWeightsTwice(std::int64_t* above, std::int64_t* below, const std::int64_t* weights, int count) {
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    TwoSums upper;
+    TwoSums lower;
+    TwoSums step;
+    std::memcpy(&upper, above + i, sizeof upper);
+    std::memcpy(&lower, below + i, sizeof lower);
+    std::memcpy(&step, weights + i, sizeof step);
+    upper = kAdd ? upper + step : upper - step;
+    lower = kAdd ? lower + step : lower - step;
+    std::memcpy(above + i, &upper, sizeof upper);
+    std::memcpy(below + i, &lower, sizeof lower);
+  }
+  for (; i < count; ++i) {
+    above[i] = kAdd ? above[i] + weights[i] : above[i] - weights[i];
+    below[i] = kAdd ? below[i] + weights[i] : below[i] - weights[i];
+  }
+}
+
 // Adds (or subtracts) `weights` to `count` values of `row` from `start`,
 // wrapping at `side` (count <= side, so at most once).
 void AddRun(std::int64_t* row, int side, int start, int count, const std::int64_t* weights, bool add) {
@@ -37,6 +59,20 @@ void AddRun(std::int64_t* row, int side, int start, int count, const std::int64_
   } else {
     AddWeights<false>(row + first, weights, head);
     AddWeights<false>(row, weights + head, count - head);
+  }
+}
+
+// The same to the same columns of two rows.
+void AddRunTwice(std::int64_t* above, std::int64_t* below, int side, int start, int count, const std::int64_t* weights,
+                 bool add) {
+  const int first = start < 0 ? start + side : start;
+  const int head = first + count <= side ? count : side - first;
+  if (add) {
+    AddWeightsTwice<true>(above + first, below + first, weights, head);
+    AddWeightsTwice<true>(above, below, weights + head, count - head);
+  } else {
+    AddWeightsTwice<false>(above + first, below + first, weights, head);
+    AddWeightsTwice<false>(above, below, weights + head, count - head);
   }
 }
 
@@ -166,9 +202,10 @@ void TraitFields::Add(int bit, int position, bool one) {
   std::int64_t* plane = planes_.data() + static_cast<std::size_t>(bit) * cells_;
   // On a large torus the 2R + 1 rows lie far apart and each begins with a
   // wait for memory: they are asked for first, so the waits overlap. Every
-  // line of a stencil that fits the first-level cache; of a larger one only
-  // each row's start, the processor streaming on along the row by itself
-  // (fetching it all would push the first rows out before they are used).
+  // line of a diamond that fits the first-level cache; of a larger one, and
+  // of a square (its rows all 2R + 1 long), only each row's start, the
+  // processor streaming on along the row by itself (fetching it all would
+  // push the first rows out before they are used).
   if (cells_ >= kFetchRowsCells) {
     const bool all = shape_ == Neighbourhood::Diamond && stencil_.size() <= kFetchAllCells;
     const int step = all ? kCellsPerLine : 2 * side_;
@@ -178,13 +215,14 @@ void TraitFields::Add(int bit, int position, bool one) {
       for (int dx = -half; dx <= half; dx += step) FetchAhead<1>(row + Wrapped(X + dx));
     }
   }
-  for (int dy = -radius_; dy <= radius_; ++dy) {
-    int row = Y + dy;
-    if (row < 0) row += side_;
-    if (row >= side_) row -= side_;
+  // Rows Y - dy and Y + dy take the same weights over the same columns: one
+  // pass adds both.
+  const auto rowAt = [&](int dy) { return plane + static_cast<std::size_t>(Wrapped(Y + dy)) * side_; };
+  AddRun(rowAt(0), side_, X - HalfRow(0), 2 * HalfRow(0) + 1, stencil_.data(), one);
+  for (int dy = 1; dy <= radius_; ++dy) {
     const int half = HalfRow(dy);
-    AddRun(plane + static_cast<std::size_t>(row) * static_cast<std::size_t>(side_), side_, X - half, 2 * half + 1,
-           stencil_.data() + stencilRow_[static_cast<std::size_t>(std::abs(dy))], one);
+    AddRunTwice(rowAt(-dy), rowAt(dy), side_, X - half, 2 * half + 1,
+                stencil_.data() + stencilRow_[static_cast<std::size_t>(dy)], one);
   }
 }
 
