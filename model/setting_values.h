@@ -43,7 +43,7 @@ struct DistancePar {
 };
 
 // Who is near whom on the torus: the diamond, cells at |dx| + |dy| = d in
-// ring d (4d cells, the design's), or the square, cells at
+// ring d (4d cells, the window's), or the square, cells at
 // max(|dx|, |dy|) = d (8d cells); each difference the shorter way round.
 enum class Neighbourhood { Diamond, Square };
 

@@ -5,7 +5,7 @@
 // distance in scoring order and which agents are adjacent for the region
 // measures, and lays its agents out on a side x side grid for seeding,
 // pictures and world files. The torus is the first space, with diamond
-// rings (the design's) or square ones; its score has a fast kernel of its
+// rings (the window's) or square ones; its score has a fast kernel of its
 // own (dynamics/score_kernel.h). A network (model/network_space.h) is
 // another, with a kernel of its own (dynamics/network_kernel.h); any space
 // is scored exactly by walking its rings (dynamics/walked_kernel.h).

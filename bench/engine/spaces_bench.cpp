@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
-// What a trial costs in the other spaces beside the design's torus with
+// What a trial costs in the other spaces beside the window's torus with
 // diamond rings, measured side by side in the same benchmark: the square's
 // rings against the diamond's at the same radius (default settings:
 // DimSize 2, Distance Par 4), and a random network of mean degree 4 at
 // radius 1 against the diamond's "nb". Each figure is a run of three rounds
 // timed from the end of round 1 to the end of round 3 (the seeding and the
-// first sums left out) over its 2 L^2 trials; the two runs take turns, five
-// times each, and the medians are compared.
+// first sums left out) over its 2 L^2 trials, in processor time (a shared
+// machine's other work stays out); the two runs take turns, five times
+// each, and the medians are compared.
 //
 //   build/default/bench/engine/quillmere_engine_bench --benchmark_filter=Spaces
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,16 +26,14 @@
 namespace quillmere::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 class RoundClock final : public RunObserver {
  public:
   void RoundEnded(const RoundRecord& record) override {
-    if (record.Round == 1) first = Clock::now();
-    if (record.Round == 3) third = Clock::now();
+    if (record.Round == 1) first = std::clock();
+    if (record.Round == 3) third = std::clock();
   }
-  Clock::time_point first{};
-  Clock::time_point third{};
+  std::clock_t first = 0;
+  std::clock_t third = 0;
 };
 
 // Nanoseconds per trial of rounds 2 and 3.
@@ -48,7 +47,7 @@ double TrialNanoseconds(const Settings& settings) {
   run.Observe(rounds);
   run.KeepScores(false);
   run.Execute();
-  const double seconds = std::chrono::duration<double>(rounds.third - rounds.first).count();
+  const double seconds = static_cast<double>(rounds.third - rounds.first) / CLOCKS_PER_SEC;
   return 1e9 * seconds / (2.0 * settings.side * settings.side);
 }
 
