@@ -23,17 +23,15 @@ void AddValueOption(CLI::App& command, const std::string& flag, Settings& settin
                     std::optional<SettingError> (*parse)(std::string_view, T&), void (*set)(Settings&, const T&),
                     std::string (*check)(const std::string&), const std::string& typeName,
                     const std::string& description) {
-  command
-      .add_option_function<std::string>(
-          flag,
-          [&settings, parse, set](const std::string& text) {
-            T value{};
-            parse(text, value);
-            set(settings, value);
-          },
-          description)
-      ->type_name(typeName)
-      ->check(CLI::Validator([check](std::string& value) { return check(value); }, "", flag));
+  AddCheckedOption(
+      command, flag, check,
+      [&settings, parse, set](const std::string& text) {
+        T value{};
+        parse(text, value);
+        set(settings, value);
+      },
+      description)
+      ->type_name(typeName);
 }
 
 void SetDimSizeValue(Settings& s, const int& dimSize) { SetDimSize(s, dimSize); }
@@ -57,34 +55,42 @@ void AddListOption(CLI::App& command, const std::string& flag, std::vector<T>& v
 
 }  // namespace
 
-CLI::Validator WholeNumberValidator(std::uint64_t low, std::uint64_t high, const std::string& what) {
-  return CLI::Validator([low, high, what](std::string& value) { return CheckWholeNumber(value, low, high, what); }, "",
-                        "whole number");
+CLI::Option* AddCheckedOption(CLI::App& command, const std::string& flag,
+                              std::function<std::string(const std::string&)> check,
+                              std::function<void(const std::string&)> set, const std::string& description) {
+  return command.add_option_function<std::string>(flag, std::move(set), description)
+      ->check(CLI::Validator([check = std::move(check)](std::string& value) { return check(value); }, "", flag));
 }
 
 void AddSettingsOptions(CLI::App& command, Settings& settings) {
-  command.add_option("--rounds", settings.maxRounds, "Round limit, 1 to 2147483647 (window: 50|100|150|500)")
-      ->capture_default_str()
-      ->check(CLI::Validator([](std::string& value) { return CheckRounds(value); }, "", "whole number"));
-  command.add_option("--pmutation", settings.pMutation, "Flip probability per trait, 0 to 1 (window: 0.1|0.2|0.5)")
-      ->capture_default_str()
-      ->check(CLI::Validator([](std::string& value) { return CheckPMutation(value); }, "", "--pmutation"));
+  AddCheckedOption(
+      command, "--rounds", CheckRounds,
+      [&settings](const std::string& value) { settings.maxRounds = static_cast<std::int32_t>(WholeNumberOf(value)); },
+      "Round limit, 1 to 2147483647 (window: 50|100|150|500)")
+      ->type_name("INT")
+      ->default_str(std::to_string(settings.maxRounds));
+  AddCheckedOption(
+      command, "--pmutation", [](const std::string& value) { return CheckPMutation(value); },
+      [&settings](const std::string& value) { settings.pMutation = PMutationOf(value); },
+      "Flip probability per trait, 0 to 1 (window: 0.1|0.2|0.5)")
+      ->type_name("FLOAT")
+      ->default_str(PMutationText(settings.pMutation));
   AddValueOption<int>(command, "--dimsize", settings, ParseDimSize, SetDimSizeValue, CheckDimSize, "D",
                       kDimSizeHelp + std::string(" (default 2)"));
   AddValueOption<InitialDist>(command, "--initial-dist", settings, ParseInitialDist, SetInitialDist, CheckInitialDist,
                               "T|A:B:C:D", kInitialDistHelp + std::string(" (default 0.4)"));
   AddValueOption<DistancePar>(command, "--distance", settings, ParseDistancePar, SetDistance, CheckDistance, "nb|E",
                               kDistanceHelp + std::string(" (default 4)"));
-  command.add_option("--size", settings.side, "Side of the torus, 5 to 2000 (window: 50)")
-      ->capture_default_str()
-      ->check(CLI::Validator([](std::string& value) { return CheckSize(value); }, "", "--size"));
-  command
-      .add_option_function<std::string>(
-          "--radius",
-          [&settings](const std::string& value) { settings.radius = value == "max" ? 0 : std::stoi(value); },
-          "Largest distance of the score, below half the side (default max: 24 for 50)")
-      ->type_name("R|max")
-      ->check(CLI::Validator([](std::string& value) { return CheckRadius(value); }, "", "--radius"));
+  AddCheckedOption(
+      command, "--size", CheckSize,
+      [&settings](const std::string& value) { settings.side = static_cast<int>(WholeNumberOf(value)); },
+      "Side of the torus, 5 to 2000 (window: 50)")
+      ->type_name("INT")
+      ->default_str(std::to_string(settings.side));
+  AddCheckedOption(
+      command, "--radius", CheckRadius, [&settings](const std::string& value) { settings.radius = RadiusOf(value); },
+      "Largest distance of the score, below half the side (default max: 24 for 50)")
+      ->type_name("R|max");
 }
 
 void AddSettingsListOptions(CLI::App& command, SettingsLists& lists) {
@@ -111,13 +117,19 @@ CLI::Validator NonEmptyNameValidator() {
                         "name");
 }
 
+CLI::Validator NoStandardStreamValidator(const std::string& why) {
+  return CLI::Validator(
+      [why](std::string& value) {
+        return value == "-" ? "'-' (standard output or input) cannot be taken here: " + why : std::string();
+      },
+      "", "name");
+}
+
 void AddCorrelationDistanceOption(CLI::App& command, int& distance) {
-  command
-      .add_option("--correlation-distance", distance,
-                  "The correlation's largest distance (default 24, the window's radius; at most what the side "
-                  "allows, (side - 1) / 2)")
-      ->type_name("R")
-      ->check(WholeNumberValidator(1, 100000, "a whole number from 1 to 100000"));
+  AddWholeNumberOption(command, "--correlation-distance", distance, 1, 100000, "a whole number from 1 to 100000",
+                       "The correlation's largest distance (default 24, the window's radius; at most what the side "
+                       "allows, (side - 1) / 2)")
+      ->type_name("R");
 }
 
 }  // namespace quillmere::cli

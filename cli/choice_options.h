@@ -5,6 +5,8 @@
 // experiments library's (setting_spellings.h).
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "experiments/settings/setting_spellings.h"
@@ -18,8 +20,40 @@ class Validator;
 
 namespace quillmere::cli {
 
-// Accepts a plain decimal whole number from low to high; `what` names the range.
-CLI::Validator WholeNumberValidator(std::uint64_t low, std::uint64_t high, const std::string& what);
+// The number an option fills: T itself, or the T of std::optional<T>.
+template <class T>
+struct WholeNumberType {
+  using type = T;
+};
+template <class T>
+struct WholeNumberType<std::optional<T>> {
+  using type = T;
+};
+
+// Adds an option whose value passes `check` (empty, else the complaint) and
+// is then handed to `set`: every value is read by the settings' own
+// spellings, never by the option library's conversions (which read a
+// leading 0 as octal).
+CLI::Option* AddCheckedOption(CLI::App& command, const std::string& flag,
+                              std::function<std::string(const std::string&)> check,
+                              std::function<void(const std::string&)> set, const std::string& description);
+
+// Adds an option taking a decimal whole number from low to high (`what`
+// names the range) into `target`, a whole number or an optional one.
+template <class T>
+CLI::Option* AddWholeNumberOption(CLI::App& command, const std::string& flag, T& target, std::uint64_t low,
+                                  std::uint64_t high, const std::string& what, const std::string& description) {
+  return AddCheckedOption(
+             command, flag,
+             [low, high, what](const std::string& value) {
+               return experiments::CheckWholeNumber(value, low, high, what);
+             },
+             [&target](const std::string& value) {
+               target = static_cast<typename WholeNumberType<T>::type>(experiments::WholeNumberOf(value));
+             },
+             description)
+      ->type_name("N");
+}
 
 // Adds the five settings and the torus's side and radius as options writing into `settings`.
 void AddSettingsOptions(CLI::App& command, Settings& settings);
@@ -33,5 +67,9 @@ void AddCorrelationDistanceOption(CLI::App& command, int& distance);
 
 // Refuses an empty file or folder name (which would mean the current folder, or nothing).
 CLI::Validator NonEmptyNameValidator();
+
+// "-" is standard output (or input) for every file option that can take it;
+// an option that cannot refuses it with this, `why` saying why not and what to give.
+CLI::Validator NoStandardStreamValidator(const std::string& why);
 
 }  // namespace quillmere::cli

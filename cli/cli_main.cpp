@@ -47,8 +47,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
 }
 
 int ExecuteCommand(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
-  if (line.command == "run") return ExecuteRun(line.run, out, err);
-  if (line.command == "sweep") return ExecuteSweep(line.sweep, out, err);
+  if (line.command == "run") return ExecuteRun(line.run, in, out, err);
+  if (line.command == "sweep") return ExecuteSweep(line.sweep, in, out, err);
   if (line.command == "merge") return ExecuteMerge(line.merge, out, err);
   if (line.command == "stats") return ExecuteStats(line.stats, in, out, err);
   return kExitUsage;

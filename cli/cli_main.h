@@ -17,7 +17,7 @@
 namespace quillmere::cli {
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
-// The same with standard input given (`stats -` reads it).
+// The same with standard input given (read for a file option given "-").
 int Main(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
 
 // Main in two steps, so the parser can be exercised without running anything.

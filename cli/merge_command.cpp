@@ -58,12 +58,16 @@ void RemoveMadeFolder(const fs::path& dir) {
   fs::remove(dir, ec);  // only when empty
 }
 
-// Before anything is written: every input a folder.
-Status CheckInputsExist(const std::vector<std::string>& inputs) {
+// Before anything is written: every input a folder, and none the folder merged into.
+Status CheckInputs(const std::vector<std::string>& inputs, const std::string& outDir) {
   for (const std::string& input : inputs) {
     std::error_code ec;
     if (!fs::is_directory(input, ec)) {
       return UsageFailure("'" + input + "' " + (fs::exists(input, ec) ? "is not a folder" : "does not exist"));
+    }
+    if (fs::equivalent(input, outDir, ec)) {
+      return UsageFailure("--out: '" + outDir + "' is the folder '" + input +
+                          "' merged from; merge into a folder of its own");
     }
   }
   return {};
@@ -125,7 +129,7 @@ Sorted WriteMerged(const fs::path& dir, const PlanRecord& whole, const std::vect
 
 // The merge after its options were read; a failure says why it stopped.
 Status Merge(const MergeOptions& options) {
-  if (Status exist = CheckInputsExist(options.inputs); !exist.Ok()) return exist;
+  if (Status checked = CheckInputs(options.inputs, options.outDir); !checked.Ok()) return checked;
   AllowAllOpenFiles();
   PlanRecord whole;
   std::vector<FolderLock> locks;
@@ -166,11 +170,13 @@ void AddMergeCommand(CLI::App& app, MergeOptions& options) {
   merge->add_option("folders", options.inputs, "Output folders of the shards")
       ->required()
       ->type_name("DIR")
-      ->check(NonEmptyNameValidator());
+      ->check(NonEmptyNameValidator())
+      ->check(NoStandardStreamValidator("a merge reads folders; give their names"));
   merge->add_option("--out", options.outDir, "Folder for the merged sweep (must not hold a sweep)")
       ->required()
       ->type_name("DIR")
-      ->check(NonEmptyNameValidator());
+      ->check(NonEmptyNameValidator())
+      ->check(NoStandardStreamValidator("a merge writes a folder; give its name"));
 }
 
 int ExecuteMerge(const MergeOptions& options, std::ostream& /*out*/, std::ostream& err) {

@@ -12,16 +12,12 @@ namespace quillmere::cli {
 using namespace experiments;
 
 void AddMovieTimingOptions(CLI::App& command, MovieOptions& options, CLI::Option* movie) {
-  command.add_option("--fps", options.fps, "Frames per second of the movie (default 10)")
-      ->type_name("N")
-      ->check(WholeNumberValidator(1, kMaxMovieFps, "a whole number from 1 to 60"))
+  AddWholeNumberOption(command, "--fps", options.fps, 1, kMaxMovieFps, "a whole number from 1 to 60",
+                       "Frames per second of the movie (default 10)")
       ->needs(movie);
-  command
-      .add_option("--movie-every", options.every,
-                  "Also a movie frame after every N trials within a round (default: at round ends only)")
-      ->type_name("N")
-      ->check(WholeNumberValidator(1, static_cast<std::uint64_t>(kMaxSide) * kMaxSide,
-                                   "a whole number from 1 to " + std::to_string(kMaxSide * kMaxSide)))
+  AddWholeNumberOption(command, "--movie-every", options.every, 1, static_cast<std::uint64_t>(kMaxSide) * kMaxSide,
+                       "a whole number from 1 to " + std::to_string(kMaxSide * kMaxSide),
+                       "Also a movie frame after every N trials within a round (default: at round ends only)")
       ->needs(movie);
   command
       .add_flag("--movie-caption", options.caption,

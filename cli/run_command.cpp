@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/run_command.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -11,6 +12,8 @@
 #include "cli/slurm_script.h"
 #include "cli/stop_signals.h"
 #include "dynamics/score_kernel.h"
+#include "experiments/files/distinct_outputs.h"
+#include "experiments/files/stream_text.h"
 #include "experiments/files/world_file.h"
 #include "experiments/outputs/run_assembly.h"
 #include "experiments/outputs/run_checkpoints.h"
@@ -27,17 +30,39 @@ namespace {
 
 // What a run from a checkpoint cannot take: its settings, seed and population
 // are the checkpoint's, and its pictures and movie would lack the earlier rounds.
-constexpr const char* kChangesARun[] = {"--pmutation", "--dimsize",   "--initial-dist", "--distance",
-                                        "--size",      "--radius",    "--seed",         "--world",
-                                        "--map-png",   "--chart-png", "--movie"};
+constexpr const char* kChangesARun[] = {"--pmutation", "--dimsize", "--initial-dist", "--distance",
+                                        "--size",      "--radius",  "--seed",         "--world"};
+constexpr const char* kPicturesOfARun[] = {"--map-png", "--chart-png", "--movie"};
+
+// More than any checkpoint holds: the population of the largest side at the
+// most bits per agent, and room for its header.
+constexpr std::size_t kLargestCheckpoint =
+    std::size_t{kMaxSide} * kMaxSide * kLargestDimSize / 8 + std::size_t{64} * 1024;
+
+// The checkpoint of a file, or of standard input for "-"; a refusal names it.
+std::optional<std::string> ReadCheckpoint(const std::string& path, std::istream& in, CheckpointContents& from) {
+  if (path != "-") return ReadCheckpointFile(path, from);
+  std::string bytes;
+  if (const Status read = ReadStreamText(in, kLargestCheckpoint + 1, "standard input", bytes); !read.Ok()) {
+    return read.Why().message;
+  }
+  if (bytes.size() > kLargestCheckpoint) return "checkpoint on standard input: too large to be a checkpoint";
+  if (auto reason = DecodeCheckpoint(bytes, from)) return "checkpoint on standard input: " + *reason;
+  return std::nullopt;
+}
 
 // The checkpoint of --from, and the settings of the run going on from it.
-Status ReadFrom(const RunOptions& options, CheckpointContents& from, Settings& settings) {
+Status ReadFrom(const RunOptions& options, std::istream& in, CheckpointContents& from, Settings& settings) {
   if (!options.changesGiven.empty()) {
     return UsageFailure("--from: a run going on from a checkpoint takes its settings, seed and population; " +
-                        options.changesGiven.front() + " is refused (pictures and movies would lack its first rounds)");
+                        options.changesGiven.front() + " is refused");
   }
-  if (const auto reason = ReadCheckpointFile(options.fromPath, from)) return UsageFailure("--from: " + *reason);
+  if (!options.picturesGiven.empty()) {
+    return UsageFailure("--from: " + options.picturesGiven.front() +
+                        " is refused: pictures and movies of a run going on from a checkpoint would lack its first "
+                        "rounds");
+  }
+  if (const auto reason = ReadCheckpoint(options.fromPath, in, from)) return UsageFailure("--from: " + *reason);
   settings = ContinuationSettings(from.checkpoint,
                                   options.roundsGiven ? std::optional(options.settings.maxRounds) : std::nullopt);
   if (const auto problem = ContinuationProblem(from.checkpoint, settings)) {
@@ -51,22 +76,22 @@ Status ReadFrom(const RunOptions& options, CheckpointContents& from, Settings& s
 void AddRunCommand(CLI::App& app, RunOptions& options) {
   CLI::App* run = app.add_subcommand("run", "One run; prints its log");
   AddSettingsOptions(*run, options.settings);
-  run->add_option("--seed", options.seed, "Generator seed, 0 to 2^64-1 (default: time of day in ms)")
-      ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
+  AddWholeNumberOption(*run, "--seed", options.seed, 0, std::numeric_limits<std::uint64_t>::max(),
+                       "a seed from 0 to 2^64-1", "Generator seed, 0 to 2^64-1 (default: time of day in ms)");
   run->add_option("--dump-world", options.dumpWorldPath,
                   "Write the final population to FILE ('-': stdout, the log then to stderr)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   run->add_option("--map-png", options.images.map,
                   "Write the final map to FILE as PNG (400 x 400 for side 50; cells shrink to keep larger sides "
-                  "near 1000 pixels)")
+                  "near 1000 pixels; '-': stdout)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
-  run->add_option("--chart-png", options.images.chart, "Write the final chart (220 x 350) to FILE as PNG")
+  run->add_option("--chart-png", options.images.chart, "Write the final chart (220 x 350) to FILE as PNG ('-': stdout)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   run->add_option("--world", options.worldPath,
-                  "Start from this population (--dump-world form) instead of a random one")
+                  "Start from this population (--dump-world form; '-': standard input) instead of a random one")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   run->add_option("--csv", options.csvPath,
@@ -78,16 +103,18 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
   CLI::Option* movie = run->add_option("--movie", options.movie.path,
                                        "Write a movie of the map and chart to FILE (.mp4, .webm, .gif, .mkv)")
                            ->type_name("FILE")
-                           ->check(NonEmptyNameValidator());
+                           ->check(NonEmptyNameValidator())
+                           ->check(NoStandardStreamValidator("a movie is encoded into a file; give a file name"));
   AddMovieTimingOptions(*run, options.movie, movie);
   run->add_flag("--quiet", options.quiet, "Print no log");
   run->add_option("--region-sizes", options.regionSizesPath,
-                  "Write the final population's regions by strategy and size to FILE (round,strategy,size,count)")
+                  "Write the final population's regions by strategy and size to FILE (round,strategy,size,count; '-': "
+                  "stdout)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   run->add_option("--correlation", options.correlationPath,
                   "Write the final population's spatial correlation, distances 1 to --correlation-distance, to FILE "
-                  "(round,separation,same_strategy,trait_overlap,census_share,correlation_length)")
+                  "(round,separation,same_strategy,trait_overlap,census_share,correlation_length; '-': stdout)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   AddCorrelationDistanceOption(*run, options.correlationDistance);
@@ -97,38 +124,52 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
       run->add_option("--checkpoint", options.checkpointPath,
                       "Write the run's exact state to FILE when it ends (an interrupted run's: its last whole round)")
           ->type_name("FILE")
-          ->check(NonEmptyNameValidator());
-  run->add_option("--checkpoint-every", options.checkpointEvery, "Also write the checkpoint after every N-th round")
-      ->type_name("N")
-      ->check(WholeNumberValidator(1, std::numeric_limits<std::int32_t>::max(), "a whole number from 1 to 2147483647"))
+          ->check(NonEmptyNameValidator())
+          ->check(NoStandardStreamValidator("a checkpoint replaces its file whole at every write; give a file name"));
+  AddWholeNumberOption(*run, "--checkpoint-every", options.checkpointEvery, 1, std::numeric_limits<std::int32_t>::max(),
+                       "a whole number from 1 to 2147483647", "Also write the checkpoint after every N-th round")
       ->needs(checkpoint);
   run->add_option("--from", options.fromPath,
                   "Go on with the run of a checkpoint, exactly as if it had never stopped (--rounds: its limit "
-                  "counted from round 1; default the checkpoint's)")
+                  "counted from round 1; default the checkpoint's; '-': standard input)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   run->add_option("--progress", options.progress,
                   "Progress on stderr: auto (worlds of 100000 agents or more, on a terminal), always, never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
+  run->get_option("--correlation-distance")->needs(run->get_option("--correlation"));
   run->parse_complete_callback([run, &options] {
+    // Either measure will do, which needs() cannot say.
+    if (run->count("--measure-every-round") > 0 && run->count("--region-sizes") + run->count("--correlation") == 0) {
+      throw CLI::RequiresError("--measure-every-round", "--region-sizes or --correlation");
+    }
     options.sizeGiven = run->count("--size") > 0;
     options.roundsGiven = run->count("--rounds") > 0;
     for (const char* name : kChangesARun) {
       if (run->count(name) > 0) options.changesGiven.emplace_back(name);
     }
+    for (const char* name : kPicturesOfARun) {
+      if (run->count(name) > 0) options.picturesGiven.emplace_back(name);
+    }
   });
 }
 
-int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.csvPath == "-" && options.dumpWorldPath == "-") {
-    return Report(err, UsageFailure("--csv and --dump-world cannot both write to stdout"));
-  }
+int ExecuteRun(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::vector<OutputName> outputs{{"--dump-world", options.dumpWorldPath},
+                                        {"--map-png", options.images.map},
+                                        {"--chart-png", options.images.chart},
+                                        {"--csv", options.csvPath},
+                                        {"--movie", options.movie.path},
+                                        {"--region-sizes", options.regionSizesPath},
+                                        {"--correlation", options.correlationPath},
+                                        {"--checkpoint", options.checkpointPath}};
+  if (const std::string twice = CheckDistinctOutputs(outputs); !twice.empty()) return Report(err, UsageFailure(twice));
   // A run from a checkpoint refuses pictures before a build without them says it has none.
   Settings resolved = options.settings;
   auto from = std::make_unique<CheckpointContents>();
   if (!options.fromPath.empty()) {
-    if (const Status read = ReadFrom(options, *from, resolved); !read.Ok()) return Report(err, read.Why());
+    if (const Status read = ReadFrom(options, in, *from, resolved); !read.Ok()) return Report(err, read.Why());
   }
   if (std::string why; options.images.Any() && !RunImages::Available(why)) {
     return Report(err,
@@ -144,7 +185,7 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (!options.worldPath.empty()) {
     // The file gives the side, unless --size does, which it must then match.
     const int side = options.sizeGiven ? resolved.side : 0;
-    if (const Status loaded = LoadWorldFile(options.worldPath, DimSizeOf(resolved), *start, side); !loaded.Ok()) {
+    if (const Status loaded = LoadWorldInput(options.worldPath, in, DimSizeOf(resolved), *start, side); !loaded.Ok()) {
       return Report(err, loaded.Why());
     }
     resolved.side = start->Side();
@@ -184,11 +225,12 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
     run.Output(std::make_unique<WorldDump>(model, options.dumpWorldPath, standardOutput));
   }
   if (!options.csvPath.empty()) run.Output(std::move(table));
-  if (options.images.Any()) run.Output(std::make_unique<RunImages>(model, options.images));
+  if (options.images.Any()) run.Output(std::make_unique<RunImages>(model, options.images, &standardOutput));
   // Standard output is checked at the end through its log, whatever else was
   // written to it; data on stdout keeps it to itself, the log going to stderr.
   auto& log = static_cast<StreamLog&>(run.Output(std::make_unique<StreamLog>(standardOutput)));
-  const bool dataOnStdout = options.csvPath == "-" || options.dumpWorldPath == "-";
+  const bool dataOnStdout =
+      std::any_of(outputs.begin(), outputs.end(), [](const OutputName& output) { return output.path == "-"; });
   if (!options.quiet && dataOnStdout) {
     run.Log(static_cast<StreamLog&>(run.Output(std::make_unique<StreamLog>(standardError))));
   } else if (!options.quiet) {
@@ -200,15 +242,18 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
                                                                  {options.correlationPath, MeasureKind::kCorrelation}};
   for (const auto& [path, kind] : measures) {
     if (path.empty()) continue;
-    run.Output(
-        std::make_unique<MeasureTableFile>(kind, model, path, options.measureEveryRound, options.correlationDistance));
+    auto measure = std::make_unique<MeasureTableFile>(kind, model, path, standardOutput, options.measureEveryRound,
+                                                      options.correlationDistance);
+    if (const Status opened = measure->Open(); !opened.Ok()) return Report(err, opened.Why());
+    run.Output(std::move(measure));
   }
   if (!options.worldPath.empty()) run.StartFrom(start.get());
   if (!options.fromPath.empty()) run.ContinueFrom(&from->checkpoint);
+  const CheckpointOutput* checkpoint = nullptr;
   if (!options.checkpointPath.empty()) {
-    run.Output(std::make_unique<CheckpointOutput>(
+    checkpoint = &static_cast<const CheckpointOutput&>(run.Output(std::make_unique<CheckpointOutput>(
         options.checkpointPath, CheckpointSchedule{options.checkpointEvery, true, {}},
-        options.fromPath.empty() ? std::nullopt : std::optional(from->checkpoint)));
+        options.fromPath.empty() ? std::nullopt : std::optional(from->checkpoint))));
   }
   StopSignals signals;
   run.StopWhen(&signals.Flag());
@@ -217,8 +262,10 @@ int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err) 
   for (const Failure& failure : failures) Report(err, failure);
   if (result.stopReasons & kStopInterrupted) {
     err << kProgramName << ": interrupted after round " << result.rounds;
-    if (!options.checkpointPath.empty() && failures.empty()) {
+    if (checkpoint != nullptr && checkpoint->Kept()) {
       err << "; go on with: quillmere-cli run --from " << ShellWord(options.checkpointPath);
+    } else if (checkpoint != nullptr && result.rounds == 0) {
+      err << "; no checkpoint was written (the first is that of round 1)";
     }
     err << '\n';
     return ExitCodeOfSignal(signals.Caught());

@@ -6,6 +6,7 @@
 // another command; the log then goes to stderr.
 
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -35,16 +36,18 @@ struct RunOptions {
   int correlationDistance = LargestRadius(kGridSize);  // the correlation's largest distance (capped by the side)
   std::string checkpointPath;                          // the run's state at its end (and every checkpointEvery rounds)
   int checkpointEvery = 0;
-  std::string fromPath;                   // go on from this checkpoint
-  bool roundsGiven = false;               // with fromPath: the limit replaces the checkpoint's
-  std::vector<std::string> changesGiven;  // options that a run from a checkpoint refuses
-  bool sizeGiven = false;                 // else a --world file gives the side
-  std::string progress = "auto";          // auto (large worlds on a terminal), always, never
-  MovieOptions movie;                     // a movie of the run; empty path: none
+  std::string fromPath;                    // go on from this checkpoint
+  bool roundsGiven = false;                // with fromPath: the limit replaces the checkpoint's
+  std::vector<std::string> changesGiven;   // options of settings that a run from a checkpoint refuses
+  std::vector<std::string> picturesGiven;  // and of pictures, which would lack its first rounds
+  bool sizeGiven = false;                  // else a --world file gives the side
+  std::string progress = "auto";           // auto (large worlds on a terminal), always, never
+  MovieOptions movie;                      // a movie of the run; empty path: none
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);
 
-int ExecuteRun(const RunOptions& options, std::ostream& out, std::ostream& err);
+// `in` is read for an input given as "-" (--world, --from).
+int ExecuteRun(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace quillmere::cli

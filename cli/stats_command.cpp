@@ -11,6 +11,7 @@
 #include "cli/choice_options.h"
 #include "cli/exit_codes.h"
 #include "experiments/files/checked_stream.h"
+#include "experiments/files/distinct_outputs.h"
 #include "experiments/files/file_output.h"
 #include "experiments/files/world_file.h"
 #include "experiments/tables/table_schema.h"
@@ -23,20 +24,15 @@ namespace quillmere::cli {
 using namespace experiments;
 namespace {
 
-// A file, or standard input for "-"; read once, so a pipe works, and no
-// further than a population can reach.
-Status ReadText(const std::string& path, std::istream& in, std::string& text) {
-  if (path == "-") return ReadWorldStreamText(in, "standard input", text);
-  return ReadWorldFileText(path, text);
-}
-
-// The smallest of the window's DimSizes whose strategies hold every digit of
-// a population read as DimSize 4.
+// The smallest DimSize whose strategies hold every digit of a population
+// read as DimSize 4: a file of any DimSize a run dumps is read as that run's.
 int SmallestDimSize(const TWorld& world) {
   int largest = 0;
   for (int Y = 1; Y <= world.Side(); ++Y)
     for (int X = 1; X <= world.Side(); ++X) largest = std::max(largest, StrategyNumberOf(world(X, Y).Strategy, 4));
-  return largest <= 2 ? 1 : largest <= 4 ? 2 : 4;
+  int dimSize = 1;
+  while (dimSize < kLargestFileDimSize && largest > 1 << dimSize) ++dimSize;
+  return dimSize;
 }
 
 // Reads one population into `model`, its DimSize given or else the smallest
@@ -54,28 +50,36 @@ Status LoadPopulation(const std::string& path, const std::string& text, std::opt
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kStatsOnStandardOutput = "standard output holds the table of stats; give a file name";
+
+}  // namespace
+
 void AddStatsCommand(CLI::App& app, StatsOptions& options) {
   CLI::App* stats = app.add_subcommand("stats", "Census, entropy and regions of saved populations, as CSV");
   stats->add_option("files", options.files, "Populations in the --dump-world form ('-': standard input)")
       ->required()
       ->type_name("FILE");
-  stats
-      ->add_option("--dimsize", options.dimSize,
-                   "How to read the digits: 1 to 4 (default: the smallest of 1|2|4 that fits)")
-      ->type_name("D")
-      ->check(WholeNumberValidator(1, kLargestFileDimSize, "a DimSize from 1 to 4 (a digit per agent)"));
+  AddWholeNumberOption(*stats, "--dimsize", options.dimSize, 1, kLargestFileDimSize,
+                       "a DimSize from 1 to 4 (a digit per agent)",
+                       "How to read the digits: 1 to 4 (default: the smallest that fits)")
+      ->type_name("D");
   stats
       ->add_option("--region-sizes", options.regionSizesPath,
                    "Also write every file's regions by strategy and size to FILE (file,strategy,size,count)")
       ->type_name("FILE")
-      ->check(NonEmptyNameValidator());
+      ->check(NonEmptyNameValidator())
+      ->check(NoStandardStreamValidator(kStatsOnStandardOutput));
   stats
       ->add_option("--correlation", options.correlationPath,
                    "Also write every file's spatial correlation to FILE (file,separation,same_strategy,"
                    "trait_overlap,census_share,correlation_length)")
       ->type_name("FILE")
-      ->check(NonEmptyNameValidator());
+      ->check(NonEmptyNameValidator())
+      ->check(NoStandardStreamValidator(kStatsOnStandardOutput));
   AddCorrelationDistanceOption(*stats, options.correlationDistance);
+  stats->get_option("--correlation-distance")->needs(stats->get_option("--correlation"));
 }
 
 namespace {
@@ -129,14 +133,21 @@ class MeasureTables {
 // read stops the table after the rows of those before it; the header comes
 // with the first row. The measures' tables hold the same files.
 int ExecuteStats(const StatsOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::string twice =
+      CheckDistinctOutputs({{"--region-sizes", options.regionSizesPath}, {"--correlation", options.correlationPath}});
+  if (!twice.empty()) return Report(err, UsageFailure(twice));
   CheckedStream table(out, "standard output");
   auto model = std::make_unique<Model>();
   RegionCounter regions;
+  if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
+    return Report(err, UsageFailure("'-' (standard input) is given more than once: it can be read once"));
+  }
   MeasureTables measures(options);
   bool first = true;
   for (const std::string& path : options.files) {
     std::string text;
-    Status read = ReadText(path, in, text);
+    // Read once, so a pipe works, and no further than a population can reach.
+    Status read = ReadWorldInput(path, in, text);
     if (read.Ok()) read = LoadPopulation(path, text, options.dimSize, *model);
     if (!read.Ok()) {
       if (const Status written = measures.Write(); !written.Ok()) Report(err, written.Why());

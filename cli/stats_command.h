@@ -18,7 +18,7 @@ namespace quillmere::cli {
 
 struct StatsOptions {
   std::vector<std::string> files;
-  std::optional<int> dimSize;    // none: the smallest of 1, 2 and 4 whose strategies hold every digit
+  std::optional<int> dimSize;    // none: the smallest, 1 to 4, whose strategies hold every digit
   std::string regionSizesPath;   // empty: no table of region sizes
   std::string correlationPath;   // empty: no table of the correlation
   int correlationDistance = 24;  // the correlation's largest distance (capped by the side)

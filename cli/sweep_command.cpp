@@ -14,6 +14,7 @@
 #include "cli/stop_signals.h"
 #include "cli/sweep_setup.h"
 #include "experiments/files/append_file.h"
+#include "experiments/files/checked_stream.h"
 #include "experiments/files/file_output.h"
 #include "experiments/outputs/progress.h"
 #include "experiments/outputs/run_images.h"
@@ -214,7 +215,7 @@ Status SortTables(const SweepOptions& options, const PlanRecord& record) {
 }
 
 // The sweep after its options were read; a failure says why it stopped.
-Status Sweep(const SweepOptions& options, Interruption& interruption, std::ostream& err) {
+Status Sweep(const SweepOptions& options, Interruption& interruption, std::istream& in, std::ostream& err) {
   // Before the folder is touched; a resume may also take --images from the folder's plan.
   if (Status checked = CheckCheckpointPictures(options, options.images, options.movies); !checked.Ok()) return checked;
   std::string noPictures;
@@ -225,7 +226,7 @@ Status Sweep(const SweepOptions& options, Interruption& interruption, std::ostre
     }
   }
   SweepSetup setup;
-  if (Status set = SetUpSweep(options, setup, err); !set.Ok()) return set;
+  if (Status set = SetUpSweep(options, setup, in, err); !set.Ok()) return set;
   const Status pictures =
       CheckCheckpointPictures(options, setup.record.images.value_or(false), setup.record.movies.has_value());
   if (!pictures.Ok()) return pictures;
@@ -244,16 +245,23 @@ Status Sweep(const SweepOptions& options, Interruption& interruption, std::ostre
 }
 
 // The sweep as a Slurm array job of --shards tasks and their merge; nothing runs.
-Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+Status WriteSlurmScript(const SweepOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
   if (!options.shard.empty() || options.resume) {
     return UsageFailure("--slurm-script writes every shard's command itself; leave out --shard and --resume");
+  }
+  for (const auto& [option, path] :
+       {std::pair{"--world", options.worldPath}, std::pair{"--points", options.pointsPath}}) {
+    if (path == "-") {
+      return UsageFailure(std::string(option) + ": every shard of --slurm-script reads it again, so it cannot be " +
+                          "standard input; give a file");
+    }
   }
   if (Status checked = CheckCheckpointPictures(options, options.images, options.movies); !checked.Ok()) return checked;
   SlurmScriptRequest request;
   request.checkpointEvery = options.checkpointEvery;
   if (!options.pointsPath.empty()) {
     SweepOptions design = options;
-    if (Status loaded = LoadSweepDesign(design); !loaded.Ok()) return loaded;
+    if (Status loaded = LoadSweepDesign(design, in); !loaded.Ok()) return loaded;
     std::error_code ec;
     const fs::path absolute = fs::absolute(options.pointsPath, ec);
     request.pointsPath = ec ? options.pointsPath : absolute.lexically_normal().string();
@@ -283,11 +291,20 @@ Status WriteSlurmScript(const SweepOptions& options, std::ostream& out, std::ost
     if (options.movie.every != 0) request.movieArguments += " --movie-every " + std::to_string(options.movie.every);
     if (options.movie.caption) request.movieArguments += " --movie-caption";
   }
+  const std::string shards = std::to_string(options.shards) + " shards into " + options.outDir +
+                             "/shard-K, merged into " + options.outDir + "/all";
+  if (options.slurmScript == "-") {
+    // The script has standard output to itself, so that it pipes into bash.
+    CheckedStream script(out, "standard output");
+    script.Write(SlurmArrayScript(request));
+    if (script.Failed()) return WriteFailure(script.Failure());
+    err << "wrote the script to standard output: " << shards << '\n';
+    return {};
+  }
   std::string failure;
   if (!WriteWholeFile(options.slurmScript, SlurmArrayScript(request), false, failure)) return WriteFailure(failure);
-  out << "wrote " << options.slurmScript << ": " << options.shards << " shards into " << options.outDir
-      << "/shard-K, merged into " << options.outDir << "/all; submit it with: bash " << ShellWord(options.slurmScript)
-      << '\n';
+  out << "wrote " << options.slurmScript << ": " << shards << "; submit it with: bash "
+      << ShellWord(options.slurmScript) << '\n';
   return {};
 }
 
@@ -297,19 +314,18 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
   CLI::App* sweep = app.add_subcommand(
       "sweep", "Runs every combination of the listed settings, or the points of a design, in parallel, into tables");
   AddSettingsListOptions(*sweep, options.lists);
-  sweep->add_option("--replicates", options.replicates, "Runs per combination or point (default 1)")
-      ->check(WholeNumberValidator(1, kMaxReplicates, "a whole number from 1 to 1000000"));
-  CLI::Option* seed =
-      sweep
-          ->add_option("--seed", options.seed,
-                       "Base seed, 0 to 2^64-1 (default: the resumed folder's, else the time of day in ms)")
-          ->check(WholeNumberValidator(0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1"));
-  sweep->add_option("--threads", options.threads, "Runs at a time (default: one per hardware thread)")
-      ->check(WholeNumberValidator(1, kMaxThreads, "a whole number from 1 to 1024"));
+  AddWholeNumberOption(*sweep, "--replicates", options.replicates, 1, kMaxReplicates,
+                       "a whole number from 1 to 1000000", "Runs per combination or point (default 1)");
+  CLI::Option* seed = AddWholeNumberOption(
+      *sweep, "--seed", options.seed, 0, std::numeric_limits<std::uint64_t>::max(), "a seed from 0 to 2^64-1",
+      "Base seed, 0 to 2^64-1 (default: the resumed folder's, else the time of day in ms)");
+  AddWholeNumberOption(*sweep, "--threads", options.threads, 1, kMaxThreads, "a whole number from 1 to 1024",
+                       "Runs at a time (default: one per hardware thread)");
   sweep->add_option("--out", options.outDir, "Output folder: sweep.txt, runs.csv, rounds.csv")
       ->required()
       ->type_name("DIR")
-      ->check(NonEmptyNameValidator());
+      ->check(NonEmptyNameValidator())
+      ->check(NoStandardStreamValidator("the sweep writes a folder; give its name"));
   sweep->add_flag("--resume", options.resume, "Continue the sweep in --out, skipping its finished runs");
   sweep->add_option("--shard", options.shard, "Only the runs whose index mod N is K-1 (needs --seed)")
       ->type_name("K/N")
@@ -319,10 +335,12 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       ->add_option("--points", options.pointsPath,
                    "Run the points of a design instead of the grid: a CSV whose header names settings (rounds, "
                    "pmutation, dimsize, initial-dist, distance, size, radius), one row per point; settings it "
-                   "lacks take their option's one value")
+                   "lacks take their option's one value ('-': standard input)")
       ->type_name("FILE.csv")
       ->check(NonEmptyNameValidator());
-  sweep->add_option("--world", options.worldPath, "Start every run from this population (--dump-world form)")
+  sweep
+      ->add_option("--world", options.worldPath,
+                   "Start every run from this population (--dump-world form; '-': standard input)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
   sweep->add_flag("--images", options.images, "Also write each run's final map and chart as PNG into DIR/images");
@@ -342,22 +360,22 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
       "DIR/correlation.csv (run,round,separation,same_strategy,trait_overlap,census_share,correlation_length)");
   AddCorrelationDistanceOption(*sweep, options.correlationDistance);
   sweep->get_option("--correlation-distance")->needs(correlation);
-  sweep
-      ->add_option("--checkpoint-every", options.checkpointEvery,
-                   "Keep a checkpoint of each run under way in DIR/checkpoints after every N-th round (and when "
-                   "interrupted), so that --resume goes on with it instead of making it again")
-      ->check(WholeNumberValidator(1, std::numeric_limits<std::int32_t>::max(), "a whole number from 1 to 2147483647"));
+  AddWholeNumberOption(*sweep, "--checkpoint-every", options.checkpointEvery, 1,
+                       std::numeric_limits<std::int32_t>::max(), "a whole number from 1 to 2147483647",
+                       "Keep a checkpoint of each run under way in DIR/checkpoints after every N-th round (and when "
+                       "interrupted), so that --resume goes on with it instead of making it again");
   sweep->add_option("--progress", options.progress, "Progress on stderr: auto (on a terminal), always, never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
   CLI::Option* script =
       sweep
-          ->add_option("--slurm-script", options.slurmScript,
-                       "Write the sweep as a Slurm array job (and its merge) into FILE instead of running it")
+          ->add_option(
+              "--slurm-script", options.slurmScript,
+              "Write the sweep as a Slurm array job (and its merge) into FILE ('-': stdout) instead of running it")
           ->type_name("FILE")
           ->check(NonEmptyNameValidator());
-  sweep->add_option("--shards", options.shards, "With --slurm-script: the number of array tasks")
-      ->check(WholeNumberValidator(1, 100000, "a whole number from 1 to 100000"))
+  AddWholeNumberOption(*sweep, "--shards", options.shards, 1, 100000, "a whole number from 1 to 100000",
+                       "With --slurm-script: the number of array tasks")
       ->needs(script);
   sweep->add_option("--slurm-time", options.slurmTime, "With --slurm-script: each task's time limit (default 04:00:00)")
       ->type_name("TIME")
@@ -372,13 +390,14 @@ void AddSweepCommand(CLI::App& app, SweepOptions& options) {
   });
 }
 
-int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+int ExecuteSweep(const SweepOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
   if (!options.slurmScript.empty()) {
-    if (const Status written = WriteSlurmScript(options, out, err); !written.Ok()) return Report(err, written.Why());
+    if (const Status written = WriteSlurmScript(options, in, out, err); !written.Ok())
+      return Report(err, written.Why());
     return kExitOk;
   }
   Interruption interruption;
-  if (const Status swept = Sweep(options, interruption, err); !swept.Ok()) return Report(err, swept.Why());
+  if (const Status swept = Sweep(options, interruption, in, err); !swept.Ok()) return Report(err, swept.Why());
   if (interruption.signal != 0) {
     err << kProgramName << ": interrupted: " << interruption.kept << " of " << interruption.total
         << " runs finished and kept; resume with: quillmere-cli sweep --resume --out " << ShellWord(options.outDir);

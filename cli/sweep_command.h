@@ -5,6 +5,7 @@
 // survives interruption (see experiments/settings/sweep_plan.h, table_schema.h, sweep_folder.h).
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -53,6 +54,7 @@ struct SweepOptions {
 
 void AddSweepCommand(CLI::App& app, SweepOptions& options);
 
-int ExecuteSweep(const SweepOptions& options, std::ostream& out, std::ostream& err);
+// `in` is read for an input given as "-" (--world, --points).
+int ExecuteSweep(const SweepOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace quillmere::cli

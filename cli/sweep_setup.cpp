@@ -18,8 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Absolute, so that a resume from another folder finds it.
+// Absolute, so that a resume from another folder finds it; "-" (standard input) as it is.
 std::string Absolute(const std::string& path) {
+  if (path == "-") return path;
   std::error_code ec;
   const fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, ec);
   return ec ? path : absolute.lexically_normal().string();
@@ -90,10 +91,14 @@ Status StartNew(const SweepOptions& options, SweepSetup& setup, std::ostream& er
 }
 
 // Without settings on the command line: the folder's plan, its population read anew.
-Status Adopt(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup) {
+Status Adopt(const SweepOptions& options, const PlanRecord& folder, SweepSetup& setup, std::istream& in) {
   setup.record = folder;
   if (!folder.worldDigest) return {};
-  if (Status loaded = setup.worlds.Load(folder.worldFile, folder.Plan().DimSizes()); !loaded.Ok()) return loaded;
+  if (Status loaded = setup.worlds.Load(folder.worldFile, in, folder.Plan().DimSizes()); !loaded.Ok()) {
+    if (folder.worldFile != "-") return loaded;
+    return UsageFailure("the sweep in '" + options.outDir +
+                        "' began from a population on standard input, which it reads again: " + loaded.Why().message);
+  }
   if (setup.worlds.Digest() == folder.worldDigest) return {};
   return UsageFailure("'" + folder.worldFile + "', the world file of the sweep in '" + options.outDir +
                       "', holds another population now");
@@ -113,22 +118,33 @@ Status Match(const SweepOptions& options, const PlanRecord& folder, SweepSetup& 
   return {};
 }
 
-// The plan of the folder (into `folder`), checked against the command or adopted.
-Status ResumePlan(const SweepOptions& options, SweepSetup& setup, PlanRecord& folder) {
+// Why a folder holding sweep files has no sweep a resume could go on with,
+// when it has none: a stopped merge, or tables without a plan. The same
+// reason whether or not --resume is given, so that neither sends to the other.
+Status NoSweepToResume(const SweepOptions& options) {
   const fs::path dir(options.outDir);
   if (HoldsStoppedMerge(dir)) {
     return UsageFailure("a merge into '" + options.outDir + "' was stopped before its end; run that merge again");
   }
+  std::error_code ec;
+  if (!fs::exists(dir / kPlanFileName, ec)) {
+    return UsageFailure("'" + options.outDir + "' holds tables but no " + kPlanFileName +
+                        ", so nothing tells which sweep their rows belong to; remove them or give another folder");
+  }
+  return {};
+}
+
+// The plan of the folder (into `folder`), checked against the command or adopted.
+Status ResumePlan(const SweepOptions& options, SweepSetup& setup, PlanRecord& folder, std::istream& in) {
+  if (Status none = NoSweepToResume(options); !none.Ok()) return none;
   std::string text;
   std::string complaint;
-  switch (ReadPlanFile(dir, folder, text, complaint)) {
-    case PlanFile::kMissing:
-      return UsageFailure("'" + options.outDir + "' holds tables but no " + kPlanFileName +
-                          ", so nothing tells which sweep their rows belong to");
+  switch (ReadPlanFile(options.outDir, folder, text, complaint)) {
+    case PlanFile::kMissing: return NoSweepToResume(options);
     case PlanFile::kBad: return UsageFailure(complaint);
     case PlanFile::kRead: break;
   }
-  return options.planOptionsGiven.empty() ? Adopt(options, folder, setup) : Match(options, folder, setup);
+  return options.planOptionsGiven.empty() ? Adopt(options, folder, setup, in) : Match(options, folder, setup);
 }
 
 // The world file may have been given under another name: the plan records
@@ -176,7 +192,7 @@ bool Given(const SweepOptions& options, const std::string& option) {
 
 // The points of --points: each setting's option gives the one value of the
 // points that lack a column for it, and none gives a setting the file has.
-Status LoadSweepDesign(SweepOptions& options) {
+Status LoadSweepDesign(SweepOptions& options, std::istream& in) {
   const SettingsLists& lists = options.lists;
   const std::pair<const char*, std::size_t> lengths[] = {
       {"rounds", lists.maxRounds.size()},   {"pmutation", lists.pMutations.size()},
@@ -200,7 +216,7 @@ Status LoadSweepDesign(SweepOptions& options) {
   defaults.radius = lists.radii[0];
   auto points = std::make_shared<Points>();
   PointColumns columns;
-  if (Status loaded = LoadPointsFile(options.pointsPath, defaults, *points, columns); !loaded.Ok()) return loaded;
+  if (Status loaded = LoadPointsFile(options.pointsPath, in, defaults, *points, columns); !loaded.Ok()) return loaded;
   for (const std::string& column : columns.names) {
     if (Given(options, "--" + column)) {
       return UsageFailure("--" + column + ": the points file '" + options.pointsPath + "' gives each point its " +
@@ -235,9 +251,12 @@ Status UseWorldSide(SweepOptions& options, int side) {
 
 // A --world file gives the side, unless --size does, which must then match it;
 // every radius must fit every side.
-Status LoadInputs(SweepOptions& options, SweepSetup& setup) {
+Status LoadInputs(SweepOptions& options, SweepSetup& setup, std::istream& in) {
+  if (options.pointsPath == "-" && options.worldPath == "-") {
+    return UsageFailure("--points and --world cannot both read standard input");
+  }
   if (!options.pointsPath.empty()) {
-    if (Status loaded = LoadSweepDesign(options); !loaded.Ok()) return loaded;
+    if (Status loaded = LoadSweepDesign(options, in); !loaded.Ok()) return loaded;
   }
   if (!options.worldPath.empty()) {
     if (options.sizeGiven && options.lists.sides.size() != 1) {
@@ -245,7 +264,7 @@ Status LoadInputs(SweepOptions& options, SweepSetup& setup) {
     }
     const int side = options.sizeGiven ? options.lists.sides.front() : 0;
     const std::vector<int> dimSizes = SweepPlan(options.lists, 1, 0, options.points).DimSizes();
-    if (Status loaded = setup.worlds.Load(options.worldPath, dimSizes, side); !loaded.Ok()) return loaded;
+    if (Status loaded = setup.worlds.Load(options.worldPath, in, dimSizes, side); !loaded.Ok()) return loaded;
     options.lists.sides = {setup.worlds.Side()};
     if (Status sided = UseWorldSide(options, setup.worlds.Side()); !sided.Ok()) return sided;
   }
@@ -259,9 +278,9 @@ Status LoadInputs(SweepOptions& options, SweepSetup& setup) {
 
 }  // namespace
 
-Status SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::ostream& err) {
+Status SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::istream& in, std::ostream& err) {
   SweepOptions options = given;
-  if (Status status = LoadInputs(options, setup); !status.Ok()) return status;
+  if (Status status = LoadInputs(options, setup, in); !status.Ok()) return status;
   const std::uint64_t runCount = SweepPlan(options.lists, options.replicates, 0, options.points).RunCount();
   if (runCount > kMaxRuns) {
     return UsageFailure("the sweep has " + (runCount == UINT64_MAX ? "2^64 or more" : std::to_string(runCount)) +
@@ -272,10 +291,11 @@ Status SetUpSweep(const SweepOptions& given, SweepSetup& setup, std::ostream& er
   if (Status status = Locked(options, setup); !status.Ok()) return status;
   if (!HoldsSweep(options.outDir)) return bareResume ? NothingToResume(options) : StartNew(options, setup, err);
   if (!options.resume) {
+    if (Status none = NoSweepToResume(options); !none.Ok()) return none;
     return UsageFailure("'" + options.outDir + "' already holds a sweep; add --resume to continue it");
   }
   PlanRecord folder;
-  if (Status status = ResumePlan(options, setup, folder); !status.Ok()) return status;
+  if (Status status = ResumePlan(options, setup, folder, in); !status.Ok()) return status;
   if (Status status = TidyTables(options, setup); !status.Ok()) return status;
   return RecordPlan(options, folder, setup.record);
 }

@@ -27,9 +27,11 @@ struct SweepSetup {
 
 // Reads --points into options.points, the lists giving the settings the file
 // lacks; fails when the file or the options do not make a design.
-experiments::Status LoadSweepDesign(SweepOptions& options);
+// `in` is read for "-".
+experiments::Status LoadSweepDesign(SweepOptions& options, std::istream& in);
 
-// Fails when the sweep cannot go on; a seed drawn from the clock is said on err.
-experiments::Status SetUpSweep(const SweepOptions& options, SweepSetup& setup, std::ostream& err);
+// Fails when the sweep cannot go on; a seed drawn from the clock is said on
+// err. `in` is read for a world or points file given as "-".
+experiments::Status SetUpSweep(const SweepOptions& options, SweepSetup& setup, std::istream& in, std::ostream& err);
 
 }  // namespace quillmere::cli

@@ -8,6 +8,7 @@
 #include "experiments/tables/table_schema.h"
 #include "model/initial_population.h"
 #include "python/bindings.h"
+#include "python/setting_values.h"
 #include "python/table_columns.h"
 #include "python/world_array.h"
 #include "stats/correlation.h"
@@ -18,18 +19,16 @@ namespace {
 
 using namespace pybind11::literals;
 
-std::unique_ptr<Model> ModelOf(const py::handle& world, int dimSize) {
-  if (dimSize < 1 || dimSize > kLargestDimSize) {
-    throw py::value_error("dimsize: " + std::to_string(dimSize) + " is not a DimSize from 1 to " +
-                          std::to_string(kLargestDimSize));
-  }
+// The DimSize read as run() reads it: 2.9 is refused, never taken for 2.
+std::unique_ptr<Model> ModelOf(const py::handle& world, const py::object& dimSizeValue) {
+  const int dimSize = ReadSettings(py::dict("dimsize"_a = dimSizeValue), false).dimSizes[0];
   auto model = std::make_unique<Model>();
   model->World = *WorldFromArray(world, dimSize);
   SetUpStrategySpaceOf(*model, dimSize);
   return model;
 }
 
-py::dict RegionSizes(const py::handle& world, int dimSize) {
+py::dict RegionSizes(const py::handle& world, const py::object& dimSize) {
   const std::unique_ptr<Model> model = ModelOf(world, dimSize);
   RegionCounter counter;
   TableColumns<RegionSizeCount> columns(experiments::RegionSizesTable());
@@ -37,8 +36,9 @@ py::dict RegionSizes(const py::handle& world, int dimSize) {
   return columns.Take();
 }
 
-py::dict Correlation(const py::handle& world, int dimSize, int distance) {
-  if (distance < 1) throw py::value_error("distance: " + std::to_string(distance) + " is not 1 or more");
+// The distance as the runner's --correlation-distance takes it.
+py::dict Correlation(const py::handle& world, const py::object& dimSize, const py::object& distanceValue) {
+  const auto distance = static_cast<int>(ReadWholeNumber("distance", distanceValue, 1, 100000));
   const std::unique_ptr<Model> model = ModelOf(world, dimSize);
   CorrelationCounter counter;
   TableColumns<experiments::CorrelationPoint> columns(experiments::CorrelationTable());

@@ -20,6 +20,7 @@ LineReader::~LineReader() {
 LineReader::LineReader(LineReader&& other) noexcept
     : fd_(other.fd_),
       path_(std::move(other.path_)),
+      longestLine_(other.longestLine_),
       buffer_(std::move(other.buffer_)),
       bufferOffset_(other.bufferOffset_),
       start_(other.start_),
@@ -32,14 +33,16 @@ LineReader::LineReader(LineReader&& other) noexcept
   other.fd_ = -1;
 }
 
-bool LineReader::Open(const std::string& path) {
+bool LineReader::Open(const std::string& path, std::size_t longestLine) {
   path_ = path;
+  longestLine_ = longestLine;
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     failure_ = "cannot read '" + path + "': " + SystemReason(errno);
     return false;
   }
-  buffer_.resize(kBufferSize);
+  // Room for a longest line and a byte more, to see its end.
+  buffer_.resize(std::max(kBufferSize, longestLine + 1));
   Seek(0, 0, UINT64_MAX);
   return true;
 }
@@ -64,14 +67,14 @@ LineReader::Status LineReader::Next(std::string_view& line) {
     const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', filled_ - start_));
     if (newline != nullptr) {
       const auto length = static_cast<std::size_t>(newline - begin) + 1;
-      if (length > kLongestLine) return Status::kTooLong;
+      if (length > longestLine_) return Status::kTooLong;
       line = std::string_view(begin, length);
       lineOffset_ = bufferOffset_ + start_;
       ++lineNumber_;
       start_ += length;
       return Status::kLine;
     }
-    if (filled_ - start_ >= kLongestLine) return Status::kTooLong;
+    if (filled_ - start_ >= longestLine_) return Status::kTooLong;
     if (atEnd_) return Status::kEnd;
     if (!Fill()) return Status::kFailed;
   }

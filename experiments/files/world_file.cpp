@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "experiments/files/file_output.h"
+#include "experiments/files/stream_text.h"
 #include "model/settings.h"
 #include "model/world_text.h"
 
@@ -48,16 +49,15 @@ Status ReadWorldFileText(const std::string& path, std::string& text) {
 }
 
 Status ReadWorldStreamText(std::istream& in, const std::string& name, std::string& text) {
-  text.clear();
-  errno = 0;
-  // read() sets badbit rather than throw.
-  for (char chunk[64 * 1024]; text.size() < kLongestWorldText && in.read(chunk, sizeof chunk).gcount() > 0;) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-  }
-  if (text.size() > kLongestWorldText) text.resize(kLongestWorldText);
-  if (!in.bad()) return {};
-  return UsageFailure("cannot read " + name + (errno != 0 ? ": " + SystemReason(errno) : std::string()));
+  return ReadStreamText(in, kLongestWorldText, name, text);
 }
+
+Status ReadWorldInput(const std::string& path, std::istream& in, std::string& text) {
+  if (path == "-") return ReadWorldStreamText(in, WorldInputName(path), text);
+  return ReadWorldFileText(path, text);
+}
+
+std::string WorldInputName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
 Status ParseWorldText(const std::string& path, const std::string& text, int dimSize, TWorld& world, int side) {
   if (dimSize > kLargestFileDimSize) return UsageFailure(path + ": " + kNoFileForDimSize + std::to_string(dimSize));
@@ -75,6 +75,12 @@ Status LoadWorldFile(const std::string& path, int dimSize, TWorld& world, int si
   return ParseWorldText(path, text, dimSize, world, side);
 }
 
+Status LoadWorldInput(const std::string& path, std::istream& in, int dimSize, TWorld& world, int side) {
+  std::string text;
+  if (Status read = ReadWorldInput(path, in, text); !read.Ok()) return read;
+  return ParseWorldText(WorldInputName(path), text, dimSize, world, side);
+}
+
 std::uint64_t WorldDigest(const TWorld& world, int dimSize) {
   std::uint64_t hash = 0xcbf29ce484222325ULL;
   for (int Y = 1; Y <= world.Side(); ++Y) {
@@ -86,12 +92,12 @@ std::uint64_t WorldDigest(const TWorld& world, int dimSize) {
   return hash;
 }
 
-Status StartingWorlds::Load(const std::string& path, const std::vector<int>& dimSizes, int side) {
+Status StartingWorlds::Load(const std::string& path, std::istream& in, const std::vector<int>& dimSizes, int side) {
   std::string text;
-  if (Status read = ReadWorldFileText(path, text); !read.Ok()) return read;
+  if (Status read = ReadWorldInput(path, in, text); !read.Ok()) return read;
   for (const int dimSize : dimSizes) {
     auto world = std::make_unique<TWorld>();
-    if (Status parsed = ParseWorldText(path, text, dimSize, *world, side); !parsed.Ok()) return parsed;
+    if (Status parsed = ParseWorldText(WorldInputName(path), text, dimSize, *world, side); !parsed.Ok()) return parsed;
     digest_ = WorldDigest(*world, dimSize);
     starts_[static_cast<std::size_t>(dimSize)] = world.get();
     worlds_.push_back(std::move(world));

@@ -27,6 +27,12 @@ Status ReadWorldFileText(const std::string& path, std::string& text);
 // The same from a stream (standard input), called `name` in a failure.
 Status ReadWorldStreamText(std::istream& in, const std::string& name, std::string& text);
 
+// The text of `path`, or of `in` for "-" (standard input).
+Status ReadWorldInput(const std::string& path, std::istream& in, std::string& text);
+
+// How a population's path is named in messages: "standard input" for "-".
+std::string WorldInputName(const std::string& path);
+
 // One hex digit per agent holds the 16 strategies of DimSize 4 at most.
 inline constexpr int kLargestFileDimSize = 4;
 inline constexpr const char* kNoFileForDimSize =
@@ -40,6 +46,8 @@ Status ParseWorldText(const std::string& path, const std::string& text, int dimS
 // file's first line gives). The failure names the file, line and column
 // ("FILE:LINE:COLUMN: what").
 Status LoadWorldFile(const std::string& path, int dimSize, TWorld& world, int side = 0);
+// The same, "-" reading `in`.
+Status LoadWorldInput(const std::string& path, std::istream& in, int dimSize, TWorld& world, int side = 0);
 
 // A fingerprint of the population's strategy numbers (FNV-1a, rows from the
 // top), so a sweep can tell whether it is resumed from the same population.
@@ -49,8 +57,8 @@ std::uint64_t WorldDigest(const TWorld& world, int dimSize);
 class StartingWorlds {
  public:
   // Fails when the file cannot be read or does not fit one of the DimSizes
-  // or the side (0: the file's).
-  Status Load(const std::string& path, const std::vector<int>& dimSizes, int side = 0);
+  // or the side (0: the file's). "-" reads `in` (standard input).
+  Status Load(const std::string& path, std::istream& in, const std::vector<int>& dimSizes, int side = 0);
 
   // The population's side; 0 without a file.
   int Side() const { return worlds_.empty() ? 0 : worlds_.front()->Side(); }

@@ -3,10 +3,23 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "experiments/build_info.h"
+#include "experiments/files/file_output.h"
 #include "model/checkpoint_file.h"
 
 namespace quillmere::experiments {
+namespace {
+
+// A regular file only: a device or a pipe is no earlier checkpoint.
+void RemoveEarlierFile(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+}
+
+}  // namespace
 
 CheckpointOutput::CheckpointOutput(std::string path, CheckpointSchedule schedule, std::optional<RunCheckpoint> start)
     : path_(std::move(path)), schedule_(std::move(schedule)), latest_(std::move(start)) {}
@@ -25,8 +38,10 @@ void CheckpointOutput::RoundSettled(const SettledRound& settled) {
 void CheckpointOutput::Finish(const RunResult& result, std::vector<Failure>& failures) {
   if (!schedule_.keepFinished && (result.stopReasons & kStopInterrupted) == 0) {
     std::remove(path_.c_str());
-  } else if (latest_ && !latestWritten_ && failure_.empty()) {
-    Write(*latest_);
+  } else if (!latest_) {
+    RemoveEarlierFile(path_);
+  } else if (!latestWritten_ && failure_.empty()) {
+    latestWritten_ = Write(*latest_);
   }
   if (!failure_.empty()) failures.push_back(WriteFailure(failure_));
 }
@@ -38,12 +53,10 @@ bool CheckpointOutput::Write(const RunCheckpoint& checkpoint) {
       return false;
     }
   }
+  // Written as every whole file is: replacing a regular file only, a device
+  // or a pipe written directly.
   const std::string program = ProgramVersion() + " (revision " + SourceRevision() + ")";
-  if (const auto reason = WriteCheckpointFile(path_, checkpoint, program)) {
-    failure_ = *reason;
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path_, EncodeCheckpoint(checkpoint, program), false, failure_);
 }
 
 }  // namespace quillmere::experiments

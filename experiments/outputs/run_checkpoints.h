@@ -4,8 +4,11 @@
 // at its last whole round, written when the run ends however it ends (an
 // interrupted run's is that of the round before the interruption) and, with
 // `every`, after every `every`-th round as well. Each write replaces the
-// file whole (see model/checkpoint_file.h), so a kill while writing leaves the
-// earlier checkpoint.
+// file whole (see WriteWholeFile), so a kill while writing leaves the earlier
+// checkpoint; a device or a pipe is written directly, never replaced.
+// A run stopped before its first round ended has no state to keep: its
+// checkpoint file, an earlier run's if any, is removed, so that it is never
+// taken for this run's.
 
 #include <functional>
 #include <optional>
@@ -34,6 +37,9 @@ class CheckpointOutput final : public RunOutput {
 
   void RoundSettled(const SettledRound& settled) override;
   void Finish(const RunResult& result, std::vector<Failure>& failures) override;
+
+  // After Finish: whether the file holds the state of this run's last whole round.
+  bool Kept() const { return latest_.has_value() && latestWritten_; }
 
  private:
   bool Write(const RunCheckpoint& checkpoint);

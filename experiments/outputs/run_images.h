@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "experiments/files/checked_stream.h"
 #include "experiments/outputs/picture_module.h"
 #include "experiments/outputs/run_assembly.h"
 #include "model/model_state.h"
@@ -26,8 +27,8 @@ class RunImages final : public RunOutput {
   // Whether this build and installation can draw pictures; if not, why.
   static bool Available(std::string& why);
 
-  // Only where Available.
-  RunImages(const Model& model, ImagePaths paths);
+  // Only where Available. A path "-" writes its picture to `out`.
+  RunImages(const Model& model, ImagePaths paths, CheckedStream* out = nullptr);
 
   void RunStarted(const RunStart& start) override { pictures_->RunStarted(start); }
   void RoundEnded(const RoundRecord& record) override { pictures_->RoundEnded(record); }
@@ -39,6 +40,7 @@ class RunImages final : public RunOutput {
  private:
   std::unique_ptr<RunPictures> pictures_;
   ImagePaths paths_;
+  CheckedStream* out_;
 };
 
 }  // namespace quillmere::experiments

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "experiments/outputs/run_measures.h"
 
-#include "experiments/files/file_output.h"
 #include "experiments/tables/table_schema.h"
 
 namespace quillmere::experiments {
 
-MeasureTableFile::MeasureTableFile(MeasureKind kind, const Model& model, std::string path, bool everyRound,
-                                   int maxDistance)
-    : kind_(kind), model_(model), path_(std::move(path)), everyRound_(everyRound), maxDistance_(maxDistance) {}
+MeasureTableFile::MeasureTableFile(MeasureKind kind, const Model& model, std::string path, CheckedStream& out,
+                                   bool everyRound, int maxDistance)
+    : kind_(kind),
+      model_(model),
+      table_(std::move(path), out, kind == MeasureKind::kRegionSizes ? "the region sizes" : "the correlation"),
+      everyRound_(everyRound),
+      maxDistance_(maxDistance) {}
+
+Status MeasureTableFile::Open() {
+  return table_.Open(kind_ == MeasureKind::kRegionSizes ? HeaderLine(RoundRegionSizesTable())
+                                                        : HeaderLine(RoundCorrelationTable()));
+}
 
 void MeasureTableFile::RunStarted(const RunStart& start) {
   lastRound_ = start.round0.Round;
@@ -22,6 +30,7 @@ void MeasureTableFile::RoundEnded(const RoundRecord& record) {
 }
 
 void MeasureTableFile::Measure(std::int32_t round, const Model& model) {
+  rows_.clear();
   if (kind_ == MeasureKind::kRegionSizes) {
     for (const RegionSizeCount& entry : MeasureRegionSizes(regions_, model).byStrategy) {
       AppendRow(rows_, RoundRegionSizesTable(), Keyed<std::int32_t, RegionSizeCount>{round, entry});
@@ -31,17 +40,13 @@ void MeasureTableFile::Measure(std::int32_t round, const Model& model) {
       AppendRow(rows_, RoundCorrelationTable(), Keyed<std::int32_t, CorrelationPoint>{round, point});
     }
   }
+  table_.Write(rows_);
 }
 
 void MeasureTableFile::Finish(const RunResult& result, std::vector<Failure>& failures) {
   const bool interrupted = (result.stopReasons & kStopInterrupted) != 0;
-  if (interrupted && !everyRound_) return;
-  if (!everyRound_) Measure(lastRound_, model_);
-  const std::string header =
-      kind_ == MeasureKind::kRegionSizes ? HeaderLine(RoundRegionSizesTable()) : HeaderLine(RoundCorrelationTable());
-  if (std::string failure; !WriteWholeFile(path_, header + rows_, false, failure)) {
-    failures.push_back(OutputFailure(failure));
-  }
+  if (!everyRound_ && !interrupted) Measure(lastRound_, model_);
+  table_.Finish(everyRound_ || !interrupted, failures);
 }
 
 }  // namespace quillmere::experiments

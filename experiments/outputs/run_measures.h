@@ -2,15 +2,17 @@
 #pragma once
 // A run's measures of its population as long tables (`run --region-sizes`,
 // `run --correlation`): the final population's, or with `everyRound` round
-// 0's and every round's after it. Each file is written whole once the run
-// ends; an interrupted run writes the rounds it finished when measuring every
-// round, and nothing otherwise (it has no final population).
+// 0's and every round's after it, each round's rows written as it ends (see
+// StreamedTable), so they are never held until the run ends. An interrupted
+// run keeps the rounds it finished when measuring every round, and nothing
+// otherwise (it has no final population).
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "experiments/outputs/run_assembly.h"
+#include "experiments/outputs/streamed_table.h"
 #include "stats/correlation.h"
 #include "stats/region_sizes.h"
 
@@ -20,8 +22,12 @@ enum class MeasureKind { kRegionSizes, kCorrelation };
 
 class MeasureTableFile final : public RunOutput {
  public:
-  // The correlation is measured to `maxDistance` (the run's radius).
-  MeasureTableFile(MeasureKind kind, const Model& model, std::string path, bool everyRound, int maxDistance);
+  // The correlation is measured to `maxDistance` (the run's radius). `path`
+  // "-" writes to `out`.
+  MeasureTableFile(MeasureKind kind, const Model& model, std::string path, CheckedStream& out, bool everyRound,
+                   int maxDistance);
+  // Creates the file under its working name and writes the header; a failure names the file.
+  Status Open();
 
   void RunStarted(const RunStart& start) override;
   void RoundEnded(const RoundRecord& record) override;
@@ -32,11 +38,11 @@ class MeasureTableFile final : public RunOutput {
 
   MeasureKind kind_;
   const Model& model_;
-  std::string path_;
+  StreamedTable table_;
   bool everyRound_;
   int maxDistance_;
   std::int32_t lastRound_ = 0;
-  std::string rows_;
+  std::string rows_;  // one round's, handed on at once
   RegionCounter regions_;
   CorrelationCounter correlation_;
 };

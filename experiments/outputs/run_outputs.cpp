@@ -20,48 +20,16 @@ void StreamLog::Finish(const RunResult& /*result*/, std::vector<Failure>& failur
 }
 
 RoundsTableFile::RoundsTableFile(std::string path, CheckedStream& out, int dimSize)
-    : path_(std::move(path)), out_(out), dimSize_(dimSize), recorder_([this](const RoundRow& row) {
+    : table_(std::move(path), out, "the table of rounds"), dimSize_(dimSize), recorder_([this](const RoundRow& row) {
         std::string text;
         AppendRow(text, RoundsTable(dimSize_), row);
-        Write(text);
+        table_.Write(text);
       }) {}
 
-RoundsTableFile::~RoundsTableFile() {
-  if (!finished_ && !working_.empty()) Discard(working_, path_);
-}
-
-Status RoundsTableFile::Open() {
-  if (path_ != "-") {
-    working_ = WorkingPath(path_);
-    if (!file_.OpenEmpty(working_)) return Failed();
-  }
-  Write(HeaderLine(RoundsTable(dimSize_)));
-  return {};
-}
-
-void RoundsTableFile::Write(std::string_view text) {
-  if (path_ == "-") {
-    out_.Write(text);
-  } else if (!failed_) {
-    failed_ = !file_.Append(text);
-  }
-}
+Status RoundsTableFile::Open() { return table_.Open(HeaderLine(RoundsTable(dimSize_))); }
 
 void RoundsTableFile::Finish(const RunResult& /*result*/, std::vector<Failure>& failures) {
-  // Standard output is checked with the log.
-  if (path_ == "-") return;
-  finished_ = true;
-  if (!failed_) failed_ = !file_.Close();
-  if (failed_) {
-    failures.push_back(Failed());
-    Discard(working_, path_);
-  } else if (std::string failure; !Publish(working_, path_, failure)) {
-    failures.push_back(OutputFailure(failure));
-  }
-}
-
-Failure RoundsTableFile::Failed() const {
-  return OutputFailure("cannot write the table of rounds to '" + path_ + "': " + SystemReason(file_.ErrorNumber()));
+  table_.Finish(true, failures);
 }
 
 void WorldDump::Finish(const RunResult& result, std::vector<Failure>& failures) {

@@ -11,6 +11,7 @@
 #include "experiments/files/append_file.h"
 #include "experiments/files/checked_stream.h"
 #include "experiments/outputs/run_assembly.h"
+#include "experiments/outputs/streamed_table.h"
 #include "experiments/tables/round_recorder.h"
 
 namespace quillmere::experiments {
@@ -32,10 +33,7 @@ class StreamLog final : public RunOutput, public RunLog {
 class RoundsTableFile final : public RunOutput {
  public:
   RoundsTableFile(std::string path, CheckedStream& out, int dimSize);
-  ~RoundsTableFile() override;  // removes the working file of a table never finished
-  RoundsTableFile(const RoundsTableFile&) = delete;
-  RoundsTableFile& operator=(const RoundsTableFile&) = delete;
-  // Creates the file under a working name (see WorkingPath) and writes the
+  // Creates the file under a working name (see StreamedTable) and writes the
   // header; a failure names the file. An existing file is replaced only by a
   // complete table.
   Status Open();
@@ -46,16 +44,8 @@ class RoundsTableFile final : public RunOutput {
   void Finish(const RunResult& result, std::vector<Failure>& failures) override;
 
  private:
-  void Write(std::string_view text);
-  Failure Failed() const;
-
-  std::string path_;
-  std::string working_;  // written there, and given its name once complete
-  CheckedStream& out_;
-  AppendFile file_;
+  StreamedTable table_;
   int dimSize_;
-  bool failed_ = false;
-  bool finished_ = false;
   RoundRecorder recorder_;
 };
 

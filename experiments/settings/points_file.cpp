@@ -22,9 +22,9 @@ struct PointSetting {
 
 const std::array<PointSetting, 7>& PointSettings() {
   static const std::array<PointSetting, 7> settings{{
-      {"rounds", CheckRounds, [](const std::string& v, Settings& s) { s.maxRounds = std::stoi(v); }},
-      {"pmutation", CheckPMutation,
-       [](const std::string& v, Settings& s) { ParsePMutation(std::string_view(v), s.pMutation); }},
+      {"rounds", CheckRounds,
+       [](const std::string& v, Settings& s) { s.maxRounds = static_cast<std::int32_t>(WholeNumberOf(v)); }},
+      {"pmutation", CheckPMutation, [](const std::string& v, Settings& s) { s.pMutation = PMutationOf(v); }},
       {"dimsize", CheckDimSize,
        [](const std::string& v, Settings& s) {
          int d = 0;
@@ -43,8 +43,8 @@ const std::array<PointSetting, 7>& PointSettings() {
          ParseDistancePar(v, distance);
          SetDistance(s, distance);
        }},
-      {"size", CheckSize, [](const std::string& v, Settings& s) { s.side = std::stoi(v); }},
-      {"radius", CheckRadius, [](const std::string& v, Settings& s) { s.radius = v == "max" ? 0 : std::stoi(v); }},
+      {"size", CheckSize, [](const std::string& v, Settings& s) { s.side = static_cast<int>(WholeNumberOf(v)); }},
+      {"radius", CheckRadius, [](const std::string& v, Settings& s) { s.radius = RadiusOf(v); }},
   }};
   return settings;
 }
@@ -116,6 +116,8 @@ std::string ReadPointsText(const std::string& name, std::string_view text, const
                            PointColumns& columns) {
   points.clear();
   columns = PointColumns{};
+  // The byte-order mark that spreadsheets put before a UTF-8 file's text.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<const PointSetting*> read;
   std::size_t number = 0;
   bool header = false;
@@ -141,18 +143,22 @@ std::string ReadPointsText(const std::string& name, std::string_view text, const
   return {};
 }
 
-Status LoadPointsFile(const std::string& path, const Settings& defaults, Points& points, PointColumns& columns) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return UsageFailure("cannot read the points file '" + path + "'");
+Status LoadPointsFile(const std::string& path, std::istream& standardInput, const Settings& defaults, Points& points,
+                      PointColumns& columns) {
+  const std::string name = path == "-" ? "standard input" : path;
+  std::ifstream file;
+  if (path != "-") file.open(path, std::ios::binary);
+  std::istream& in = path == "-" ? standardInput : file;
+  if (!in) return UsageFailure("cannot read the points file '" + name + "'");
   std::string text;
   for (char chunk[65536]; text.size() <= kLongestPointsText && in.read(chunk, sizeof chunk).gcount() > 0;) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
   }
-  if (in.bad()) return UsageFailure("cannot read the points file '" + path + "'");
+  if (in.bad()) return UsageFailure("cannot read the points file '" + name + "'");
   if (text.size() > kLongestPointsText) {
-    return UsageFailure("'" + path + "' is longer than any points file of " + std::to_string(kMaxPoints) + " points");
+    return UsageFailure("'" + name + "' is longer than any points file of " + std::to_string(kMaxPoints) + " points");
   }
-  if (std::string complaint = ReadPointsText(path, text, defaults, points, columns); !complaint.empty()) {
+  if (std::string complaint = ReadPointsText(name, text, defaults, points, columns); !complaint.empty()) {
     return UsageFailure(complaint);
   }
   return {};

@@ -9,6 +9,7 @@
 // columns of a runs.csv are such a header, so a sweep's runs can be run again.
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,10 @@ struct PointColumns {
 std::string ReadPointsText(const std::string& name, std::string_view text, const Settings& defaults, Points& points,
                            PointColumns& columns);
 
-// The same from a file, read in bounded memory; a failure names the file.
-Status LoadPointsFile(const std::string& path, const Settings& defaults, Points& points, PointColumns& columns);
+// The same from a file, or from `in` (standard input) for "-", read in
+// bounded memory; a failure names the file.
+Status LoadPointsFile(const std::string& path, std::istream& in, const Settings& defaults, Points& points,
+                      PointColumns& columns);
 
 // One point as the plan file records it: every setting, comma-separated, in
 // the order rounds,pmutation,dimsize,initial-dist,distance,size,radius.

@@ -23,10 +23,37 @@ std::function<T(const std::string&)> ValueOf(std::optional<SettingError> (*parse
   };
 }
 
-double ParsePMutation(const std::string& value) {
+// Whether a decimal too far from 1 for a double lies below 1: the order of
+// its first significant digit plus its exponent is negative.
+bool BelowOne(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+  long long exponent = 0;
+  if (e < text.size()) {
+    std::string_view digits = text.substr(e + 1);
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc()) return negative;
+    if (negative) exponent = -exponent;
+  }
+  const std::string_view mantissa = text.substr(0, e);
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;  // zero
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const long long order =
+      first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+  return order + exponent < 0;
+}
+
+// A decimal to its nearest double: one too small for a double is 0, as it
+// is nearest; "-0" is 0. Nothing for anything else, a number too large included.
+std::optional<double> ReadDecimal(const std::string& value) {
   double p = 0.0;
-  std::from_chars(value.data(), value.data() + value.size(), p);
-  return p == 0.0 ? 0.0 : p;  // "-0" is the probability 0, written "0"
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), p);
+  if (value.empty() || end != value.data() + value.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range && BelowOne(value)) return 0.0;
+  if (ec != std::errc()) return std::nullopt;
+  return p == 0.0 ? 0.0 : p;
 }
 
 std::vector<std::string> SplitList(const std::string& list) {
@@ -67,16 +94,23 @@ std::string CheckWholeNumber(const std::string& value, std::uint64_t low, std::u
   return {};
 }
 
+std::uint64_t WholeNumberOf(const std::string& value) {
+  std::uint64_t n = 0;
+  std::from_chars(value.data(), value.data() + value.size(), n);
+  return n;
+}
+
+double PMutationOf(const std::string& value) { return ReadDecimal(value).value_or(0.0); }
+
+int RadiusOf(const std::string& value) { return value == "max" ? 0 : static_cast<int>(WholeNumberOf(value)); }
+
 std::string CheckRounds(const std::string& value) {
   return CheckWholeNumber(value, 1, std::numeric_limits<std::int32_t>::max(), "a positive whole number");
 }
 
 std::string CheckPMutation(const std::string& value) {
-  double p = -1.0;
-  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), p);
-  if (ec != std::errc() || end != value.data() + value.size() || !(p >= 0.0 && p <= 1.0)) {
-    return "'" + value + "' is not a probability from 0 to 1";
-  }
+  const std::optional<double> p = ReadDecimal(value);
+  if (!p || !(*p >= 0.0 && *p <= 1.0)) return "'" + value + "' is not a probability from 0 to 1";
   return {};
 }
 
@@ -128,11 +162,11 @@ std::string CheckDistance(const std::string& value) {
 
 std::string ReadRoundsList(const std::string& list, std::vector<std::int32_t>& values) {
   return ReadList<std::int32_t>(
-      list, CheckRounds, [](const std::string& v) { return static_cast<std::int32_t>(std::stol(v)); }, values);
+      list, CheckRounds, [](const std::string& v) { return static_cast<std::int32_t>(WholeNumberOf(v)); }, values);
 }
 
 std::string ReadPMutationList(const std::string& list, std::vector<double>& values) {
-  return ReadList<double>(list, CheckPMutation, ParsePMutation, values);
+  return ReadList<double>(list, CheckPMutation, PMutationOf, values);
 }
 
 std::string ReadDimSizeList(const std::string& list, std::vector<int>& values) {
@@ -149,12 +183,11 @@ std::string ReadDistanceList(const std::string& list, std::vector<DistancePar>& 
 
 std::string ReadSizeList(const std::string& list, std::vector<int>& values) {
   return ReadList<int>(
-      list, CheckSize, [](const std::string& v) { return std::stoi(v); }, values);
+      list, CheckSize, [](const std::string& v) { return static_cast<int>(WholeNumberOf(v)); }, values);
 }
 
 std::string ReadRadiusList(const std::string& list, std::vector<int>& values) {
-  return ReadList<int>(
-      list, CheckRadius, [](const std::string& v) { return v == "max" ? 0 : std::stoi(v); }, values);
+  return ReadList<int>(list, CheckRadius, RadiusOf, values);
 }
 
 }  // namespace quillmere::experiments

@@ -18,6 +18,16 @@ namespace quillmere::experiments {
 // complaint, "'VALUE' is not WHAT".
 std::string CheckWholeNumber(const std::string& value, std::uint64_t low, std::uint64_t high, const std::string& what);
 
+// The value of a spelling that passed CheckWholeNumber: decimal, whatever
+// its leading zeros (never octal or hexadecimal).
+std::uint64_t WholeNumberOf(const std::string& value);
+
+// The value of a probability that passed CheckPMutation ("-0" is 0).
+double PMutationOf(const std::string& value);
+
+// The value of a radius that passed CheckRadius (0 for max).
+int RadiusOf(const std::string& value);
+
 // Checks of one value's spelling: empty when valid, else the complaint.
 std::string CheckRounds(const std::string& value);
 std::string CheckPMutation(const std::string& value);

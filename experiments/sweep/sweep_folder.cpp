@@ -97,6 +97,7 @@ bool ScanSweepFolder(const fs::path& dir, const std::string& name, const PlanRec
                      std::string& complaint) {
   const PlanRows rows(record.Plan(), record.shard);
   tables.dir = name;
+  tables.correlationDistance = record.correlationDistance;
   if (!ScanTable(TableKind::kRuns, (dir / kRunsFileName).string(), rows, tables.runs, complaint) ||
       !ScanTable(TableKind::kRounds, (dir / kRoundsFileName).string(), rows, tables.rounds, complaint)) {
     return false;

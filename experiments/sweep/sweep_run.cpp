@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "experiments/sweep/sweep_run.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "experiments/files/file_output.h"
+#include "experiments/files/stream_text.h"
 #include "experiments/outputs/run_assembly.h"
 #include "experiments/outputs/run_checkpoints.h"
 #include "experiments/outputs/run_images.h"
 #include "experiments/outputs/run_movie.h"
 #include "experiments/tables/round_recorder.h"
+#include "experiments/tables/table_scan.h"
 #include "experiments/tables/table_schema.h"
 #include "model/checkpoint_file.h"
+#include "model/crc32.h"
 #include "stats/correlation.h"
 #include "stats/region_sizes.h"
 
@@ -48,6 +49,7 @@ std::string CheckpointRowsPath(const std::string& checkpointDir, std::uint64_t i
 namespace {
 
 constexpr std::string_view kRowsRoundKey = "round=";
+constexpr std::string_view kRowsSumKey = " crc32=";
 
 // A kept run's checkpoint and its rounds rows, when both are there and belong
 // to the planned run at the same round.
@@ -56,31 +58,41 @@ struct KeptRun {
   std::string roundsRows;
 };
 
-std::optional<KeptRun> ReadKeptRun(const PlannedRun& planned, const std::string& checkpointDir) {
+// The first line of a kept run's rows: the checkpoint's round and the
+// CRC-32 of the rows after it, so that damage to them is seen.
+std::string RowsFirstLine(std::int32_t round, std::string_view rows) {
+  char sum[16];
+  std::snprintf(sum, sizeof sum, "%08x", static_cast<unsigned>(Crc32(rows)));
+  return std::string(kRowsRoundKey) + std::to_string(round) + std::string(kRowsSumKey) + sum + "\n";
+}
+
+std::optional<KeptRun> ReadKeptRun(const PlannedRun& planned, const std::string& checkpointDir, int largestDimSize) {
   KeptRun kept;
   if (ReadCheckpointFile(CheckpointPath(checkpointDir, planned.index), kept.contents)) return std::nullopt;
   const RunCheckpoint& checkpoint = kept.contents.checkpoint;
   if (checkpoint.seed != planned.seed || ContinuationProblem(checkpoint, planned.settings)) {
     return std::nullopt;
   }
+  // No more than the rows of rounds 0 to the checkpoint's can be, and a byte
+  // more to tell a longer file.
+  const std::size_t most =
+      RowsFirstLine(checkpoint.round, "").size() +
+      (static_cast<std::size_t>(checkpoint.round) + 1) * LongestLineOf(TableKind::kRounds, largestDimSize) + 1;
   std::ifstream in(CheckpointRowsPath(checkpointDir, planned.index), std::ios::binary);
-  std::ostringstream read;
-  if (!(in && read << in.rdbuf()) || in.bad()) return std::nullopt;
-  const std::string text = std::move(read).str();
-  const std::size_t firstLineEnd = text.find('\n');
-  if (!text.starts_with(kRowsRoundKey) || firstLineEnd == std::string::npos) return std::nullopt;
-  std::int32_t round = -1;
-  const char* digits = text.data() + kRowsRoundKey.size();
-  const auto [end, error] = std::from_chars(digits, text.data() + firstLineEnd, round);
-  if (error != std::errc() || end != text.data() + firstLineEnd || round != checkpoint.round) return std::nullopt;
-  kept.roundsRows = text.substr(firstLineEnd + 1);
+  std::string text;
+  if (!in || !ReadStreamText(in, most, "", text).Ok() || text.size() == most) return std::nullopt;
+  const std::size_t rowsStart = text.find('\n') + 1;
+  if (rowsStart == 0) return std::nullopt;
+  kept.roundsRows = text.substr(rowsStart);
+  // Rows of another round, cut short or changed are passed over.
+  if (text.compare(0, rowsStart, RowsFirstLine(checkpoint.round, kept.roundsRows)) != 0) return std::nullopt;
   return kept;
 }
 
 // Writes the rows made so far, which end with the round being checkpointed.
 std::optional<std::string> WriteRows(const std::string& path, std::int32_t round, const std::string& rows) {
   std::string failure;
-  const std::string text = std::string(kRowsRoundKey) + std::to_string(round) + "\n" + rows;
+  const std::string text = RowsFirstLine(round, rows) + rows;
   if (!WriteWholeFile(path, text, false, failure)) return failure;
   return std::nullopt;
 }
@@ -122,7 +134,7 @@ FinishedRun ExecuteSweepRun(const PlannedRun& planned, const SweepRunInputs& inp
   FinishedRun finished;
   finished.index = planned.index;
   std::optional<KeptRun> kept;
-  if (!inputs.checkpointDir.empty()) kept = ReadKeptRun(planned, inputs.checkpointDir);
+  if (!inputs.checkpointDir.empty()) kept = ReadKeptRun(planned, inputs.checkpointDir, inputs.largestDimSize);
   if (kept) finished.roundsRows = std::move(kept->roundsRows);
   std::int32_t lastRound = kept ? kept->contents.checkpoint.round : 0;
   RoundRecorder recorder([&](const RoundRow& row) {

@@ -7,10 +7,13 @@
 //
 // A kept run is two files: run-000042.checkpoint (model/checkpoint_file.h)
 // and run-000042.rounds, its rounds rows up to the checkpoint's round after a
-// first line "round=K". The rows are written first, each file whole under its
-// name, so a kill between the two leaves rows ahead of the checkpoint; such a
-// pair, and any that does not belong to the planned run, is passed over and
-// the run made from its start. A finished run's pair is removed.
+// first line "round=K crc32=XXXXXXXX" (the CRC-32 of the rows, which the
+// checkpoint's own sum does not cover), read no further than the rows of
+// that many rounds can reach. The rows are written first, each file
+// whole under its name, so a kill between the two leaves rows ahead of the
+// checkpoint; such a pair, a damaged one, and any that does not belong to the
+// planned run, is passed over and the run made from its start. A finished
+// run's pair is removed.
 
 #include <array>
 #include <atomic>

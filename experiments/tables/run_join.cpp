@@ -17,7 +17,7 @@ class RunJoin::RowsCursor {
       : folder_(folder), table_(table), measure_(measure) {}
 
   bool Open(const Stretch& stretch, std::string& complaint) {
-    if (!reader_.Open(table_.path)) {
+    if (!reader_.Open(table_.path, LongestLineOf(table_.kind, table_.largestDimSize))) {
       complaint = reader_.Failure();
       return false;
     }
@@ -52,6 +52,7 @@ class RunJoin::RowsCursor {
     return true;
   }
   std::uint64_t Performed() const { return performed_; }
+  std::uint64_t Side() const { return side_; }
   std::uint64_t RoundCount() const { return inOrder_ ? count_ : UINT64_MAX; }
   std::uint64_t FirstLine() const { return firstLine_; }
 
@@ -68,6 +69,7 @@ class RunJoin::RowsCursor {
     do {
       if (table_.kind == TableKind::kRounds) inOrder_ = inOrder_ && key_.round == count_;
       performed_ = key_.performed;
+      side_ = key_.side;
       rows_ += line_;
       ++count_;
       end_ = lineOffset_ + line_.size();
@@ -81,6 +83,7 @@ class RunJoin::RowsCursor {
     std::uint64_t index = 0;
     std::uint64_t performed = 0;
     std::uint64_t round = 0;
+    std::uint64_t side = 0;
   };
 
   bool ReadLine(std::string& complaint) {
@@ -107,12 +110,12 @@ class RunJoin::RowsCursor {
     if (table_.kind == TableKind::kRuns) {
       RunsRowKey key;
       if (!ReadRunsRow(line, table_.largestDimSize, key)) return false;
-      key_ = Parsed{key.index, key.performed, 0};
+      key_ = Parsed{key.index, key.performed, 0, key.side};
       return true;
     }
     RoundsRowKey key;
     if (!ReadRunRoundRow(table_.kind, line, table_.largestDimSize, key)) return false;
-    key_ = Parsed{key.index, 0, key.round};
+    key_ = Parsed{key.index, 0, key.round, 0};
     return true;
   }
 
@@ -135,6 +138,7 @@ class RunJoin::RowsCursor {
   std::uint64_t count_ = 0;
   bool inOrder_ = true;
   std::uint64_t performed_ = 0;
+  std::uint64_t side_ = 0;
 };
 
 RunJoin::RunJoin() = default;
@@ -172,6 +176,7 @@ bool RunJoin::Next(JoinedRun& run, std::string& complaint) {
   run.held.assign(folders_.size(), HeldRun{});
   for (std::size_t f = 0; f < folders_.size(); ++f) run.held[f].measures.resize(folders_[f]->measures.size());
   std::vector<std::uint64_t> performed(folders_.size(), 0);
+  std::vector<std::uint64_t> side(folders_.size(), 0);
   std::vector<std::uint64_t> roundCount(folders_.size(), UINT64_MAX);
   for (const auto& cursor : cursors_) {
     if (cursor->AtEnd() || cursor->Index() != run.index) continue;
@@ -182,15 +187,24 @@ bool RunJoin::Next(JoinedRun& run, std::string& complaint) {
                   std::to_string(cursor->FirstLine()) + ")";
       return false;
     }
-    if (cursor->Table().kind == TableKind::kRuns) performed[f] = cursor->Performed();
+    if (cursor->Table().kind == TableKind::kRuns) {
+      performed[f] = cursor->Performed();
+      side[f] = cursor->Side();
+    }
     if (cursor->Table().kind == TableKind::kRounds) roundCount[f] = cursor->RoundCount();
     failed_ = !cursor->Advance(complaint);
     if (failed_) return false;
   }
   for (std::size_t f = 0; f < folders_.size(); ++f) {
     HeldRun& held = run.held[f];
-    held.finished = held.hasRow && held.hasRounds && roundCount[f] == performed[f] + 1 &&
-                    std::all_of(held.measures.begin(), held.measures.end(), [](const HeldRows& r) { return r.has; });
+    const FolderTables& tables = *folders_[f];
+    bool measured = true;
+    for (std::size_t m = 0; m < held.measures.size(); ++m) {
+      measured = measured && held.measures[m].has &&
+                 MeasureRowsComplete(tables.measures[m].kind, held.measures[m].rows, performed[f], side[f],
+                                     tables.correlationDistance);
+    }
+    held.finished = held.hasRow && held.hasRounds && roundCount[f] == performed[f] + 1 && measured;
   }
   return true;
 }

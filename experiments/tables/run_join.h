@@ -20,6 +20,7 @@ struct FolderTables {
   TableScan runs;
   TableScan rounds;
   std::vector<TableScan> measures;  // the measures' tables the plan asks for (sweep_folder.h)
+  int correlationDistance = 0;      // the plan's: how many rows a run's correlation has
 };
 
 // One run's rows of a table of several rows per run.
@@ -41,7 +42,8 @@ struct HeldRun {
   std::uint64_t roundsOffset = 0;
   std::uint64_t roundsEnd = 0;
   std::vector<HeldRows> measures;  // per table of FolderTables::measures
-  // Its row, the rows of rounds 0 .. rounds performed, in order, and rows in every measures' table.
+  // Its row, the rows of rounds 0 .. rounds performed, in order, and the
+  // whole measure of its final population in every measures' table.
   bool finished = false;
 };
 

@@ -30,8 +30,37 @@ bool Fields(std::string_view& line, std::size_t count) {
 
 bool ReadRunsRow(std::string_view line, int largestDimSize, RunsRowKey& key) {
   static const std::size_t performed = ColumnIndex(RunsTable(), "rounds_performed");
+  static const std::size_t side = ColumnIndex(RunsTable(), "size");
   return Fields(line, RunsTable(largestDimSize).size()) && ReadWhole(Field(line, 0), key.index) &&
-         ReadWhole(Field(line, performed), key.performed);
+         ReadWhole(Field(line, performed), key.performed) && ReadWhole(Field(line, side), key.side);
+}
+
+bool MeasureRowsComplete(TableKind kind, std::string_view rows, std::uint64_t performed, std::uint64_t side,
+                         int correlationDistance) {
+  // run,round,strategy,size,count or run,round,separation,...
+  static const std::size_t regionSize = ColumnIndex(SweepRegionSizesTable(), "size");
+  static const std::size_t regionCount = ColumnIndex(SweepRegionSizesTable(), "count");
+  static const std::size_t separation = ColumnIndex(SweepCorrelationTable(), "separation");
+  std::uint64_t agents = 0;
+  std::uint64_t separations = 0;
+  while (!rows.empty()) {
+    const std::string_view line = rows.substr(0, rows.find('\n'));
+    rows.remove_prefix(line.size() + 1);
+    std::uint64_t round = 0;
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (!ReadWhole(Field(line, 1), round) || round != performed) return false;
+    if (kind == TableKind::kRegionSizes) {
+      if (!ReadWhole(Field(line, regionSize), a) || !ReadWhole(Field(line, regionCount), b)) return false;
+      agents += a * b;
+    } else if (!ReadWhole(Field(line, separation), a) || a != ++separations) {
+      return false;
+    }
+  }
+  if (kind == TableKind::kRegionSizes) return agents == side * side;
+  const auto distances =
+      static_cast<std::uint64_t>(std::min(correlationDistance, LargestRadius(static_cast<int>(side))));
+  return separations == distances;
 }
 
 bool ReadRunRoundRow(TableKind kind, std::string_view line, int largestDimSize, RoundsRowKey& key) {

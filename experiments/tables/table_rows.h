@@ -18,6 +18,7 @@ enum class TableKind { kRuns, kRounds, kRegionSizes, kCorrelation };
 struct RunsRowKey {
   std::uint64_t index = 0;
   std::uint64_t performed = 0;  // rounds performed
+  std::uint64_t side = 0;       // of its torus
 };
 
 struct RoundsRowKey {
@@ -32,6 +33,14 @@ bool ReadRunsRow(std::string_view line, int largestDimSize, RunsRowKey& key);
 // The run and round of a line (with its newline) of a table of several rows
 // per run (any kind but kRuns); false when the line is not a row of that table.
 bool ReadRunRoundRow(TableKind kind, std::string_view line, int largestDimSize, RoundsRowKey& key);
+
+// Whether a run's rows (lines with their newlines) of a measures' table hold
+// the whole measure of its final population, after round `performed` on a
+// torus of `side`: the correlation's separations 1 to
+// min(correlationDistance, LargestRadius(side)) in order, regions whose
+// sizes times counts sum to side². The rows were read as rows of the table.
+bool MeasureRowsComplete(TableKind kind, std::string_view rows, std::uint64_t performed, std::uint64_t side,
+                         int correlationDistance);
 
 // The rows that one shard of a plan makes.
 class PlanRows {

@@ -14,6 +14,12 @@ std::string NotARow(const TableScan& scan, std::uint64_t number, const std::stri
   return scan.path + " line " + std::to_string(number) + " is not a row of " + why;
 }
 
+// The reader's limit, which is the longest line the plan's table can hold.
+std::string TooLong(const TableScan& scan, std::uint64_t number) {
+  return scan.path + " line " + std::to_string(number) + " is longer than any line of this table (at most " +
+         std::to_string(LongestLineOf(scan.kind, scan.largestDimSize)) + " bytes)";
+}
+
 // A file shorter than the header: true when it is a start of it, cut while it was written.
 bool IsCutHeader(const TableScan& scan) {
   std::ifstream in(scan.path, std::ios::binary);
@@ -52,7 +58,7 @@ bool ScanRows(LineReader& reader, const PlanRows& plan, TableScan& scan, std::st
         if (!scan.stretches.empty()) scan.stretches.back().end = scan.rowsEnd;
         return true;
       case LineReader::Status::kFailed: complaint = reader.Failure(); return false;
-      case LineReader::Status::kTooLong: complaint = NotARow(scan, reader.LineNumber() + 1, "this table"); return false;
+      case LineReader::Status::kTooLong: complaint = TooLong(scan, reader.LineNumber() + 1); return false;
       case LineReader::Status::kLine: break;
     }
     std::uint64_t index = 0;
@@ -94,14 +100,28 @@ bool IsEarlierHeader(std::string_view line, TableKind kind, int largestDimSize) 
 
 }  // namespace
 
-std::string HeaderOf(TableKind kind, int largestDimSize) {
+namespace {
+
+// `of` of the table of that kind, for runs of DimSize up to `largestDimSize`.
+template <class Of>
+auto OfTable(TableKind kind, int largestDimSize, Of of) {
   switch (kind) {
-    case TableKind::kRuns: return HeaderLine(RunsTable(largestDimSize));
-    case TableKind::kRounds: return HeaderLine(SweepRoundsTable(largestDimSize));
-    case TableKind::kRegionSizes: return HeaderLine(SweepRegionSizesTable());
-    case TableKind::kCorrelation: return HeaderLine(SweepCorrelationTable());
+    case TableKind::kRuns: return of(RunsTable(largestDimSize));
+    case TableKind::kRounds: return of(SweepRoundsTable(largestDimSize));
+    case TableKind::kRegionSizes: return of(SweepRegionSizesTable());
+    case TableKind::kCorrelation: break;
   }
-  return {};
+  return of(SweepCorrelationTable());
+}
+
+}  // namespace
+
+std::size_t LongestLineOf(TableKind kind, int largestDimSize) {
+  return OfTable(kind, largestDimSize, [](const auto& table) { return LongestLine(table); });
+}
+
+std::string HeaderOf(TableKind kind, int largestDimSize) {
+  return OfTable(kind, largestDimSize, [](const auto& table) { return HeaderLine(table); });
 }
 
 bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, TableScan& scan, std::string& complaint) {
@@ -113,7 +133,7 @@ bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, Ta
   if (!std::filesystem::exists(path, ec)) return true;
   scan.exists = true;
   LineReader reader;
-  if (!reader.Open(path)) {
+  if (!reader.Open(path, LongestLineOf(kind, scan.largestDimSize))) {
     complaint = reader.Failure();
     return false;
   }
@@ -126,6 +146,10 @@ bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, Ta
   const LineReader::Status status = reader.Next(line);
   if (status == LineReader::Status::kFailed) {
     complaint = reader.Failure();
+    return false;
+  }
+  if (status == LineReader::Status::kTooLong) {
+    complaint = TooLong(scan, 1);
     return false;
   }
   if (status != LineReader::Status::kLine || line != header) {

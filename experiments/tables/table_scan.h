@@ -38,6 +38,9 @@ struct TableScan {
 // The header line of a table for runs of DimSize up to `largestDimSize`.
 std::string HeaderOf(TableKind kind, int largestDimSize);
 
+// The longest line (newline included) that table can hold: any longer line is not of it.
+std::size_t LongestLineOf(TableKind kind, int largestDimSize);
+
 // Reads the table at `path` (a missing file is an empty table). False, with
 // a complaint naming the file and line, when it is not this sweep's table.
 bool ScanTable(TableKind kind, const std::string& path, const PlanRows& plan, TableScan& scan, std::string& complaint);

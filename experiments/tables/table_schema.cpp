@@ -78,16 +78,18 @@ Table<RunRow> MakeRunsTable(int largestDimSize) {
       {"pmutation", ColumnKind::kReal, [](const RunRow& r) { return Cell(r.run.settings.pMutation); }},
       {"dimsize", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{DimSizeOf(r.run.settings)}); }},
       {"initial_dist", ColumnKind::kText,
-       [](const RunRow& r) { return Cell(InitialDistText(InitialDistOf(r.run.settings))); }},
-      {"distance", ColumnKind::kText,
-       [](const RunRow& r) { return Cell(DistanceParText(DistanceOf(r.run.settings))); }},
+       [](const RunRow& r) { return Cell(InitialDistText(InitialDistOf(r.run.settings))); },
+       std::max(LongestCell(ColumnKind::kReal), std::string_view("8:8:8:8").size())},
+      {"distance", ColumnKind::kText, [](const RunRow& r) { return Cell(DistanceParText(DistanceOf(r.run.settings))); },
+       std::size_t{2}},
       {"size", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{r.run.settings.side}); }},
       {"radius", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{RadiusOf(r.run.settings)}); }},
       {"replicate", ColumnKind::kWhole,
        [](const RunRow& r) { return Cell(static_cast<std::int64_t>(r.run.replicate)); }},
       {"seed", ColumnKind::kSeed, [](const RunRow& r) { return Cell(r.run.seed); }},
       {"rounds_performed", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{r.result.rounds}); }},
-      {"stop_reason", ColumnKind::kText, [](const RunRow& r) { return Cell(StopReasonText(r.result.stopReasons)); }},
+      {"stop_reason", ColumnKind::kText, [](const RunRow& r) { return Cell(StopReasonText(r.result.stopReasons)); },
+       StopReasonText(kStopRoundLimit | kStopNoChange | kStopUniform | kStopInterrupted).size()},
   };
   AddPopulationColumns(table, largestDimSize, [](const RunRow& r) {
     return Population{r.result.finalEntropy, r.last.freq, r.last.regions};
@@ -203,6 +205,19 @@ const Table<RunRoundKeyed<RegionSizeCount>>& SweepRegionSizesTable() {
 const Table<RunRoundKeyed<CorrelationPoint>>& SweepCorrelationTable() {
   static const auto table = WithKey<std::uint64_t>("run", ColumnKind::kWhole, RoundCorrelationTable());
   return table;
+}
+
+std::size_t LongestCell(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::kWhole:
+    case ColumnKind::kMaybeWhole:
+    case ColumnKind::kSeed: return 20;  // -9223372036854775808, 18446744073709551615
+    case ColumnKind::kReal:
+    case ColumnKind::kMaybeReal: return 24;  // -2.2250738585072014e-308
+    case ColumnKind::kLogged: return 64;     // FixedPoint4's buffer
+    case ColumnKind::kText: break;
+  }
+  return 0;
 }
 
 void AppendCell(std::string& out, ColumnKind kind, const Cell& cell) {

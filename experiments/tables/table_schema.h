@@ -57,6 +57,7 @@ struct Column {
   std::string name;
   ColumnKind kind;
   std::function<Cell(const Row&)> value;
+  std::size_t longest = 0;  // a text column of the tables read back: its longest spelling
 };
 
 template <class Row>
@@ -107,6 +108,20 @@ std::string HeaderLine(const Table<Row>& table, const std::vector<std::string_vi
     header += column.name;
   }
   return header + '\n';
+}
+
+// The most characters a cell of this kind takes (a text column declares its own).
+std::size_t LongestCell(ColumnKind kind);
+
+// The longest line the table can hold, its header or a row, newline included:
+// a reader of the table refuses a longer one as not of it.
+template <class Row>
+std::size_t LongestLine(const Table<Row>& table) {
+  std::size_t row = 0;
+  for (const Column<Row>& column : table) {
+    row += (column.kind == ColumnKind::kText ? column.longest : LongestCell(column.kind)) + 1;
+  }
+  return std::max(row, HeaderLine(table).size());
 }
 
 // Appends the row's first `count` fields, each followed by a comma.

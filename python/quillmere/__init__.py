@@ -39,6 +39,31 @@ def _settings(rounds, pmutation, dimsize, initial_dist, distance, size, radius):
     return settings
 
 
+class _Unset:
+    """A setting's default in sweep(): shown as its value, and told apart
+    from the same value given, which a design's points then refuse."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def __repr__(self):
+        return repr(self.value)
+
+
+def _unset(value):
+    return value.value if isinstance(value, _Unset) else value
+
+
+def _refuse_settings_of_points(records, named):
+    """As the runner refuses an option for a setting its points file gives."""
+    for key in records[0]:
+        name = str(key).replace("-", "_")
+        value = named.get(name)
+        if value is not None and not isinstance(value, _Unset):
+            raise ValueError(f"{name}: the points give each point its {name}; "
+                             f"leave out {name}= or the points' {key}")
+
+
 def _point_records(points):
     """A design's points as a list of dicts: a DataFrame's rows, or the
     dicts given."""
@@ -70,7 +95,7 @@ def region_sizes(world, dimsize):
     `strategy`; sizes that occur only). The overall distribution is the sum
     over strategies: `.groupby("size")["count"].sum()`. docs/measures.md
     defines it."""
-    return table(_quillmere.region_sizes(world, int(dimsize)))
+    return table(_quillmere.region_sizes(world, dimsize))
 
 
 def correlation(world, dimsize, distance=24):
@@ -79,7 +104,7 @@ def correlation(world, dimsize, distance=24):
     separation (1 to `distance`, at most (side - 1) // 2), same_strategy,
     trait_overlap, census_share, correlation_length (NaN when longer than
     measured). docs/measures.md defines it."""
-    return table(_quillmere.correlation(world, int(dimsize), int(distance)))
+    return table(_quillmere.correlation(world, dimsize, distance))
 
 
 class StopRun(Exception):
@@ -141,12 +166,15 @@ def _is_default(function, name, value):
 
 
 def _path(path):
-    return None if path is None else str(path)
+    """A file name from a str, bytes or path object, as open() takes it."""
+    import os
+    return None if path is None else os.fsdecode(os.fspath(path))
 
 
-def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
-          replicates=1, seed=None, threads=None, progress=True, world=None,
-          size=None, radius="max", client=None, chunks=None, points=None,
+def sweep(rounds=_Unset(50), pmutation=_Unset(0.5), dimsize=_Unset(2),
+          initial_dist=_Unset("0.4"), distance=_Unset(4), replicates=1,
+          seed=None, threads=None, progress=True, world=None, size=None,
+          radius=_Unset("max"), client=None, chunks=None, points=None,
           on_round=None):
     """Every combination of the listed settings, `replicates` times each.
 
@@ -167,7 +195,8 @@ def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
     or a list of dicts), each naming settings (rounds, pmutation, dimsize,
     initial_dist, distance, size, radius); each point is run `replicates`
     times, numbered as `quillmere-cli sweep --points` numbers them, and the
-    settings a point lacks take the one value given here.
+    settings a point lacks take the one value given here (and one given
+    here that the points give too raises ValueError, as the runner refuses it).
 
     on_round: a reporter of your own, as for run(), called for every run
     (from the threads running them, each call taking the interpreter lock,
@@ -182,9 +211,13 @@ def sweep(rounds=50, pmutation=0.5, dimsize=2, initial_dist="0.4", distance=4,
     if on_round is not None and client is not None:
         raise ValueError("on_round: a reporter runs in this process, not "
                          "on a cluster's workers; leave out client=")
-    settings = _settings(rounds, pmutation, dimsize, initial_dist, distance,
-                         size, radius)
+    named = dict(rounds=rounds, pmutation=pmutation, dimsize=dimsize,
+                 initial_dist=initial_dist, distance=distance, size=size,
+                 radius=radius)
+    settings = _settings(*(_unset(value) for value in named.values()))
     points = _point_records(points)
+    if points is not None:
+        _refuse_settings_of_points(points, named)
     with ProgressBar(enabled=bool(progress)) as bar:
         if client is not None:
             from quillmere._cluster import sweep_on

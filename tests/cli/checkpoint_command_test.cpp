@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -140,11 +144,67 @@ TEST(Checkpoint, RefusesWhatWouldNotBeTheSameRun) {
   }
 }
 
+// Each refusal gives its own reason: a setting is the checkpoint's, a picture would lack rounds.
+TEST(Checkpoint, ARefusalBesideFromSaysWhyOfTheOptionRefused) {
+  Scratch scratch;
+  ASSERT_EQ(Invoke({"run", "--seed", "5", "--rounds", "2", "--quiet", "--checkpoint", scratch / "cp"}).exitCode,
+            kExitOk);
+  const std::string setting = "a run going on from a checkpoint takes its settings, seed and population; ";
+  const std::string picture =
+      " is refused: pictures and movies of a run going on from a checkpoint would lack its "
+      "first rounds\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--seed", "3"}, setting + "--seed is refused\n"},
+      {{"--size", "60"}, setting + "--size is refused\n"},
+      {{"--world", scratch / "w.txt"}, setting + "--world is refused\n"},
+      {{"--map-png", scratch / "m.png"}, "--map-png" + picture},
+      {{"--movie", scratch / "m.gif"}, "--movie" + picture},
+  };
+  for (const auto& [args, says] : cases) {
+    const Invocation run = Invoke(With({"run", "--from", scratch / "cp"}, args));
+    EXPECT_EQ(run.exitCode, kExitUsage) << says;
+    EXPECT_EQ(run.err, "quillmere-cli: error: --from: " + says) << args.front();
+  }
+}
+
 TEST(Checkpoint, AnUnwritableCheckpointFailsAfterACompleteLog) {
   const Invocation run = Invoke({"run", "--seed", "5", "--rounds", "2", "--checkpoint", "/nonexistent-dir/cp"});
   EXPECT_EQ(run.exitCode, kExitIoError);
   EXPECT_TRUE(run.out.ends_with("Normal End of Job\n"));
-  EXPECT_NE(run.err.find("cannot create checkpoint /nonexistent-dir/cp.tmp"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot write '/nonexistent-dir/cp': No such file or directory"), std::string::npos)
+      << run.err;
+}
+
+// A checkpoint into a pipe or a device goes there, as the other outputs do;
+// only a regular file is replaced by the renaming that keeps a kill from
+// leaving half a checkpoint.
+TEST(Checkpoint, IntoAPipeOrThroughALinkWritesThereAndReplacesNothing) {
+  Scratch scratch;
+  const std::vector<std::string> run{"run", "--seed", "1", "--rounds", "5", "--quiet", "--checkpoint"};
+  ASSERT_EQ(Invoke(With(run, {scratch / "file.cp"})).exitCode, kExitOk);
+  const std::string checkpoint = ReadText(scratch / "file.cp");
+
+  ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
+  const int reader = ::open((scratch / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Invoke(With(run, {scratch / "fifo"})).exitCode, kExitOk);
+  std::string piped;
+  char chunk[4096];
+  for (ssize_t got = 0; (got = ::read(reader, chunk, sizeof chunk)) > 0;) piped.append(chunk, got);
+  ::close(reader);
+  EXPECT_EQ(piped, checkpoint);
+  EXPECT_TRUE(std::filesystem::is_fifo(scratch / "fifo"));
+
+  // Through a link: to a device (which must stay one) and to a regular file (which takes the checkpoint).
+  std::filesystem::create_symlink("/dev/null", scratch / "null-link");
+  std::filesystem::create_symlink(scratch / "target.cp", scratch / "file-link");
+  for (const char* link : {"null-link", "file-link"}) {
+    EXPECT_EQ(Invoke(With(run, {scratch / link})).exitCode, kExitOk) << link;
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / link)) << link;
+    EXPECT_FALSE(std::filesystem::exists(scratch / (std::string(link) + ".tmp"))) << link;
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_EQ(ReadText(scratch / "target.cp"), checkpoint);
 }
 
 }  // namespace

@@ -57,3 +57,45 @@ def test_a_damaged_checkpoint_is_refused(tmp_path):
     (tmp_path / "cp").write_bytes(bytes(data))
     with pytest.raises(ValueError, match="from_checkpoint: checkpoint"):
         quillmere.run(from_checkpoint=tmp_path / "cp")
+
+
+def test_a_checkpoint_into_a_pipe_goes_there_and_leaves_it_a_pipe(tmp_path):
+    import os
+    import stat
+    quillmere.run(**dict(WHOLE, rounds=2), checkpoint=tmp_path / "file.cp")
+    os.mkfifo(tmp_path / "fifo")
+    reader = os.open(tmp_path / "fifo", os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        quillmere.run(**dict(WHOLE, rounds=2), checkpoint=tmp_path / "fifo")
+        piped = b""
+        while chunk := os.read(reader, 65536):
+            piped += chunk
+    finally:
+        os.close(reader)
+    assert piped == (tmp_path / "file.cp").read_bytes()
+    assert stat.S_ISFIFO(os.lstat(tmp_path / "fifo").st_mode)
+
+
+def test_a_run_ended_at_round_0_leaves_no_other_runs_checkpoint(tmp_path):
+    quillmere.run(**dict(WHOLE, rounds=2, seed=99), checkpoint=tmp_path / "cp")
+
+    def stop_at_once(round, world, counts):
+        raise quillmere.StopRun()
+    quillmere.run(**WHOLE, checkpoint=tmp_path / "cp", on_round=stop_at_once)
+    assert not (tmp_path / "cp").exists()
+
+
+@pytest.mark.parametrize("name", ["rel.cp", b"rel.cp"])
+def test_a_checkpoint_is_named_as_open_names_files(tmp_path, monkeypatch,
+                                                   name):
+    import pathlib
+    monkeypatch.chdir(tmp_path)
+    quillmere.run(**dict(WHOLE, rounds=2), checkpoint=name)
+    assert [p.name for p in tmp_path.iterdir()] == ["rel.cp"]
+    rest = quillmere.run(from_checkpoint=name, rounds=3)
+    assert list(rest.rounds["round"]) == [3]
+    quillmere.run(**dict(WHOLE, rounds=2),
+                  checkpoint=pathlib.Path(name if isinstance(name, str)
+                                          else name.decode()))
+    with pytest.raises(TypeError):
+        quillmere.run(**dict(WHOLE, rounds=2), checkpoint=5)

@@ -58,9 +58,16 @@ def test_stripes_give_the_figures_worked_out_by_hand():
 
 @pytest.mark.parametrize("call, message", [
     (lambda: quillmere.correlation(np.ones((8, 8), np.uint16), 11),
-     "dimsize: 11 is not a DimSize from 1 to 10"),
+     "dimsize: '11' is not a whole number of traits from 1 to 10"),
     (lambda: quillmere.correlation(np.ones((8, 8), np.uint16), 1, 0),
-     "distance: 0 is not 1 or more"),
+     "distance: 0 is not a whole number from 1 to 100000"),
+    # Neither is cut to a whole number, as run() and the runner refuse them.
+    (lambda: quillmere.correlation(np.ones((8, 8), np.uint16), 2, 2.5),
+     "distance: 2.5 is not a whole number from 1 to 100000"),
+    (lambda: quillmere.region_sizes(np.ones((8, 8), np.uint16), 2.9),
+     "dimsize: '2.9' is not a whole number of traits from 1 to 10"),
+    (lambda: quillmere.correlation(np.ones((8, 8), np.uint16), 1.5),
+     "dimsize: '1.5' is not a whole number of traits"),
     (lambda: quillmere.region_sizes(np.full((8, 8), 3, np.uint16), 1),
      "world: the value 3 at \\[0, 0\\] is not a strategy number of DimSize 1"),
 ])

@@ -81,3 +81,23 @@ def test_bad_points_raise_value_error(points, message):
 def test_a_list_beside_points_raises_value_error():
     with pytest.raises(ValueError, match="rounds: a sweep of points takes one"):
         quillmere.sweep(points=DESIGN, rounds=[5, 6], progress=False)
+
+
+@pytest.mark.parametrize("points, given, name", [
+    ([{"dimsize": 2}], dict(dimsize=3), "dimsize"),
+    ([{"dimsize": 2}], dict(dimsize=2), "dimsize"),  # the default's value, but given
+    ([{"initial-dist": "0.3"}], dict(initial_dist="0.4"), "initial_dist"),
+    (pandas.DataFrame({"size": [20], "radius": [3]}), dict(radius="max"),
+     "radius"),
+])
+def test_a_setting_given_beside_points_that_give_it_is_refused(points, given,
+                                                               name):
+    with pytest.raises(ValueError,
+                       match=f"{name}: the points give each point its {name}"):
+        quillmere.sweep(points=points, rounds=2, progress=False, **given)
+
+
+def test_settings_the_points_lack_may_be_given_beside_them():
+    runs, _ = quillmere.sweep(points=[{"dimsize": 3}], pmutation=0.2,
+                              rounds=2, seed=1, progress=False)
+    assert list(runs["dimsize"]) == [3] and list(runs["pmutation"]) == [0.2]

@@ -67,7 +67,7 @@ class ChildProcess {
   // The wait status once the process has ended.
   int Wait() {
     if (!ended_) {
-      while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+      while (::wait4(pid_, &status_, 0, &usage_) < 0 && errno == EINTR) {
       }
       ended_ = true;
     }
@@ -79,7 +79,7 @@ class ChildProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   bool HasEnded() {
-    if (!ended_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    if (!ended_ && ::wait4(pid_, &status_, WNOHANG, &usage_) == pid_) ended_ = true;
     return ended_;
   }
   void Signal(int signal) { ::kill(pid_, signal); }
@@ -89,6 +89,12 @@ class ChildProcess {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+
+  // Peak resident memory in KiB of the whole life of a process that has ended.
+  long EndedPeakKiB() {
+    Wait();
+    return usage_.ru_maxrss;
   }
 
   // Peak resident memory so far in KiB (VmHWM), while the process lives.
@@ -104,8 +110,20 @@ class ChildProcess {
   pid_t pid_ = -1;
   std::string stderrPath_;
   int status_ = 0;
+  rusage usage_{};
   bool ended_ = false;
 };
+
+// Whether a sanitizer is on, which reserves terabytes of address space, so
+// that no memory limit can be set. GCC says so with a macro, clang through
+// __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+inline constexpr bool kSanitized = false;
+#endif
 
 // Polls `done` until it holds or the process ends or two minutes pass; true when it held.
 inline bool WaitFor(ChildProcess& child, const std::function<bool()>& done) {

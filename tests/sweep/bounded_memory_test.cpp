@@ -55,15 +55,6 @@ bool RunSomeAndKill(const std::vector<std::string>& args, const std::string& run
   return ran && WIFSIGNALED(sweep.Wait());
 }
 
-// GCC says a sanitizer is on with a macro, clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST(BoundedMemory, TenBillionRunsStartAndResume) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer reserves terabytes of address space: no memory limit can be set";
   ScratchDir scratch;

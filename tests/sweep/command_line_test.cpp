@@ -112,14 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"sweep", "--shard", "1/2", "--out", "OUT"}, "--shard requires --seed"},
         BadUsage{{"sweep", "--seed", "1"}, "--out is required"}, BadUsage{Sweep({"--frobnicate"}), "--frobnicate"},
         BadUsage{{"merge", "--out", "OUT"}, "folders is required"}, BadUsage{{"merge", "a"}, "--out is required"},
-        BadUsage{{"run", "--csv", "-", "--dump-world", "-"}, "cannot both write to stdout"},
+        BadUsage{{"run", "--csv", "-", "--dump-world", "-"}, "cannot both write to standard output"},
         BadUsage{{"sweep", "--seed", "1", "--out", ""}, "--out: the name is empty"},
         BadUsage{Sweep({"--world", ""}), "--world: the name is empty"},
         BadUsage{{"merge", "OUT", "--out", ""}, "--out: the name is empty"},
         BadUsage{{"merge", "", "--out", "OUT"}, "folders: the name is empty"},
         BadUsage{{"run", "--dump-world", ""}, "--dump-world: the name is empty"},
         BadUsage{{"run", "--map-png", ""}, "--map-png: the name is empty"},
-        BadUsage{{"run", "--world", ""}, "--world: the name is empty"}, BadUsage{{"run", "--world"}, "--world"}));
+        BadUsage{{"run", "--world", ""}, "--world: the name is empty"}, BadUsage{{"run", "--world"}, "--world"},
+        // Options that mean nothing without the one they qualify.
+        BadUsage{{"run", "--measure-every-round"}, "--measure-every-round requires --region-sizes or --correlation"},
+        BadUsage{{"run", "--correlation-distance", "3"}, "--correlation-distance requires --correlation"},
+        BadUsage{{"stats", "w.txt", "--correlation-distance", "3"}, "--correlation-distance requires --correlation"}));
 
 TEST(CommandLine, ParsingRunsNothing) {
   CommandLine line;

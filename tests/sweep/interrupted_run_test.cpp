@@ -109,6 +109,61 @@ TEST(InterruptedRunBeforeItsFirstTrial, EndsWithoutWaitingForTheSums) {
   EXPECT_EQ(run.Stderr(), "quillmere-cli: interrupted after round 0\n");
 }
 
+// Stopped within round 1, a run has no whole round to keep: an earlier
+// run's checkpoint under its name is removed, never offered as this run's.
+TEST(InterruptedRunWithACheckpoint, WithinRoundOneLeavesNoOtherRunsCheckpoint) {
+  const ScratchDir scratch;
+  const std::string checkpoint = scratch / "zero.cp";
+  ASSERT_EQ(Invoke({"run", "--seed", "99", "--rounds", "2", "--quiet", "--checkpoint", checkpoint}).exitCode, kExitOk);
+  // Round 1 of 250,000 agents scored to the largest radius takes seconds.
+  ChildProcess run(QUILLMERE_CLI_PATH,
+                   {"run", "--seed", "5", "--size", "500", "--radius", "max", "--rounds", "5", "--checkpoint",
+                    checkpoint, "--progress", "never"},
+                   {.stdoutPath = scratch / "log.txt", .stderrPath = scratch / "stderr.txt"});
+  ASSERT_TRUE(WaitFor(run, [&] { return !ReadText(scratch / "log.txt").empty(); })) << run.Stderr();
+  run.Signal(SIGINT);
+  ASSERT_EQ(run.ExitCode(), 130) << run.Stderr();
+  EXPECT_EQ(Lines(ReadText(scratch / "log.txt")).size(), 1u) << "the signal came after round 1";
+  EXPECT_EQ(run.Stderr(),
+            "quillmere-cli: interrupted after round 0; no checkpoint was written (the first is that of round 1)\n");
+  EXPECT_FALSE(std::filesystem::exists(checkpoint));
+  EXPECT_EQ(Invoke({"run", "--from", checkpoint}).exitCode, kExitUsage);
+}
+
+// The measures of every round are streamed as the table of rounds is: a run
+// killed outright leaves them in the working files, those of a run made to
+// that round.
+TEST(KilledRun, LeavesEveryRoundsMeasuresSoFarInTheirWorkingFiles) {
+  const ScratchDir scratch;
+  const std::vector<std::string> run{
+      "run", "--seed", "5", "--size", "500", "--radius", "12", "--quiet", "--measure-every-round"};
+  const std::vector<std::string> measures{"--correlation", scratch / "c.csv", "--region-sizes", scratch / "r.csv"};
+  ChildProcess killed(QUILLMERE_CLI_PATH, With(With(run, measures), {"--rounds", "100000", "--csv", scratch / "t.csv"}),
+                      {.stderrPath = scratch / "stderr.txt"});
+  // Round 3's row of the table comes after round 2's measures.
+  ASSERT_TRUE(WaitFor(killed, [&] { return Lines(ReadText(scratch / "t.csv.tmp")).size() >= 5; })) << killed.Stderr();
+  killed.Signal(SIGKILL);
+  killed.Wait();
+  const std::string correlation = ReadText(scratch / "c.csv.tmp");
+  const std::string sizes = ReadText(scratch / "r.csv.tmp");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "c.csv"));
+  ASSERT_NE(correlation.find('\n'), std::string::npos) << "no rows kept";
+  const std::string round = Fields(Lines(correlation.substr(0, correlation.rfind('\n'))).back())[0];
+  ASSERT_GE(std::stoi(round), 2);
+  ASSERT_EQ(Invoke(With(With(run, {"--rounds", round}),
+                        {"--correlation", scratch / "whole-c.csv", "--region-sizes", scratch / "whole-r.csv"}))
+                .exitCode,
+            kExitOk);
+  // Whole rounds but the last, which the kill may have cut.
+  const std::string before = "\n" + std::to_string(std::stoi(round)) + ",";
+  const std::string wholeCorrelation = ReadText(scratch / "whole-c.csv");
+  const std::string wholeSizes = ReadText(scratch / "whole-r.csv");
+  const std::size_t correlationEnd = wholeCorrelation.find(before) + 1;
+  const std::size_t sizesEnd = wholeSizes.find(before) + 1;
+  EXPECT_EQ(correlation.substr(0, correlationEnd), wholeCorrelation.substr(0, correlationEnd));
+  EXPECT_EQ(sizes.substr(0, sizesEnd), wholeSizes.substr(0, sizesEnd));
+}
+
 class InterruptedSweep : public ::testing::TestWithParam<SignalCase> {};
 
 // A sweep stopped by SIGINT or SIGTERM ends its status line and says how

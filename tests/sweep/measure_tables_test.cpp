@@ -99,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunMeasures,
                                            RunCase{"DimSize4OnALargerTorus",
                                                    {"--seed", "2", "--dimsize", "4", "--size", "64", "--radius", "6"}},
                                            RunCase{"NearestNeighbours",
-                                                   {"--seed", "3", "--distance", "nb", "--rounds", "5"}}),
+                                                   {"--seed", "3", "--distance", "nb", "--rounds", "5"}},
+                                           // Read back by stats as the DimSize that holds every digit.
+                                           RunCase{"DimSize1", {"--seed", "4", "--dimsize", "1", "--rounds", "3"}},
+                                           RunCase{"DimSize3", {"--seed", "5", "--dimsize", "3", "--rounds", "3"}}),
                          [](const ::testing::TestParamInfo<RunCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -68,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"noPlan", {"empty", "part1"}, "'DIR/empty' holds no sweep.txt"}),
     [](const ::testing::TestParamInfo<BadInput>& param) { return param.param.name; });
 
+// A merge into one of its inputs is refused as that, not as a folder in use.
+TEST_F(MergeInputs, IntoOneOfItsInputsIsRefusedForWhatItIs) {
+  const auto before = FolderContents(scratch / "part1");
+  for (const std::string& out : {scratch / "part1", scratch / "part1/", scratch / "part2/../part1"}) {
+    const Invocation merged = Invoke({"merge", scratch / "part1", scratch / "part2", "--out", out});
+    EXPECT_EQ(merged.exitCode, kExitUsage) << out;
+    EXPECT_EQ(merged.err, "quillmere-cli: error: --out: '" + out + "' is the folder '" + scratch / "part1" +
+                              "' merged from; merge into a folder of its own\n");
+  }
+  EXPECT_EQ(FolderContents(scratch / "part1"), before);
+}
+
 // The merge is killed when its files grow beyond 1 KiB (SIGXFSZ), while it
 // writes the merged tables; the next merge into the same folder completes.
 TEST_F(MergeInputs, AKilledMergeIsRunAgain) {

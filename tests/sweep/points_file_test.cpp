@@ -33,6 +33,8 @@ TEST(PointsFile, ReadsEachRowOverTheDefaults) {
       {"pmutation\n", {}, "holds no points"},
       {"pmutaton\n0.1\n", {}, "line 1: 'pmutaton' is not a setting"},
       {"pmutation,pmutation\n0.1,0.2\n", {}, "line 1: names pmutation twice"},
+      // A UTF-8 byte-order mark, as spreadsheets write one.
+      {"\xEF\xBB\xBFpmutation\r\n0.1\r\n", {"100,0.1,2,0.4,4,50,max"}},
       {"pmutation,dimsize\n0.1\n", {}, "line 2: has 1 fields; the header names 2"},
       {"pmutation\n0.1\n1.5\n", {}, "line 3: pmutation: '1.5' is not a probability"},
       {"dimsize\n11\n", {}, "line 2: dimsize: '11' is not a whole number of traits from 1 to 10"},

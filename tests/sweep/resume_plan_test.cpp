@@ -276,5 +276,32 @@ TEST(ResumePlan, AnOlderPlanWithoutImagesResumesAsBefore) {
   EXPECT_EQ(FolderContents(scratch / "old"), whole);
 }
 
+// A folder with sweep files but no sweep to go on with gets one reason with
+// or without --resume, never a pointer from each to the other.
+TEST(ResumePlan, AFolderWithoutASweepToResumeSaysWhyWithOrWithoutResume) {
+  struct Stray {
+    const char* file;
+    std::string says;
+  };
+  for (const Stray& stray :
+       {Stray{"runs.csv", "holds tables but no sweep.txt"}, Stray{"rounds.csv", "holds tables but no sweep.txt"},
+        Stray{"sweep.txt.merging", "was stopped before its end; run that merge again"}}) {
+    ScratchDir scratch;
+    fs::create_directories(scratch / "out");
+    WriteText(scratch / ("out/" + std::string(stray.file)), "x\n");
+    const auto before = FolderContents(scratch / "out");
+    for (const bool resume : {false, true}) {
+      const Invocation sweep =
+          Invoke(resume ? With(CheapSweep(scratch / "out"), {"--resume"}) : CheapSweep(scratch / "out"));
+      EXPECT_EQ(sweep.exitCode, kExitUsage) << stray.file << resume;
+      EXPECT_NE(sweep.err.find(stray.says), std::string::npos) << sweep.err;
+      EXPECT_EQ(sweep.err.find("--resume"), std::string::npos) << sweep.err;
+    }
+    auto after = FolderContents(scratch / "out");
+    after.erase(".sweep.lock");  // taken before the folder is read
+    EXPECT_EQ(after, before);
+  }
+}
+
 }  // namespace
 }  // namespace quillmere::cli

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "experiments/sweep/sweep_folder.h"
 #include "experiments/sweep/sweep_run.h"
 #include "sweep_fixtures.h"
 #include "tests/support/child_process.h"
@@ -132,6 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteText(rows, "round=" + std::to_string(KeptRound(rows) + 1) + text.substr(text.find('\n')));
                       }},
         KeptFilesCase{"RowsMissing", [](const std::string&, const std::string& rows) { fs::remove(rows); }},
+        // Damage the rows file's own checksum catches: its round line intact.
+        KeptFilesCase{"RowsCutShort",
+                      [](const std::string&, const std::string& rows) {
+                        const std::string text = ReadText(rows);
+                        WriteText(rows, text.substr(0, text.size() - 50));
+                      }},
+        KeptFilesCase{"RowsWithADigitChanged",
+                      [](const std::string&, const std::string& rows) {
+                        std::string text = ReadText(rows);
+                        const std::size_t digit = text.find_first_of("123456789", text.size() / 2);
+                        text[digit] = text[digit] == '9' ? '8' : static_cast<char>(text[digit] + 1);
+                        WriteText(rows, text);
+                      }},
         KeptFilesCase{"CheckpointDamaged",
                       [](const std::string& checkpoint, const std::string&) {
                         std::string bytes = ReadText(checkpoint);
@@ -174,6 +188,39 @@ TEST(KilledSweepWithCheckpoints, ResumesToTheTablesOfAnUnstoppedSweep) {
   EXPECT_EQ(ReadText(out + "/runs.csv"), ReadText(scratch / "whole/runs.csv"));
   EXPECT_EQ(ReadText(out + "/rounds.csv"), ReadText(scratch / "whole/rounds.csv"));
   EXPECT_FALSE(fs::exists(out + "/checkpoints"));
+}
+
+// A kept rows file is read no further than the rows of its checkpoint's
+// rounds can reach: an endless one is passed over in bounded memory, and its
+// run made from its start.
+TEST(SweepCheckpoints, AResumeReadsAKeptRunsRowsNoFurtherThanTheyCanReach) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer reserves terabytes of address space: no memory limit can be set";
+  const ScratchDir scratch;
+  const std::vector<std::string> sweep{"sweep",    "--size", "120",          "--radius", "6",          "--seed", "11",
+                                       "--rounds", "1000",   "--replicates", "1",        "--progress", "never"};
+  ASSERT_EQ(Invoke(With(sweep, {"--out", scratch / "whole"})).exitCode, kExitOk);
+  fs::copy(scratch / "whole", scratch / "out");
+  for (const char* table : {"runs.csv", "rounds.csv"}) {
+    WriteText(scratch / ("out/" + std::string(table)),
+              Lines(ReadText(scratch / ("whole/" + std::string(table))))[0] + "\n");
+  }
+  PlanRecord record;
+  std::string text;
+  std::string complaint;
+  ASSERT_EQ(ReadPlanFile(scratch.Path() / "out", record, text, complaint), PlanFile::kRead) << complaint;
+  const std::string dir = scratch / "out/checkpoints";
+  fs::create_directories(dir);
+  ASSERT_TRUE(Make(record.Plan().At(0), dir, 1, 5).finished.interrupted);
+  fs::remove(CheckpointRowsPath(dir, 0));
+  fs::create_symlink("/dev/zero", CheckpointRowsPath(dir, 0));
+
+  // The limit only keeps a reader without end from taking the machine's memory.
+  ChildProcess resumed(QUILLMERE_CLI_PATH, {"sweep", "--resume", "--out", scratch / "out", "--progress", "never"},
+                       {.stderrPath = scratch / "stderr.txt", .addressSpace = rlim_t{1} << 30});
+  ASSERT_EQ(resumed.ExitCode(), kExitOk) << resumed.Stderr();
+  EXPECT_LT(resumed.EndedPeakKiB(), 64 * 1024);
+  EXPECT_EQ(ReadText(scratch / "out/runs.csv"), ReadText(scratch / "whole/runs.csv"));
+  EXPECT_EQ(ReadText(scratch / "out/rounds.csv"), ReadText(scratch / "whole/rounds.csv"));
 }
 
 TEST(SweepCheckpoints, AreRefusedWithPicturesOrMovies) {

@@ -119,12 +119,21 @@ TEST(Sweep, MergeRefusesFoldersOfOtherSweepsAndRunsTwice) {
   EXPECT_EQ(noSweep.exitCode, kExitUsage);
 }
 
-TEST(Sweep, WritesTheProbabilityMinusZeroAsZero) {
-  ScratchDir scratch;
-  ASSERT_EQ(Invoke(Replacing(CheapSweep(scratch / "out"), "--pmutation", "-0,0.5")).exitCode, kExitOk);
-  const auto files = FolderContents(scratch / "out");
-  EXPECT_NE(files.at("sweep.txt").find("\npmutation=0,0.5\n"), std::string::npos);
-  EXPECT_EQ(Fields(Lines(files.at("runs.csv"))[1])[2], "0");
+// Spellings of 0: minus zero, and decimals too small for a double, whose nearest double is 0.
+TEST(Sweep, WritesTheProbabilitiesMinusZeroAndBelowEveryDoubleAsZero) {
+  for (const char* zero : {"-0", "1e-400", "-1e-400", "0.000e-9999999999999999999999"}) {
+    ScratchDir scratch;
+    const Invocation sweep = Invoke(Replacing(CheapSweep(scratch / "out"), "--pmutation", zero + std::string(",0.5")));
+    ASSERT_EQ(sweep.exitCode, kExitOk) << zero << sweep.err;
+    const auto files = FolderContents(scratch / "out");
+    EXPECT_NE(files.at("sweep.txt").find("\npmutation=0,0.5\n"), std::string::npos) << zero;
+    EXPECT_EQ(Fields(Lines(files.at("runs.csv"))[1])[2], "0") << zero;
+  }
+  for (const char* large : {"1e400", "2e99999999999999999999"}) {
+    const Invocation run = Invoke({"run", "--pmutation", large});
+    EXPECT_EQ(run.exitCode, kExitUsage) << large;
+    EXPECT_NE(run.err.find("is not a probability from 0 to 1"), std::string::npos) << run.err;
+  }
 }
 
 TEST(Sweep, AShardOfAHugeNumberTakesOnlyItsOwnRun) {

@@ -127,6 +127,55 @@ INSTANTIATE_TEST_SUITE_P(
                       Left{"onlyHeaders", {}, {}, {}, {}, 0}),
     [](const ::testing::TestParamInfo<Left>& param) { return param.param.name; });
 
+struct LostRow {
+  std::string name;
+  std::string table;
+  bool last;  // the run's last row, else its first
+};
+
+void PrintTo(const LostRow& c, std::ostream* os) { *os << c.name; }
+
+// `table` without one row of run 1.
+std::string WithoutARowOfRunOne(const std::string& table, bool last) {
+  std::vector<std::string> lines = Lines(table);
+  std::vector<std::size_t> ofRun;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].starts_with("1,")) ofRun.push_back(i);
+  }
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(last ? ofRun.back() : ofRun.front()));
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+class LostMeasureRow : public ::testing::TestWithParam<LostRow> {};
+
+// A run's measures are checked as its rounds are: one row less and the run
+// is no finished run, which a resume makes again and a merge counts missing.
+TEST_P(LostMeasureRow, LeavesTheRunUnfinishedForResumeAndMerge) {
+  const ScratchDir scratch;
+  ASSERT_EQ(Invoke(MeasuringSweep(scratch / "whole")).exitCode, kExitOk);
+  const auto whole = FolderContents(scratch / "whole");
+  for (const char* dir : {"resumed", "merged-from"}) {
+    fs::copy(scratch / "whole", scratch / dir);
+    WriteText(scratch / (std::string(dir) + "/" + GetParam().table),
+              WithoutARowOfRunOne(whole.at(GetParam().table), GetParam().last));
+  }
+  const Invocation merged = Invoke({"merge", scratch / "merged-from", "--out", scratch / "merged"});
+  EXPECT_EQ(merged.exitCode, kExitIncomplete) << merged.err;
+  EXPECT_NE(merged.err.find("1 of 16 runs are missing"), std::string::npos) << merged.err;
+  const Invocation resumed = Invoke(With(MeasuringSweep(scratch / "resumed"), {"--resume"}));
+  ASSERT_EQ(resumed.exitCode, kExitOk) << resumed.err;
+  EXPECT_EQ(FolderContents(scratch / "resumed"), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LostMeasureRow,
+                         ::testing::Values(LostRow{"lastRegionSizesRow", "region_sizes.csv", true},
+                                           LostRow{"firstRegionSizesRow", "region_sizes.csv", false},
+                                           LostRow{"lastCorrelationRow", "correlation.csv", true},
+                                           LostRow{"firstCorrelationRow", "correlation.csv", false}),
+                         [](const ::testing::TestParamInfo<LostRow>& param) { return param.param.name; });
+
 TEST(SweepMeasures, ShardsMergeIntoTheWholeSweepsTables) {
   const ScratchDir scratch;
   ASSERT_EQ(Invoke(MeasuringSweep(scratch / "whole")).exitCode, kExitOk);

@@ -90,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   StartingWorlds worlds;
-  if (worlds.Load(path, {1, 2, 4}).Ok() != everyRead || (everyRead && worlds.Side() != side)) __builtin_trap();
+  std::istringstream noInput;  // a file is read, not standard input
+  if (worlds.Load(path, noInput, {1, 2, 4}).Ok() != everyRead || (everyRead && worlds.Side() != side)) {
+    __builtin_trap();
+  }
   return 0;
 }
