@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dynamics/score_terms.h"
+#include "dynamics/trial_site.h"
 
 namespace quillmere {
 
@@ -66,6 +67,16 @@ class DecisionBound {
   // not; 0 where the estimate is the exact difference (ties then reject).
   double Threshold() const { return threshold_; }
   bool Exact() const { return exact_; }
+
+  // Whether a trial of this estimate gains: as its sign says beyond the
+  // threshold, else as exactGain() says (counted in `decisions`).
+  template <class ExactGain>
+  bool Decide(double estimate, DecisionCounts& decisions, ExactGain&& exactGain) const {
+    if (estimate > threshold_) return true;
+    if (estimate < -threshold_ || exact_) return false;
+    ++decisions.exact;
+    return exactGain();
+  }
 
   // A_t when every ring cell holds a 1, for rings of ringCells(d) cells.
   template <class RingCells>

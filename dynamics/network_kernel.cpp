@@ -8,6 +8,12 @@
 #include "numeric/extended_sum.h"
 
 namespace quillmere {
+namespace {
+
+// How often forming the sums looks whether it is asked to stop.
+constexpr std::int32_t kAgentsBetweenLooks = 1024;
+
+}  // namespace
 
 void NetworkKernel::Load(const Model& model, const NetworkSpace& space) {
   space_ = &space;
@@ -41,6 +47,10 @@ void NetworkKernel::BuildFields() {
   full_.assign(cells_, 0);
   const std::vector<std::int64_t>& q = bound_->Weights();
   for (std::int32_t agent = 0; agent < agents; ++agent) {
+    if (agent % kAgentsBetweenLooks == 0 && stop_->load(std::memory_order_relaxed)) {
+      planes_.clear();
+      return;
+    }
     const int rings = space_->RingCount(agent);
     full_[static_cast<std::size_t>(agent)] = bound_->FullSum(
         [&](int d) { return d <= rings ? static_cast<std::int64_t>(space_->Ring(agent, d).size()) : 0; });
@@ -89,12 +99,7 @@ bool NetworkKernel::Gains(const Site& site, unsigned before, unsigned flipped) {
   }
   const auto fieldOf = [&](int bit) { return At(bit, site.agent); };
   const double estimate = bound_->Estimate(before, flipped, fieldOf, full_[static_cast<std::size_t>(site.agent)]);
-  const double threshold = bound_->Threshold();
-  bool gains = estimate > threshold;
-  if (!gains && estimate >= -threshold && !bound_->Exact()) {
-    ++decisions_.exact;
-    gains = ExactGain(site, before, flipped);
-  }
+  const bool gains = bound_->Decide(estimate, decisions_, [&] { return ExactGain(site, before, flipped); });
 #ifdef QUILLMERE_CHECK_DECISIONS
   if (gains != ExactGain(site, before, flipped)) std::abort();
 #endif

@@ -10,6 +10,7 @@
 // in scoring order, agent by agent, in the same integer steps within a
 // binade as on the torus, or as whole match counts where every sum is exact.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,8 +34,11 @@ class NetworkKernel {
 
   // Takes the population's strategies and its space (which must outlive the run); after every seeding.
   void Load(const Model& model, const NetworkSpace& space);
-  // The distance parameter of the scores to come; the sums change only with it.
+  // The distance parameter of the scores to come; the sums change only with
+  // it. Forming them for rings of many entries takes a while: once `stop`
+  // (of StopWhen) is true it gives up, and trials walk the rings until the next Use.
   void Use(const DistancePar& distance);
+  void StopWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
 
   Site Locate(std::int32_t agent) const { return {agent, agent}; }
   unsigned Code(const Site& site) const { return codes_[static_cast<std::size_t>(site.place)]; }
@@ -89,6 +93,8 @@ class NetworkKernel {
   std::vector<std::int64_t> full_;      // [agent]: sum_d n_d(x) q_d
   std::vector<std::uint16_t> codes_;
   DecisionCounts decisions_;
+  const std::atomic<bool>* stop_ = &kNeverStop;
+  static constexpr std::atomic<bool> kNeverStop{false};
 };
 
 }  // namespace quillmere

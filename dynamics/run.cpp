@@ -95,6 +95,7 @@ void Run::LoadScores() {
     fast_->Use(DistanceOf(settings_));
   } else if (const NetworkSpace* network = space_->AsNetwork(); network != nullptr && !walkScores_) {
     if (!network_) network_ = std::make_unique<NetworkKernel>();
+    network_->StopWhen(*stop_);
     network_->Load(model_, *network);
     network_->Use(DistanceOf(settings_));
   } else {

@@ -97,12 +97,7 @@ bool ScoreKernel::Gains(const Site& site, unsigned before, unsigned flipped) {
     return ExactGain(site, before, flipped);
   }
   const double estimate = bound_->Estimate(before, flipped, [&](int bit) { return fields_.At(bit, site.agent); });
-  const double threshold = bound_->Threshold();
-  bool gains = estimate > threshold;
-  if (!gains && estimate >= -threshold && !bound_->Exact()) {
-    ++decisions_.exact;
-    gains = ExactGain(site, before, flipped);
-  }
+  const bool gains = bound_->Decide(estimate, decisions_, [&] { return ExactGain(site, before, flipped); });
 #ifdef QUILLMERE_CHECK_DECISIONS
   // The checking build decides every trial both ways.
   if (gains != ExactGain(site, before, flipped)) std::abort();
@@ -174,7 +169,7 @@ double ScoreKernel::ExactScore(const std::uint16_t* centre, const Candidate& can
 }
 
 // "nb" with a DimSize that is not a power of two: m / DimSize is rounded, so
-// the four cells are added as the score defines it, each sum rounded twice.
+// ring 1's cells are added as the score defines it, each sum rounded twice.
 double ScoreKernel::NeighbourScore(const std::uint16_t* centre, const Candidate& candidate) const {
   double total = 0.0;
   for (int i = 0; i < growth_; ++i) {

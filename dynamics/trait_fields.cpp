@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace quillmere {
 namespace {
@@ -76,6 +77,45 @@ void AddRunTwice(std::int64_t* above, std::int64_t* below, int side, int start, 
   }
 }
 
+// A from the 1s within each distance d = 0..R, count(d) (diamonds or squares):
+//   A = sum_{d=1..R} q_d (C_d - C_(d-1)) = sum_{d=1..R} (q_d - q_(d+1)) C_d - q_1 C_0,
+// with q_(R+1) = 0: exact integers, as the stencil sums.
+template <class Count>
+std::int64_t FromCounts(const std::vector<std::int64_t>& q, int radius, const Count& count) {
+  std::int64_t value = -q[1] * count(0);
+  for (int d = 1; d <= radius; ++d) {
+    const std::int64_t next = d < radius ? q[static_cast<std::size_t>(d) + 1] : 0;
+    value += (q[static_cast<std::size_t>(d)] - next) * count(d);
+  }
+  return value;
+}
+
+// The 1s of the box |di|, |dj| <= d around (i, j), from a table of corner
+// sums `width` wide (entry (i, j) the 1s above and left of it).
+std::int64_t BoxCount(const std::int32_t* sums, std::size_t width, int i, int j, int d) {
+  const std::size_t high = static_cast<std::size_t>(i + d + 1) * width;
+  const std::size_t low = static_cast<std::size_t>(i - d) * width;
+  const auto right = static_cast<std::size_t>(j + d + 1);
+  const auto left = static_cast<std::size_t>(j - d);
+  return static_cast<std::int64_t>(sums[high + right] - sums[low + right] - sums[high + left] + sums[low + left]);
+}
+
+// Every agent's A from the boxes around where boxAt(X, Y) puts it in the
+// table; false, unfilled, once `stop` is true (looked at once a row).
+template <class BoxAt>
+bool FillPlane(std::int64_t* plane, int side, int radius, const std::vector<std::int64_t>& q, const std::int32_t* sums,
+               std::size_t width, const std::atomic<bool>& stop, const BoxAt& boxAt) {
+  for (int Y = 0; Y < side; ++Y) {
+    if (stop.load(std::memory_order_relaxed)) return false;
+    for (int X = 0; X < side; ++X) {
+      const std::pair<int, int> box = boxAt(X, Y);
+      plane[static_cast<std::size_t>(Y) * static_cast<std::size_t>(side) + X] =
+          FromCounts(q, radius, [&](int d) { return BoxCount(sums, width, box.first, box.second, d); });
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void TraitFields::Shape(int side, int radius, Neighbourhood shape, int dimSize, const std::vector<std::int64_t>& q) {
@@ -110,9 +150,7 @@ void TraitFields::Build(int side, int radius, Neighbourhood shape, int dimSize, 
 // In the coordinates u = r + c, v = r - c + P - 1 of the padded grid (side P)
 // the diamond |dr| + |dc| <= d is the square |du|, |dv| <= d, so a table of
 // corner sums over (u, v) counts the 1s of any diamond in four reads; the
-// ring counts are differences of diamonds, and
-//   A = sum_{d=1..R} q_d (C_d - C_(d-1)) = sum_{d=1..R} (q_d - q_(d+1)) C_d - q_1 C_0,
-// with C_d the diamond counts and q_(R+1) = 0: exact integers, as the stencil sums.
+// ring counts are differences of diamonds (FromCounts).
 bool TraitFields::BuildPlane(int bit, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
                              std::vector<std::int32_t>& corner, const std::atomic<bool>& stop) {
   const int P = side_ + 2 * radius_;
@@ -131,34 +169,16 @@ bool TraitFields::BuildPlane(int bit, const std::vector<std::int64_t>& q, const 
     }
   }
   std::int64_t* plane = planes_.data() + static_cast<std::size_t>(bit) * cells_;
-  for (int Y = 0; Y < side_; ++Y) {
-    if (stop.load(std::memory_order_relaxed)) return false;
-    for (int X = 0; X < side_; ++X) {
-      const int r = Y + radius_;
-      const int c = X + radius_;
-      const int u = r + c;
-      const int v = r - c + P - 1;
-      auto diamond = [&](int d) {
-        const std::size_t high = static_cast<std::size_t>(u + d + 1) * width;
-        const std::size_t low = static_cast<std::size_t>(u - d) * width;
-        const auto right = static_cast<std::size_t>(v + d + 1);
-        const auto left = static_cast<std::size_t>(v - d);
-        return static_cast<std::int64_t>(sums[high + right] - sums[low + right] - sums[high + left] + sums[low + left]);
-      };
-      std::int64_t value = -q[1] * diamond(0);
-      for (int d = 1; d <= radius_; ++d) {
-        const std::int64_t next = d < radius_ ? q[static_cast<std::size_t>(d) + 1] : 0;
-        value += (q[static_cast<std::size_t>(d)] - next) * diamond(d);
-      }
-      plane[static_cast<std::size_t>(Y) * static_cast<std::size_t>(side_) + X] = value;
-    }
-  }
-  return true;
+  return FillPlane(plane, side_, radius_, q, sums, width, stop, [&](int X, int Y) {
+    const int r = Y + radius_;
+    const int c = X + radius_;
+    return std::pair{r + c, r - c + P - 1};
+  });
 }
 
 // The square |dr|, |dc| <= d needs no turn of the grid: a table of corner
 // sums over the padded grid itself counts the 1s of any square in four
-// reads, and A is formed from the square counts as from the diamonds'.
+// reads.
 bool TraitFields::BuildSquarePlane(int bit, const std::vector<std::int64_t>& q, const std::uint16_t* paddedCodes,
                                    std::vector<std::int32_t>& corner, const std::atomic<bool>& stop) {
   const int P = side_ + 2 * radius_;
@@ -173,27 +193,9 @@ bool TraitFields::BuildSquarePlane(int bit, const std::vector<std::int64_t>& q, 
     }
   }
   std::int64_t* plane = planes_.data() + static_cast<std::size_t>(bit) * cells_;
-  for (int Y = 0; Y < side_; ++Y) {
-    if (stop.load(std::memory_order_relaxed)) return false;
-    for (int X = 0; X < side_; ++X) {
-      const int r = Y + radius_;
-      const int c = X + radius_;
-      auto square = [&](int d) {
-        const std::size_t high = static_cast<std::size_t>(r + d + 1) * width;
-        const std::size_t low = static_cast<std::size_t>(r - d) * width;
-        const auto right = static_cast<std::size_t>(c + d + 1);
-        const auto left = static_cast<std::size_t>(c - d);
-        return static_cast<std::int64_t>(sums[high + right] - sums[low + right] - sums[high + left] + sums[low + left]);
-      };
-      std::int64_t value = -q[1] * square(0);
-      for (int d = 1; d <= radius_; ++d) {
-        const std::int64_t next = d < radius_ ? q[static_cast<std::size_t>(d) + 1] : 0;
-        value += (q[static_cast<std::size_t>(d)] - next) * square(d);
-      }
-      plane[static_cast<std::size_t>(Y) * static_cast<std::size_t>(side_) + X] = value;
-    }
-  }
-  return true;
+  return FillPlane(plane, side_, radius_, q, sums, width, stop, [&](int X, int Y) {
+    return std::pair{Y + radius_, X + radius_};
+  });
 }
 
 void TraitFields::Add(int bit, int position, bool one) {

@@ -32,8 +32,9 @@ struct InitialDist {
   friend bool operator==(const InitialDist&, const InitialDist&) = default;
 };
 
-// The score's reach and weights: "nb" (the four adjacent cells, no self
-// term) or an exponent e (weights d^e, self divisor 0.84^e).
+// The score's reach and weights: "nb" (ring 1 alone, the four adjacent
+// cells on the window's torus, no self term) or an exponent e (weights d^e,
+// self divisor 0.84^e).
 struct DistancePar {
   bool nb = false;
   int exponent = 0;  // 0..kLargestExponent; 0 with nb

@@ -2,29 +2,12 @@
 #include "reference/reference_score.h"
 
 #include "reference/extended_value.h"
+#include "reference/reference_terms.h"
 
 namespace quillmere::reference {
 namespace {
 
 using Extended = ExtendedValue;
-
-int MatchCount(const TStrategy& a, const TStrategy& b, int dimSize) {
-  int m = 0;
-  for (int i = 1; i <= dimSize; ++i) m += a[i] == b[i] ? 1 : 0;
-  return m;
-}
-
-double Weight(int d, int exponent) {
-  double w = 1.0;
-  for (int i = 0; i < exponent; ++i) w *= d;
-  return w;
-}
-
-int WrapCoordinate(int c, int side) {
-  if (c < 1) return c + side;
-  if (c > side) return c - side;
-  return c;
-}
 
 // DistancePar as the window's choice gives it: item 0 is "nb", item i the exponent i - 1.
 DistancePar DistanceOfIndex(int distanceParItem) {

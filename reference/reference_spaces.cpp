@@ -5,29 +5,12 @@
 
 #include "reference/extended_value.h"
 #include "reference/reference_score.h"
+#include "reference/reference_terms.h"
 
 namespace quillmere::reference {
 namespace {
 
 using Extended = ExtendedValue;
-
-int MatchCount(const TStrategy& a, const TStrategy& b, int dimSize) {
-  int m = 0;
-  for (int i = 1; i <= dimSize; ++i) m += a[i] == b[i] ? 1 : 0;
-  return m;
-}
-
-double Weight(int d, int exponent) {
-  double w = 1.0;
-  for (int i = 0; i < exponent; ++i) w *= d;
-  return w;
-}
-
-int WrapCoordinate(int c, int side) {
-  if (c < 1) return c + side;
-  if (c > side) return c - side;
-  return c;
-}
 
 // The self term that starts the total: 0 with "nb".
 double SelfTerm(const TStrategy& own, const TStrategy& reference, int dimSize, const DistancePar& distance) {

@@ -6,7 +6,7 @@
 // radius 1 against the diamond's "nb". Each figure is a run of three rounds
 // timed from the end of round 1 to the end of round 3 (the seeding and the
 // first sums left out) over its 2 L^2 trials, in processor time (a shared
-// machine's other work stays out); the two runs take turns, five times
+// machine's other work stays out); the two runs take turns, nine times
 // each, and the medians are compared.
 //
 //   build/default/bench/engine/quillmere_engine_bench --benchmark_filter=Spaces
@@ -57,7 +57,7 @@ double Median(std::vector<double> values) {
 }
 
 void Compare(benchmark::State& state, const Settings& diamond, const Settings& other) {
-  constexpr int kTurns = 5;
+  constexpr int kTurns = 9;
   std::vector<double> diamondTimes;
   std::vector<double> otherTimes;
   for (auto _ : state) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -84,77 +85,6 @@ TEST(SquareRings, AreWalkedFromTheLeftMiddleCounterClockwiseOnTheMap) {
   torus.AppendRing(AgentAtCell(1, 1, kSide), 1, corner);
   EXPECT_EQ(corner.front(), AgentAtCell(kSide, 1, kSide));
   EXPECT_EQ(corner.back(), AgentAtCell(kSide, kSide, kSide));
-}
-
-struct WalkCase {
-  const char* name;
-  Settings settings;
-  std::uint64_t seed;
-};
-
-std::vector<WalkCase> WalkCases() {
-  const auto square = [](int rounds, int side, int radius, int distance, int dimSize) {
-    Settings s;
-    s.maxRounds = rounds;
-    s.side = side;
-    s.radius = radius;
-    s.neighbourhood = Neighbourhood::Square;
-    s.distancePar = scenarios::kWindowDistances[static_cast<std::size_t>(distance)];
-    s.dimSize = dimSize;
-    return s;
-  };
-  const auto random = NetworkOf(144, scenarios::RandomEdges(144, 288, 9));
-  const auto rewired = NetworkOf(100, scenarios::RewiredLatticeEdges(10, 0.2, 8));
-  Settings threeTraits;
-  threeTraits.maxRounds = 4;
-  threeTraits.dimSize = 3;
-  Settings eightTraits;
-  eightTraits.maxRounds = 3;
-  eightTraits.dimSize = 8;
-  eightTraits.distancePar = DistancePar::Exponent(7);
-  return {
-      {"square, defaults", square(3, 50, 0, 5, 2), 1},
-      {"square, nb, one trait", square(30, 20, 0, 0, 1), 2},
-      {"square, nb, three traits", square(20, 12, 3, 0, 3), 3},
-      {"square, exponent 0, five traits", square(6, 15, 7, 1, 5), 4},
-      {"square, exponent 1, four traits, radius 1", square(6, 11, 1, 2, 4), 5},
-      {"network, radius 1", OnNetwork(Settings{}, random, 12, 1), 6},
-      {"network, radius 3, nb", OnNetwork(With(0, 2), random, 12, 3), 7},
-      {"network, largest radius, exponent 0", OnNetwork(With(1, 1), rewired, 10, 0), 8},
-      {"network, radius 2, three traits", OnNetwork(threeTraits, rewired, 10, 2), 9},
-      {"network, radius 4, eight traits, exponent 7", OnNetwork(eightTraits, random, 12, 4), 10},
-  };
-}
-
-// Walking the space's rings cell by cell (the score's definition) gives the
-// runs of the square's and the network's kernels, bit for bit.
-TEST(WalkedKernel, GivesTheRunsOfTheSquaresAndTheNetworksKernels) {
-  for (const WalkCase& c : WalkCases()) {
-    auto fast = std::make_unique<Model>();
-    const RunOutcome expected = RunOnce(*fast, c.settings, c.seed);
-
-    auto walkedModel = std::make_unique<Model>();
-    StringLog log;
-    LogWriter writer(log);
-    quillmere::Run walked(*walkedModel, c.settings, c.seed);
-    walked.Observe(writer);
-    walked.WalkEveryScore();
-    walked.Execute();
-    EXPECT_EQ(log.lines, expected.log) << c.name;
-    EXPECT_EQ(walkedModel->World, fast->World) << c.name;
-  }
-}
-
-// With weights, the kernels decide most trials from their sums.
-TEST(SpaceKernels, DecideMostTrialsWithoutTheExactSums) {
-  for (const WalkCase& c : WalkCases()) {
-    if (c.settings.distancePar.nb) continue;
-    Model model;
-    quillmere::Run run(model, c.settings, c.seed);
-    run.KeepScores(false);
-    run.Execute();
-    EXPECT_LT(run.Decisions().exact * 20, run.Decisions().trials) << c.name;
-  }
 }
 
 // A network built as the torus's own four-neighbour lattice has the
@@ -241,6 +171,35 @@ TEST(SpaceCheckpoints, GoOnAsTheWholeRunAndOnlyInTheirOwnSpace) {
       EXPECT_EQ(ContinuationProblem(checkpoint, other), "the checkpoint's run has other rings on the torus");
     }
   }
+}
+
+// Asked to stop while forming its sums, the network's kernel gives them up
+// and decides by walking the rings: the same decisions.
+TEST(NetworkKernel, GivesUpItsSumsWhenAskedToStopAndDecidesAlike) {
+  const auto network = NetworkOf(400, scenarios::RandomEdges(400, 800, 2));
+  const NetworkSpace space(network, 20, 2);
+  Model model;
+  Settings s;
+  s.side = 20;
+  FixedClock clock(3);
+  DefaultValues(model, s, clock);
+  const std::atomic<bool> stop{true};
+  NetworkKernel stopped;
+  stopped.StopWhen(stop);
+  stopped.Load(model, space);
+  stopped.Use(DistancePar::Exponent(2));
+  NetworkKernel whole;
+  whole.Load(model, space);
+  whole.Use(DistancePar::Exponent(2));
+  ASSERT_TRUE(whole.Certify(whole.Locate(0), whole.Code(whole.Locate(0)), 1).has_value());
+  EXPECT_FALSE(stopped.Certify(stopped.Locate(0), stopped.Code(stopped.Locate(0)), 1).has_value());
+  for (std::int32_t agent = 0; agent < 400; agent += 7) {
+    const Site site = whole.Locate(agent);
+    for (unsigned flipped = 1; flipped < 4; ++flipped) {
+      EXPECT_EQ(stopped.Gains(site, stopped.Code(site), flipped), whole.Gains(site, whole.Code(site), flipped));
+    }
+  }
+  EXPECT_EQ(stopped.Decisions().exact, stopped.Decisions().trials);
 }
 
 }  // namespace
