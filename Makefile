@@ -5,7 +5,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run python test test-sanitize test-clang test-tsan test-nogui test-fuzz test-arm64 test-portable test-long bench \
+.PHONY: all deps configure build run python test test-sanitize test-clang test-tsan test-nogui test-fuzz test-arm64 test-portable test-long test-check bench \
         format format-check clean
 
 all: build
@@ -69,6 +69,11 @@ test-portable: deps
 
 test-long: build
 	@ctest --preset long
+
+# Every trial decided both ways (the estimate and the exact sums), aborting
+# on a disagreement: the randomized runs and the long differential suite.
+test-check:
+	@$(MAKE) --no-print-directory PRESET=check test
 
 bench: build
 	@scripts/run-bench $(BUILD_DIR)

@@ -57,27 +57,24 @@ BinadeStep StepOf(Extended t, int binade) {
   const bool belowNext = t.exponent + 63 < binade + 1 && binade < kHighestBinade;
   const std::uint64_t crossing = belowNext ? RoundToGrid(t, binade - 62) : kNoCrossing;
   // A term of 2^k or more takes any total of this binade out of it.
-  if (t.exponent + 63 >= binade) return {kUnitLimit, ~std::uint64_t{0}, kUnitLimit, crossing};
+  if (t.exponent + 63 >= binade) return {kUnitLimit, ~std::uint64_t{0}, crossing};
   const std::uint64_t fine = RoundToGrid(t, binade - 63);  // in 1/2048 units: the extended grid here
   const std::uint64_t units = fine >> 11;
   const std::uint64_t remainder = fine & 2047;
-  if (remainder < kTieRemainder) return {units, ~std::uint64_t{0}, units, crossing};
-  if (remainder > kTieRemainder) return {units + 1, ~std::uint64_t{0}, units + 1, crossing};
-  return {units + 1, ~std::uint64_t{1}, kUnitLimit, crossing};  // (N + units + 1) & ~1: to the even one
+  if (remainder < kTieRemainder) return {units, ~std::uint64_t{0}, crossing};
+  if (remainder > kTieRemainder) return {units + 1, ~std::uint64_t{0}, crossing};
+  return {units + 1, ~std::uint64_t{1}, crossing};  // (N + units + 1) & ~1: to the even one
 }
 
 void BinadeTable::Build(const ScoreTerms& terms) {
   rings_ = static_cast<std::size_t>(terms.maxDistance) + 1;
   row_ = static_cast<std::size_t>(terms.dimSize) + 1;
   steps_.assign(kBinades * rings_ * row_, BinadeStep{});
-  blocks_.assign(steps_.size(), 0);
-  outside_.assign(rings_ * row_, kUnitLimit);
   for (int k = kLowestBinade; k <= kHighestBinade; ++k) {
     for (int d = 1; d <= terms.maxDistance; ++d) {
       for (int m = 0; m <= terms.dimSize; ++m) {
-        const BinadeStep step = StepOf(terms.cell[static_cast<std::size_t>(d)][static_cast<std::size_t>(m)], k);
-        steps_[Entry(k, d) + static_cast<std::size_t>(m)] = step;
-        blocks_[Entry(k, d) + static_cast<std::size_t>(m)] = step.blockIncrement;
+        steps_[Entry(k, d) + static_cast<std::size_t>(m)] =
+            StepOf(terms.cell[static_cast<std::size_t>(d)][static_cast<std::size_t>(m)], k);
       }
     }
   }

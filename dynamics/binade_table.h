@@ -29,7 +29,6 @@ inline constexpr std::uint64_t kNoCrossing = ~std::uint64_t{0};
 struct BinadeStep {
   std::uint64_t increment = 0;  // units to add (on a tie, one more, and the mask clears bit 0)
   std::uint64_t mask = ~std::uint64_t{0};
-  std::uint64_t blockIncrement = 0;  // the same where terms may be summed first, else kUnitLimit
   // For a sum that reaches the next binade: the term in 1/2048 units of the
   // next binade (its extended grid), or kNoCrossing where that does not apply.
   std::uint64_t crossing = kNoCrossing;
@@ -57,28 +56,15 @@ class BinadeTable {
   // The steps of ring d's terms in binade k, indexed by match count m.
   const BinadeStep* Steps(int binade, int d) const { return &steps_[Entry(binade, d)]; }
 
-  // Entries per ring distance, by match count 0..DimSize.
-  std::size_t Row() const { return row_; }
-
-  // The block increments of a total's binade, Row() per ring distance (ring d's
-  // at d * Row()); where the table does not cover the total, increments that no
-  // block can take, so that every cell is added alone.
-  const std::uint64_t* Blocks(const RunningTotal& total) const {
-    return total.inTable ? Blocks(total.binade) : outside_.data();
-  }
-  const std::uint64_t* Blocks(int binade) const { return &blocks_[Entry(binade, 0)]; }
-
  private:
   static constexpr int kBinades = kHighestBinade - kLowestBinade + 1;
   std::size_t Entry(int binade, int d) const {
     return (static_cast<std::size_t>(binade - kLowestBinade) * rings_ + static_cast<std::size_t>(d)) * row_;
   }
 
-  std::size_t rings_ = 0;  // ring distances 0..maxDistance
-  std::size_t row_ = 1;
-  std::vector<BinadeStep> steps_;      // [binade][d][m]
-  std::vector<std::uint64_t> blocks_;  // the steps' block increments, packed for the per-ring sums
-  std::vector<std::uint64_t> outside_;
+  std::size_t rings_ = 0;          // ring distances 0..maxDistance
+  std::size_t row_ = 1;            // match counts 0..DimSize
+  std::vector<BinadeStep> steps_;  // [binade][d][m]
 };
 
 // The step of term t in binade k.

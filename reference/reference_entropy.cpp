@@ -25,7 +25,7 @@ double EntropyOfCounts(const std::int32_t* counts, int countLength, std::int32_t
 #if LDBL_MANT_DIG == 64
       H = static_cast<double>(static_cast<long double>(H) - EntropyTerm(counts[b], agents));
 #else
-      // Without the machine's extended logarithm: the table it pinned.
+      // Without the machine's extended logarithm: the terms it pinned.
       H = AddExtended(H, quillmere::EntropyTerm(counts[b]));
 #endif
       continue;

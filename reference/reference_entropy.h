@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The census and the entropy written out plainly. The terms of the 2,500-agent
-// world are formed in long double, as the engine's committed table of terms
-// must reproduce them; those of other worlds from the correctly rounded
-// integer logarithm, the same on every machine.
+// world are formed in long double, as the engine's terms must reproduce them;
+// those of other worlds from the correctly rounded integer logarithm, the same
+// on every machine.
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 #pragma once
 // Shannon entropy (nats) of the strategy distribution. Terms are summed in
 // increasing strategy number, each evaluated in extended precision and the
-// total rounded to double after every term. For the window's 2,500 agents the
-// terms come from a committed table, the same on every machine; for other
-// world sizes they are formed from the correctly rounded logarithm of
-// numeric/, computed in integers, so they too are the same everywhere.
+// total rounded to double after every term. The terms are formed from the
+// correctly rounded logarithm of numeric/, computed in integers, so they are
+// the same everywhere; for the window's 2,500 agents they are those of
+// stats/entropy_terms.h, each formed once.
 
 #include "model/model_state.h"
 #include "numeric/extended.h"

@@ -2,9 +2,11 @@
 #pragma once
 // The entropy's terms: -p ln p for p = count / 2500 (the double nearest),
 // formed in extended precision (ln p rounded, then the product rounded), for
-// every count 0..2500. A committed table, generated once by
-// reference/entropy_terms_generator.cpp, so that the entropy needs no
-// long double.
+// every count 0..2500, as one machine's x87 logarithm formed them for the
+// published numbers: from the correctly rounded logarithm of numeric/,
+// computed in integers, but at the counts of stats/entropy_term_exceptions.h,
+// where that logarithm rounded one unit higher. So the entropy needs no long
+// double, and every machine logs the same.
 
 #include <cstdint>
 

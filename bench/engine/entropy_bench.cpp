@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// What the entropy costs a run on a world other than 50 x 50, where its terms
-// come from the integer logarithm instead of the committed table. The worst
-// case for its share: "nb" (the cheapest score) and DimSize 4 (up to 16 terms
-// a round). Each iteration runs the whole run, then forms again the entropy
-// of every census the run took, many times over: `entropy_share` is that
-// time over the run's, each repetition on a fresh thread so that the engine's
-// cache of recent terms starts empty as in the run; `uncached_share` forms
-// every term from the logarithm (a bound for runs whose counts never repeat).
+// What the entropy costs a run: on the 50 x 50 world, whose terms are each
+// formed once, and on others, where they come from the integer logarithm as
+// they are met. The worst case for its share: "nb" (the cheapest score)
+// and DimSize 4 (up to 16 terms a round). Each iteration runs the whole run,
+// then forms again the entropy of every census the run took, many times over:
+// `entropy_share` is that time over the run's, each repetition on a fresh
+// thread so that the engine's cache of recent terms starts empty as in the
+// run; `uncached_share` forms every term from the logarithm (a bound for runs
+// whose counts never repeat). EntropyPerCensus times the entropy of those
+// censuses alone, over and over on one thread (terms formed or cached).
 //
-//   build/default/bench/engine/quillmere_engine_bench --benchmark_filter=EntropyShare
+//   build/default/bench/engine/quillmere_engine_bench --benchmark_filter=Entropy
 
 #include <benchmark/benchmark.h>
 
@@ -57,11 +59,16 @@ double UncachedEntropy(const std::array<std::int32_t, 16>& counts, std::int32_t 
   return H;
 }
 
-void BM_EntropyShare(benchmark::State& state) {
+Settings WorstCase(int side) {
   Settings s;
-  s.side = static_cast<int>(state.range(0));
+  s.side = side;
   s.distancePar = DistancePar::Nb();
   s.dimSize = 4;
+  return s;
+}
+
+void BM_EntropyShare(benchmark::State& state) {
+  const Settings s = WorstCase(static_cast<int>(state.range(0)));
   constexpr int kRepeats = 20;
   const std::int32_t agents = s.side * s.side;
   double share = 0.0;
@@ -103,7 +110,26 @@ void BM_EntropyShare(benchmark::State& state) {
   state.counters["entropy_share"] = share;
   state.counters["uncached_share"] = uncachedShare;
 }
-BENCHMARK(BM_EntropyShare)->Arg(7)->Arg(25)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntropyShare)->Arg(7)->Arg(25)->Arg(50)->Arg(64)->Unit(benchmark::kMillisecond);
+
+void BM_EntropyPerCensus(benchmark::State& state) {
+  const Settings s = WorstCase(static_cast<int>(state.range(0)));
+  auto model = std::make_unique<Model>();
+  FixedClock clock(1);
+  Censuses censuses;
+  Run run(*model, s, clock.Read());
+  run.Observe(censuses);
+  run.Execute();
+  const auto& histograms = censuses.histograms;
+  const std::int32_t agents = s.side * s.side;
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (const auto& counts : histograms) sum += EntropyOfCounts(counts.data(), 16, agents);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(histograms.size()));
+}
+BENCHMARK(BM_EntropyPerCensus)->Arg(25)->Arg(50);
 
 }  // namespace
 }  // namespace quillmere::bench

@@ -89,7 +89,6 @@ TEST_F(BinadeSteps, StepsAcrossABinadeEdgeEqualTheTwiceRoundedSum) {
 TEST_F(BinadeSteps, TermsOfABinadeOrMoreAlwaysLeaveIt) {
   const BinadeStep step = StepOf(ToExtended(1.0), 0);
   EXPECT_GE(step.increment, kUnitLimit);
-  EXPECT_GE(step.blockIncrement, kUnitLimit);
   EXPECT_EQ(StepOf(Extended{}, 3).increment, 0u);
 }
 

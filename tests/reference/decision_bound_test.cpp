@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "differential.h"
 #include "dynamics/network_kernel.h"
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
@@ -109,7 +108,6 @@ void ExpectEstimatesWithinThreshold(const Torus& torus, int dimSize, const Dista
 
 // Every Distance Par item with weights and every DimSize of the window, over a range of radii.
 TEST(DecisionBound, EstimatesLieWithinTheThresholdOfTheExactDifference) {
-  if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
   const Torus tori[] = {{5, 1, 10}, {7, 3, 10}, {12, 5, 10}, {50, 6, 10}, {50, 24, 8}, {129, 64, 2}};
   std::mt19937_64 random(23);
   for (const Torus& torus : tori) {
@@ -128,7 +126,6 @@ TEST(DecisionBound, EstimatesLieWithinTheThresholdOfTheExactDifference) {
 // weights d^8 of d >= 99 pass 2^53 and are inexact doubles. With e = 0 the
 // totals reach thousands at radius 64, and the threshold with them.
 TEST(DecisionBound, EstimatesLieWithinTheThresholdForEveryDimSizeAndExponent) {
-  if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
   const Torus tori[] = {{5, 1, 4}, {7, 3, 4}, {12, 5, 4}, {50, 24, 3}, {129, 64, 1}};
   const int dimSizes[] = {1, 2, 3, 4, 5, 8, 10};
   const int exponents[] = {0, 1, 5, 8};
@@ -149,7 +146,6 @@ TEST(DecisionBound, EstimatesLieWithinTheThresholdForEveryDimSizeAndExponent) {
 
 // The square's rings: 8d cells a ring, twice the diamond's sums and totals.
 TEST(DecisionBound, EstimatesLieWithinTheThresholdOnTheSquaresRings) {
-  if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
   constexpr auto kSquare = Neighbourhood::Square;
   const Torus tori[] = {
       {5, 1, 6, kSquare}, {7, 3, 6, kSquare}, {12, 5, 6, kSquare}, {50, 24, 4, kSquare}, {129, 64, 1, kSquare}};
@@ -168,7 +164,6 @@ TEST(DecisionBound, EstimatesLieWithinTheThresholdOnTheSquaresRings) {
 // the largest: a lattice with hubs (rewired), random graphs sparse and
 // dense, over radii up to the largest distance.
 TEST(DecisionBound, EstimatesLieWithinTheThresholdOnNetworks) {
-  if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
   std::mt19937_64 random(37);
   const std::vector<std::vector<Edge>> networks{scenarios::RewiredLatticeEdges(12, 0.3, 1),
                                                 scenarios::RandomEdges(144, 100, 2),

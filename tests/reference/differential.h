@@ -13,9 +13,6 @@
 
 namespace quillmere::testing {
 
-// The reference's arithmetic is that of a 64-bit significand on every machine
-// (long double where it has one, integers elsewhere: reference/extended_value.h).
-inline constexpr bool kReferenceIsExact = true;
 // Tests that hold the engine's arithmetic to long double itself need this.
 inline constexpr bool kLongDoubleIsExtended = LDBL_MANT_DIG == 64;
 

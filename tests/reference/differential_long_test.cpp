@@ -16,12 +16,7 @@ using testing::CombinationAt;
 using testing::EngineMatchesReference;
 using testing::SettingsFor;
 
-class EngineAgainstReferenceLong : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
-  }
-};
+class EngineAgainstReferenceLong : public ::testing::TestWithParam<int> {};
 
 TEST_P(EngineAgainstReferenceLong, TenSeedsOfThreeRoundsForEveryOtherChoice) {
   int runs = 0;

@@ -19,12 +19,7 @@ using testing::CombinationAt;
 using testing::EngineMatchesReference;
 using testing::SettingsFor;
 
-class EngineAgainstReference : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
-  }
-};
+class EngineAgainstReference : public ::testing::TestWithParam<int> {};
 
 // Every DimSize, Initial Dist and PMutation item under one Distance Par item,
 // one or two rounds each, one seed per combination.
@@ -72,12 +67,7 @@ struct Torus {
   int stride = 4;  // every stride-th combination of the other choices (12 still meets every item and DimSize)
 };
 
-class EngineAgainstReferenceOnOtherTori : public ::testing::TestWithParam<Torus> {
- protected:
-  void SetUp() override {
-    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
-  }
-};
+class EngineAgainstReferenceOnOtherTori : public ::testing::TestWithParam<Torus> {};
 
 TEST_P(EngineAgainstReferenceOnOtherTori, ShortRunsAgree) {
   for (int index = 0; index < testing::kCombinationCount; index += GetParam().stride) {
@@ -111,12 +101,7 @@ struct ValueCase {
   int radius = 0;
 };
 
-class EngineAgainstReferenceForValues : public ::testing::TestWithParam<ValueCase> {
- protected:
-  void SetUp() override {
-    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
-  }
-};
+class EngineAgainstReferenceForValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(EngineAgainstReferenceForValues, ShortRunsAgree) {
   const ValueCase& c = GetParam();

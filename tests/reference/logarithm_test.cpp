@@ -149,11 +149,11 @@ TEST(Logarithm, EachWorkingPrecisionIsRightWhereItDecides) {
   }
 }
 
-// The committed table of the 2,500-agent world was formed with one machine's
-// x87 logarithm, which is not correctly rounded everywhere. Wherever its term
-// is the correctly rounded one, the integer logarithm gives the same term;
-// the others are a unit or two of the last place away, and counted, so that
-// a table rebuilt by mistake shows up here.
+// The 2,500-agent world's terms were formed with one machine's x87
+// logarithm, which is not correctly rounded everywhere. Wherever a term is
+// the correctly rounded one, the integer logarithm gives the same term; the
+// others are a unit or two of the last place away, and counted, so that
+// exceptions rebuilt by mistake show up here.
 TEST(Logarithm, ReproducesTheCommittedTableWhereverItsTermIsCorrectlyRounded) {
   ExactLogarithm exact;
   int notCorrectlyRounded = 0;

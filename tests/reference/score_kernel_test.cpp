@@ -5,7 +5,6 @@
 #include <memory>
 #include <random>
 
-#include "differential.h"
 #include "dynamics/score_kernel.h"
 #include "dynamics/similarity.h"
 #include "model/initial_population.h"
@@ -51,9 +50,6 @@ double ReferenceScore(Model& model, int X, int Y, unsigned code, int item, int r
 
 class ScoreKernelAgainstReference : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
-  }
   std::mt19937_64 random_{static_cast<std::uint64_t>(GetParam()) + 5};
 };
 
@@ -115,7 +111,6 @@ INSTANTIATE_TEST_SUITE_P(DistanceParItems, ScoreKernelAgainstReference, ::testin
 // Other tori and radii: small and odd sides, a radius of 1 and radii at the
 // largest a side allows, and a radius above 63 (once the counts' limit).
 TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
-  if (!testing::kReferenceIsExact) GTEST_SKIP() << "long double has no 64-bit significand here";
   const struct {
     int side;
     int radius;

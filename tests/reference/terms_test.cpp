@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "differential.h"
 #include "dynamics/score_terms.h"
@@ -83,9 +84,9 @@ TEST_F(TermsAgainstLongDouble, TermsOfEveryExponentAndDimSizeAreThoseOfTheLongDo
   EXPECT_NE(DistanceWeight(999, 6), 994014980014994001.0L);
 }
 
-// The table pins one machine's extended logarithm so that every machine logs
+// The terms pin one machine's extended logarithm so that every machine logs
 // the same entropy. The x87 logarithm is not correctly rounded, and its last
-// bit differs between processors, so the table's term must be p times this
+// bit differs between processors, so each term must be p times this
 // machine's ln p or one of its two neighbours in extended precision.
 TEST_F(TermsAgainstLongDouble, EntropyTableHoldsTheTermOfAnExtendedLogarithmOfEveryCount) {
   EXPECT_EQ(EntropyTerm(0), Extended{});
@@ -98,6 +99,25 @@ TEST_F(TermsAgainstLongDouble, EntropyTableHoldsTheTermOfAnExtendedLogarithmOfEv
     }
     ASSERT_TRUE(found) << "count " << count;
   }
+}
+
+// The published numbers were computed with a table of all 2,501 terms; its
+// fingerprint (FNV-1a over each term's significand and exponent, in count
+// order) holds every machine to every bit of every term.
+TEST(EntropyTerms, AreBitForBitThoseOfThePublishedTable) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  const auto mix = [&hash](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      hash ^= (value >> (8 * i)) & 0xffu;
+      hash *= 0x100000001b3u;
+    }
+  };
+  for (std::int32_t count = 0; count < kEntropyTermCount; ++count) {
+    const Extended term = EntropyTerm(count);
+    mix(term.significand, 8);
+    mix(static_cast<std::uint32_t>(term.exponent), 4);
+  }
+  EXPECT_EQ(hash, 0x2054d4f972cceb8cu);
 }
 
 }  // namespace
