@@ -53,10 +53,12 @@ bool CheckpointOutput::Write(const RunCheckpoint& checkpoint) {
       return false;
     }
   }
-  // Written as every whole file is: replacing a regular file only, a device
-  // or a pipe written directly.
+  return WriteCheckpoint(path_, checkpoint, failure_);
+}
+
+bool WriteCheckpoint(const std::string& path, const RunCheckpoint& checkpoint, std::string& failure) {
   const std::string program = ProgramVersion() + " (revision " + SourceRevision() + ")";
-  return WriteWholeFile(path_, EncodeCheckpoint(checkpoint, program), false, failure_);
+  return WriteWholeFile(path, EncodeCheckpoint(checkpoint, program), false, failure);
 }
 
 }  // namespace quillmere::experiments
