@@ -19,7 +19,8 @@
 namespace quillmere {
 
 inline constexpr int kLowestBinade = -24;  // far below any total after the first ring
-inline constexpr int kHighestBinade = 10;  // totals of the " 0" item stay below 2^11
+// Totals of the " 0" item at radius 24 stay below 2^12: 1 + 2,400 cells of the square's rings.
+inline constexpr int kHighestBinade = 11;
 inline constexpr std::uint64_t kUnitLimit = std::uint64_t{1} << 53;
 
 inline constexpr std::uint64_t kNoCrossing = ~std::uint64_t{0};

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "dynamics/binade_table.h"
-#include "dynamics/ring_table.h"
 #include "dynamics/score_terms.h"
 #include "numeric/extended_sum.h"
 
@@ -28,17 +27,16 @@ class RingAdder {
  public:
   static constexpr unsigned kMask = (1u << kDimSize) - 1;
 
-  RingAdder(const std::uint16_t* centre, const std::int32_t* offset, const BinadeTable& binades,
-            const ScoreTerms& terms)
-      : centre_(centre), offset_(offset), binades_(binades), terms_(terms) {}
+  // Codes are read at centre[offset] for each cell's offset: steps in the
+  // torus's padded grid from the agent's place, or agent indices from the
+  // first code.
+  RingAdder(const std::uint16_t* centre, const BinadeTable& binades, const ScoreTerms& terms)
+      : centre_(centre), binades_(binades), terms_(terms) {}
 
-  // Match count of the ring cell with index i (scoring order) against `code`.
-  int MatchesAt(int i, unsigned code) const { return kDimSize - kBitCounts[(code ^ centre_[offset_[i]]) & kMask]; }
-
-  // Adds ring d cell by cell in scoring order.
-  void AddRing(int d, unsigned code, RunningTotal& total) const {
-    for (int i = RingStart(d); i < RingStart(d + 1); ++i) {
-      const int m = MatchesAt(i, code);
+  // Adds the cells of ring d at offsets first..last - 1 one by one in that order.
+  void AddCells(int d, const std::int32_t* first, const std::int32_t* last, unsigned code, RunningTotal& total) const {
+    for (const std::int32_t* at = first; at != last; ++at) {
+      const int m = kDimSize - kBitCounts[(code ^ centre_[*at]) & kMask];
       if (m == 0) continue;  // adding an exact zero leaves a double as it is
       if (total.inTable) {
         const BinadeStep& step = binades_.Steps(total.binade, d)[m];
@@ -60,7 +58,6 @@ class RingAdder {
   }
 
   const std::uint16_t* centre_;
-  const std::int32_t* offset_;
   const BinadeTable& binades_;
   const ScoreTerms& terms_;
 };

@@ -5,11 +5,12 @@
 
 namespace quillmere {
 
-RingTable::RingTable(int side, int radius) : side_(side), radius_(radius), padded_(side + 2 * radius) {
-  offset_.reserve(static_cast<std::size_t>(RingStart(radius + 1)));
+RingTable::RingTable(int side, int radius, Neighbourhood neighbourhood)
+    : side_(side), radius_(radius), neighbourhood_(neighbourhood), padded_(side + 2 * radius) {
+  offset_.reserve(static_cast<std::size_t>(RingStart(radius + 1, RingGrowth(neighbourhood))));
   // From the middle of the grid no ring cell wraps, so the visited cells give the offsets.
   const int middle = side / 2 + 1;
-  ForEachRingCell(middle, middle, radius, side, [&](int x, int y, int) {
+  ForEachRingCell(middle, middle, radius, side, neighbourhood, [&](int x, int y, int) {
     offset_.push_back(static_cast<std::int32_t>(PaddedIndexOf(x, y) - PaddedIndexOf(middle, middle)));
   });
   agentAt_.resize(static_cast<std::size_t>(PaddedCellCount()));

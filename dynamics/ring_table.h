@@ -3,23 +3,23 @@
 // The score's ring cells as fixed offsets. The fast score keeps the strategy
 // codes in a padded copy of the grid: `radius` extra rows and columns on every
 // side repeat the opposite edge, so every cell within the radius of an agent
-// lies at a fixed offset from it, in scoring order, with no wrap-around to
-// work out.
+// lies at a fixed offset from it, in scoring order (of the diamond's rings
+// or the square's), with no wrap-around to work out.
 
 #include <cstdint>
 #include <vector>
 
-namespace quillmere {
+#include "model/space.h"
 
-// Index of ring d's first cell among the ring cells in scoring order; ring d has 4d cells.
-constexpr int RingStart(int d) { return 2 * d * (d - 1); }
+namespace quillmere {
 
 class RingTable {
  public:
-  RingTable(int side, int radius);
+  RingTable(int side, int radius, Neighbourhood neighbourhood);
 
   int Side() const { return side_; }
   int Radius() const { return radius_; }
+  Neighbourhood Shape() const { return neighbourhood_; }
   int PaddedSize() const { return padded_; }
   std::int64_t PaddedCellCount() const { return static_cast<std::int64_t>(padded_) * padded_; }
 
@@ -38,6 +38,7 @@ class RingTable {
  private:
   int side_;
   int radius_;
+  Neighbourhood neighbourhood_;
   int padded_;
   std::vector<std::int32_t> offset_;
   std::vector<std::int32_t> agentAt_;

@@ -9,6 +9,7 @@
 
 #include "dynamics/fetch_ahead.h"
 #include "model/initial_population.h"
+#include "model/network_space.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
 
@@ -87,11 +88,16 @@ void Run::ResumeRun() {
 void Run::LoadScores() {
   agents_ = model_.World.AgentCount();
   if (!space_) space_ = MakeSpace(settings_);
-  if (space_->AsDiamondTorus() != nullptr && !walkScores_) {
+  if (const TorusSpace* torus = space_->AsTorus(); torus != nullptr && !walkScores_) {
     if (!fast_) fast_ = std::make_unique<ScoreKernel>();
     fast_->StopWhen(*stop_);
-    fast_->Load(model_, space_->Radius());
+    fast_->Load(model_, torus->Radius(), torus->Shape());
     fast_->Use(DistanceOf(settings_));
+  } else if (const NetworkSpace* network = space_->AsNetwork(); network != nullptr && !walkScores_) {
+    if (!network_) network_ = std::make_unique<NetworkKernel>();
+    network_->StopWhen(*stop_);
+    network_->Load(model_, *network);
+    network_->Use(DistanceOf(settings_));
   } else {
     if (!walked_) walked_ = std::make_unique<WalkedKernel>();
     walked_->Load(model_, *space_);
@@ -99,15 +105,15 @@ void Run::LoadScores() {
   }
 }
 
+const DecisionCounts& Run::Decisions() const {
+  return WithKernel([](const auto& kernel) -> const DecisionCounts& { return kernel.Decisions(); });
+}
+
 void Run::StepTrial() {
   if (!started_) Start();
   if (finished_) return;
   if (!roundOpen_) NewRound();
-  if (fast_) {
-    TrialsOfRound(*fast_, Iteration + 1);
-  } else {
-    TrialsOfRound(*walked_, Iteration + 1);
-  }
+  WithKernel([this](auto& kernel) { TrialsOfRound(kernel, Iteration + 1); });
   if (finished_) return;
   if (Iteration == agents_) EndRound();
 }
@@ -116,11 +122,7 @@ void Run::StepRound() {
   if (!started_) Start();
   if (finished_) return;
   if (!roundOpen_) NewRound();
-  if (fast_) {
-    TrialsOfRound(*fast_, agents_);
-  } else {
-    TrialsOfRound(*walked_, agents_);
-  }
+  WithKernel([this](auto& kernel) { TrialsOfRound(kernel, agents_); });
   if (!finished_) EndRound();
 }
 
@@ -309,11 +311,7 @@ void Run::ChangePMutation(double pMutation) {
 void Run::ChangeDistance(const DistancePar& distance) {
   RequireBetweenRounds("the distance parameter can change");
   SetDistance(settings_, distance);
-  if (fast_) {
-    fast_->Use(distance);
-  } else {
-    walked_->Use(distance);
-  }
+  WithKernel([&distance](auto& kernel) { kernel.Use(distance); });
   const SettingChange change{Round, "distance", settings_};
   for (RunObserver* observer : observers_) observer->SettingChanged(change);
 }

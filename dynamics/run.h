@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "dynamics/network_kernel.h"
 #include "dynamics/run_observer.h"
 #include "dynamics/score_kernel.h"
 #include "dynamics/walked_kernel.h"
@@ -96,11 +97,24 @@ class Run {
   RunCheckpoint Checkpoint() const;
 
   // How this run's trials were decided (those with flips), and how many needed the exact sums.
-  const DecisionCounts& Decisions() const { return walked_ ? walked_->Decisions() : fast_->Decisions(); }
+  const DecisionCounts& Decisions() const;
   // Where the run's agents are and whom they meet.
   const Space& Where() const { return *space_; }
 
  private:
+  // Calls use(kernel) with the kernel that scores the run.
+  template <class Use>
+  decltype(auto) WithKernel(Use&& use) const {
+    if (fast_) return use(*fast_);
+    if (network_) return use(*network_);
+    return use(*walked_);
+  }
+  template <class Use>
+  decltype(auto) WithKernel(Use&& use) {
+    if (fast_) return use(*fast_);
+    if (network_) return use(*network_);
+    return use(*walked_);
+  }
   void InitRun();
   void ResumeRun();
   void LoadScores();
@@ -154,8 +168,10 @@ class Run {
   // second-level cache and trials fetch their agent's data ahead.
   static constexpr std::int32_t kPrefetchAgents = 1 << 15;
   std::unique_ptr<Space> space_;
-  // Either kernel follows World through the run: the fast one where the space has it.
+  // One kernel follows World through the run: the torus's or the network's
+  // where the space is one, else the one that walks any space's rings.
   std::unique_ptr<ScoreKernel> fast_;
+  std::unique_ptr<NetworkKernel> network_;
   std::unique_ptr<WalkedKernel> walked_;
 };
 

@@ -9,12 +9,14 @@
 
 namespace quillmere {
 
-void ScoreKernel::Load(const Model& model, int radius) {
+void ScoreKernel::Load(const Model& model, int radius, Neighbourhood neighbourhood) {
   side_ = model.World.Side();
-  if (!rings_ || rings_->Side() != side_ || rings_->Radius() != radius) {
-    rings_ = std::make_unique<RingTable>(side_, radius);
+  if (!rings_ || rings_->Side() != side_ || rings_->Radius() != radius || rings_->Shape() != neighbourhood) {
+    rings_ = std::make_unique<RingTable>(side_, radius, neighbourhood);
   }
   radius_ = radius;
+  neighbourhood_ = neighbourhood;
+  growth_ = RingGrowth(neighbourhood);
   offset_ = rings_->Offsets();
   padded_ = rings_->PaddedSize();
   dimSize_ = model.DimSize;
@@ -38,11 +40,13 @@ void ScoreKernel::Use(const DistancePar& distance) {
   bound_.reset();
   fields_.Clear();
   if (terms_.nb) return;
-  bound_.emplace(terms_, radius_);
+  bound_.emplace(terms_, radius_, growth_);
   if (useFields_) BuildFields();
 }
 
-void ScoreKernel::BuildFields() { fields_.Build(side_, radius_, dimSize_, bound_->Weights(), codes_.data(), *stop_); }
+void ScoreKernel::BuildFields() {
+  fields_.Build(side_, radius_, neighbourhood_, dimSize_, bound_->Weights(), codes_.data(), *stop_);
+}
 
 void ScoreKernel::BuildFirstRing() {
   afterFirstRing_.clear();
@@ -51,11 +55,11 @@ void ScoreKernel::BuildFirstRing() {
   afterFirstRing_.assign(base * base * base * base * base, 0.0);
   for (std::size_t index = 0; index < afterFirstRing_.size(); ++index) {
     // index = (((s * base + m1) * base + m2) * base + m3) * base + m4, cells in scoring order.
-    std::size_t digits[5];
+    std::size_t digits[kTabledCells + 1];
     std::size_t rest = index;
-    for (int k = 4; k >= 0; --k, rest /= base) digits[k] = rest % base;
+    for (int k = kTabledCells; k >= 0; --k, rest /= base) digits[k] = rest % base;
     double total = terms_.self[digits[0]];
-    for (int k = 1; k <= 4; ++k) total = AddExtended(total, terms_.cell[1][digits[k]]);
+    for (int k = 1; k <= kTabledCells; ++k) total = AddExtended(total, terms_.cell[1][digits[k]]);
     afterFirstRing_[index] = total;
   }
 }
@@ -63,7 +67,7 @@ void ScoreKernel::BuildFirstRing() {
 double ScoreKernel::AfterFirstRing(const std::uint16_t* centre, const Candidate& candidate) const {
   if (afterFirstRing_.empty()) {
     double total = terms_.self[candidate.unchanged];
-    for (int i = RingStart(1); i < RingStart(2); ++i) {
+    for (int i = 0; i < growth_; ++i) {
       total = AddExtended(
           total, terms_.cell[1][static_cast<std::size_t>(dimSize_ - kBitCounts[candidate.code ^ centre[offset_[i]]])]);
     }
@@ -72,7 +76,7 @@ double ScoreKernel::AfterFirstRing(const std::uint16_t* centre, const Candidate&
   const int base = dimSize_ + 1;
   std::size_t index = static_cast<std::size_t>(candidate.unchanged);
   const std::int32_t* offset = offset_;
-  for (int i = RingStart(1); i < RingStart(2); ++i) {
+  for (int i = 0; i < kTabledCells; ++i) {
     const int m = dimSize_ - kBitCounts[candidate.code ^ centre[offset[i]]];
     index = index * static_cast<std::size_t>(base) + static_cast<std::size_t>(m);
   }
@@ -93,12 +97,7 @@ bool ScoreKernel::Gains(const Site& site, unsigned before, unsigned flipped) {
     return ExactGain(site, before, flipped);
   }
   const double estimate = bound_->Estimate(before, flipped, [&](int bit) { return fields_.At(bit, site.agent); });
-  const double threshold = bound_->Threshold();
-  bool gains = estimate > threshold;
-  if (!gains && estimate >= -threshold && !bound_->Exact()) {
-    ++decisions_.exact;
-    gains = ExactGain(site, before, flipped);
-  }
+  const bool gains = bound_->Decide(estimate, decisions_, [&] { return ExactGain(site, before, flipped); });
 #ifdef QUILLMERE_CHECK_DECISIONS
   // The checking build decides every trial both ways.
   if (gains != ExactGain(site, before, flipped)) std::abort();
@@ -170,10 +169,10 @@ double ScoreKernel::ExactScore(const std::uint16_t* centre, const Candidate& can
 }
 
 // "nb" with a DimSize that is not a power of two: m / DimSize is rounded, so
-// the four cells are added as the score defines it, each sum rounded twice.
+// ring 1's cells are added as the score defines it, each sum rounded twice.
 double ScoreKernel::NeighbourScore(const std::uint16_t* centre, const Candidate& candidate) const {
   double total = 0.0;
-  for (int i = RingStart(1); i < RingStart(2); ++i) {
+  for (int i = 0; i < growth_; ++i) {
     const int m = dimSize_ - kBitCounts[candidate.code ^ centre[offset_[i]]];
     total = AddExtended(total, terms_.cell[1][static_cast<std::size_t>(m)]);
   }
@@ -181,16 +180,23 @@ double ScoreKernel::NeighbourScore(const std::uint16_t* centre, const Candidate&
 }
 
 // "nb" with DimSize a power of two: both scores are their match counts over
-// DimSize, exactly, so S1 > S0 exactly when the four cells match `after` in
-// more traits than `before`, that is, differ from it in fewer.
+// DimSize, exactly, so S1 > S0 exactly when ring 1 matches `after` in more
+// traits than `before`, that is, differs from it in fewer.
 bool ScoreKernel::NeighbourGain(const std::uint16_t* centre, unsigned before, unsigned flipped) const {
-  const unsigned after = before ^ flipped;
+  return DifferingFromNeighbours(centre, before ^ flipped) < DifferingFromNeighbours(centre, before);
+}
+
+// The traits in which ring 1 differs from `code`, summed over its cells, one
+// step along a row or a column (or both, on the square) of the padded grid.
+int ScoreKernel::DifferingFromNeighbours(const std::uint16_t* centre, unsigned code) const {
   const std::ptrdiff_t row = padded_;
-  const std::uint16_t neighbours[4] = {centre[-row], centre[-1], centre[1], centre[row]};
-  int differences = 0;  // after's less before's
-  for (const unsigned neighbour : neighbours)
-    differences += kBitCounts[after ^ neighbour] - kBitCounts[before ^ neighbour];
-  return differences < 0;
+  int differing = kBitCounts[code ^ centre[-row]] + kBitCounts[code ^ centre[-1]] + kBitCounts[code ^ centre[1]] +
+                  kBitCounts[code ^ centre[row]];
+  if (growth_ == RingGrowth(Neighbourhood::Square)) {
+    differing += kBitCounts[code ^ centre[-row - 1]] + kBitCounts[code ^ centre[-row + 1]] +
+                 kBitCounts[code ^ centre[row - 1]] + kBitCounts[code ^ centre[row + 1]];
+  }
+  return differing;
 }
 
 // "nb", and " 0", with DimSize a power of two add multiples of 1/DimSize far
@@ -199,24 +205,25 @@ double ScoreKernel::IntegerScore(const std::uint16_t* centre, const Candidate& c
   const unsigned code = candidate.code;
   std::int64_t matches = 0;
   if (terms_.nb) {
-    // Ring 1 is the four adjacent cells, one step along a row or a column of the padded grid.
-    const std::ptrdiff_t row = padded_;
-    matches = 4 * dimSize_ - kBitCounts[code ^ centre[-row]] - kBitCounts[code ^ centre[-1]] -
-              kBitCounts[code ^ centre[1]] - kBitCounts[code ^ centre[row]];
+    matches = growth_ * dimSize_ - DifferingFromNeighbours(centre, code);
     return static_cast<double>(matches) / dimSize_;
   }
   matches = candidate.unchanged;
   const std::int32_t* offset = offset_;
-  for (int i = 0; i < RingStart(radius_ + 1); ++i) matches += dimSize_ - kBitCounts[code ^ centre[offset[i]]];
+  for (int i = 0; i < RingStart(radius_ + 1, growth_); ++i) matches += dimSize_ - kBitCounts[code ^ centre[offset[i]]];
   return static_cast<double>(matches) / dimSize_;
 }
 
 // Every ring cell in scoring order, in integer steps within a binade.
 template <int kDimSize>
 double ScoreKernel::WalkedScore(const std::uint16_t* centre, const Candidate& candidate) const {
-  const RingAdder<kDimSize> adder(centre, offset_, binades_, terms_);
+  const RingAdder<kDimSize> adder(centre, binades_, terms_);
   RunningTotal total = RunningTotal::Of(AfterFirstRing(centre, candidate));
-  for (int d = 2; d <= radius_; ++d) adder.AddRing(d, candidate.code, total);
+  // The square's ring 1 goes on past the table's four cells.
+  adder.AddCells(1, offset_ + FirstRingCellsAdded(), offset_ + growth_, candidate.code, total);
+  for (int d = 2; d <= radius_; ++d) {
+    adder.AddCells(d, offset_ + RingStart(d, growth_), offset_ + RingStart(d + 1, growth_), candidate.code, total);
+  }
   return total.Value();
 }
 

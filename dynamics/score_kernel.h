@@ -8,8 +8,8 @@
 // order, with the same doubles as Similarity. It serves every DimSize (1..10),
 // distance parameter and radius a run allows. Where the sums would take more
 // memory than kFieldsBudget, every decision walks the rings. It serves the
-// torus with diamond rings (TorusSpace); agents are indices, each trial's
-// located once as a Site.
+// torus (TorusSpace) with diamond rings or square ones; agents are indices,
+// each trial's located once as a Site.
 
 #include <atomic>
 #include <cstdint>
@@ -32,8 +32,9 @@ class ScoreKernel {
   // The most memory the per-agent sums may take (side^2 x DimSize x 8 bytes).
   static constexpr std::uint64_t kFieldsBudget = std::uint64_t{2} << 30;
 
-  // Takes the population's strategies and the radius of the scores; after every seeding.
-  void Load(const Model& model, int radius);
+  // Takes the population's strategies, the radius of the scores and the
+  // rings' shape; after every seeding.
+  void Load(const Model& model, int radius, Neighbourhood neighbourhood);
 
   // The distance parameter of the scores to come ("nb" or any exponent);
   // tables change only with it. Forming the sums of a large torus takes a
@@ -106,6 +107,7 @@ class ScoreKernel {
   double IntegerScore(const std::uint16_t* centre, const Candidate& candidate) const;
   double NeighbourScore(const std::uint16_t* centre, const Candidate& candidate) const;
   bool NeighbourGain(const std::uint16_t* centre, unsigned before, unsigned flipped) const;
+  int DifferingFromNeighbours(const std::uint16_t* centre, unsigned code) const;
   void BuildFirstRing();
   void BuildFields();
   double AfterFirstRing(const std::uint16_t* centre, const Candidate& candidate) const;
@@ -117,6 +119,8 @@ class ScoreKernel {
   int side_ = 0;
   int padded_ = 0;
   int radius_ = 0;
+  Neighbourhood neighbourhood_ = Neighbourhood::Diamond;
+  int growth_ = 4;  // ring d's cells over d
   int dimSize_ = 1;
   std::optional<DistancePar> distance_;  // of the tables
   bool useFields_ = true;
@@ -128,11 +132,15 @@ class ScoreKernel {
   DecisionCounts decisions_;
   const std::atomic<bool>* stop_ = &kNeverStop;
   static constexpr std::atomic<bool> kNeverStop{false};
-  // The total after the self term and ring 1, by unchanged traits and the four
+  // The total after the self term and ring 1's first four cells (the
+  // diamond's ring 1, half the square's), by unchanged traits and the four
   // cells' match counts: the four steps that most often leave a binade. Up to
   // DimSize 4 (5^5 entries); above, (D + 1)^5 entries would cost more to form
   // than the runs save, and the four steps are taken one by one.
   static constexpr int kFirstRingTableDimSize = 4;
+  static constexpr int kTabledCells = 4;
+  // The cells of ring 1 that AfterFirstRing has added.
+  int FirstRingCellsAdded() const { return afterFirstRing_.empty() ? growth_ : kTabledCells; }
   std::vector<double> afterFirstRing_;
   std::vector<std::uint16_t> codes_;  // the padded grid
 };

@@ -19,7 +19,7 @@ inline constexpr int kMaxDimSize = kLargestDimSize;
 
 struct ScoreTerms {
   int dimSize = 1;
-  bool nb = false;                                          // "nb": four adjacent cells, no self term
+  bool nb = false;                                          // "nb": ring 1 alone, no self term
   int exponent = 0;                                         // e of w(d) = d^e
   int maxDistance = 1;                                      // 1 with "nb", else the radius
   double self[kMaxDimSize + 1] = {};                        // by unchanged traits s

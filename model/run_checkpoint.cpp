@@ -16,6 +16,14 @@ std::string ShortestText(double value) {
   return std::string(text.data(), end);
 }
 
+// The space is not spelled in the file yet: a run in memory is held to its checkpoint's.
+std::optional<std::string> OtherSpace(const Settings& made, const Settings& asked) {
+  if (made.neighbourhood != asked.neighbourhood) return "the checkpoint's run has other rings on the torus";
+  const auto digest = [](const Settings& s) { return s.network ? std::optional(s.network->Digest()) : std::nullopt; };
+  if (digest(made) != digest(asked)) return "the checkpoint's run has another network";
+  return std::nullopt;
+}
+
 }  // namespace
 
 RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, std::uint64_t seed, std::int32_t round,
@@ -76,6 +84,7 @@ std::optional<std::string> ContinuationProblem(const RunCheckpoint& checkpoint, 
     if (made[i].first == "max-rounds" || made[i].second == asked[i].second) continue;
     return "the checkpoint's run has " + made[i].first + "=" + made[i].second + ", not " + asked[i].second;
   }
+  if (auto problem = OtherSpace(checkpoint.settings, settings)) return problem;
   if (settings.maxRounds < checkpoint.round) {
     return "the checkpoint is at round " + std::to_string(checkpoint.round) + ", past a round limit of " +
            std::to_string(settings.maxRounds);

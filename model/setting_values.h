@@ -32,8 +32,9 @@ struct InitialDist {
   friend bool operator==(const InitialDist&, const InitialDist&) = default;
 };
 
-// The score's reach and weights: "nb" (the four adjacent cells, no self
-// term) or an exponent e (weights d^e, self divisor 0.84^e).
+// The score's reach and weights: "nb" (ring 1 alone, the four adjacent
+// cells on the window's torus, no self term) or an exponent e (weights d^e,
+// self divisor 0.84^e).
 struct DistancePar {
   bool nb = false;
   int exponent = 0;  // 0..kLargestExponent; 0 with nb
@@ -41,6 +42,11 @@ struct DistancePar {
   static DistancePar Exponent(int e) { return {false, e}; }
   friend bool operator==(const DistancePar&, const DistancePar&) = default;
 };
+
+// Who is near whom on the torus: the diamond, cells at |dx| + |dy| = d in
+// ring d (4d cells, the window's), or the square, cells at
+// max(|dx|, |dy|) = d (8d cells); each difference the shorter way round.
+enum class Neighbourhood { Diamond, Square };
 
 // A refused value: the setting's name and what it allows, for one line.
 struct SettingError {

@@ -9,7 +9,9 @@
 // (model/setting_values.h).
 
 #include <cstdint>
+#include <memory>
 
+#include "model/network.h"
 #include "model/setting_values.h"
 #include "model/world.h"
 
@@ -24,15 +26,23 @@ struct Settings {
   InitialDist initialDist = InitialDist::Threshold(0.4);
   DistancePar distancePar = DistancePar::Exponent(4);
   int side = kGridSize;
-  int radius = 0;  // 0: the largest the side allows
+  int radius = 0;  // 0: the largest the side allows (on a network: the largest distance)
+  // Whom agents meet: the torus's rings, or a network over its side x side
+  // agents (null: the torus). Settings compare the network by identity.
+  Neighbourhood neighbourhood = Neighbourhood::Diamond;
+  std::shared_ptr<const Network> network;
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 inline int DimSizeOf(const Settings& s) { return s.dimSize; }
 inline InitialDist InitialDistOf(const Settings& s) { return s.initialDist; }
 inline DistancePar DistanceOf(const Settings& s) { return s.distancePar; }
-// The radius of the score: the one given, or the largest the side allows.
-inline int RadiusOf(const Settings& s) { return s.radius > 0 ? s.radius : LargestRadius(s.side); }
+// The radius of the score: the one given, or the largest the side allows
+// (on a network the largest distance from any agent, found once per network).
+inline int RadiusOf(const Settings& s) {
+  if (s.radius > 0) return s.radius;
+  return s.network ? s.network->LargestDistance() : LargestRadius(s.side);
+}
 
 inline void SetDimSize(Settings& s, int dimSize) { s.dimSize = dimSize; }
 inline void SetInitialDist(Settings& s, const InitialDist& dist) { s.initialDist = dist; }

@@ -16,6 +16,9 @@ void BindRun(py::module_& module);
 // on_run(done, total) is called before the first run and after each.
 void BindSweep(py::module_& module);
 
+// Simulation(settings, seed, world): a run stepped from Python.
+void BindSimulation(py::module_& module);
+
 // region_sizes(world, dimsize), correlation(world, dimsize, distance) -> dict of columns.
 void BindMeasures(py::module_& module);
 

@@ -25,5 +25,6 @@ PYBIND11_MODULE(_quillmere, module) {
   });
   quillmere::python::BindRun(module);
   quillmere::python::BindSweep(module);
+  quillmere::python::BindSimulation(module);
   quillmere::python::BindMeasures(module);
 }

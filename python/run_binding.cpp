@@ -23,6 +23,7 @@
 #include "python/numpy_arrays.h"
 #include "python/recorded_run.h"
 #include "python/round_reports.h"
+#include "python/run_reading.h"
 #include "python/setting_values.h"
 #include "python/table_columns.h"
 #include "python/world_array.h"
@@ -74,44 +75,6 @@ class RunReplay {
   std::mutex mutex_;
   RecordedRun replayed_;
 };
-
-// A checkpoint to go on from: its settings, with `rounds` as the limit when given.
-std::unique_ptr<CheckpointContents> ReadFrom(const std::string& path, const py::object& rounds,
-                                             experiments::PlannedRun& planned) {
-  auto from = std::make_unique<CheckpointContents>();
-  if (const auto reason = ReadCheckpointFile(path, *from)) throw py::value_error("from_checkpoint: " + *reason);
-  std::optional<std::int32_t> limit;
-  if (!rounds.is_none()) {
-    limit = static_cast<std::int32_t>(ReadWholeNumber("rounds", rounds, 1, INT32_MAX));
-  }
-  planned.settings = ContinuationSettings(from->checkpoint, limit);
-  planned.seed = from->checkpoint.seed;
-  if (const auto problem = ContinuationProblem(from->checkpoint, planned.settings)) {
-    throw py::value_error("from_checkpoint: " + *problem);
-  }
-  return from;
-}
-
-// The run's settings and seed as given, and the population it starts from.
-std::unique_ptr<TWorld> ReadRun(const py::dict& values, const py::object& seedValue, const py::object& worldValue,
-                                experiments::PlannedRun& planned) {
-  experiments::SettingsLists lists = ReadSettings(values, false);
-  std::unique_ptr<TWorld> start;
-  if (!worldValue.is_none()) {
-    start = WorldFromArray(worldValue, lists.dimSizes[0]);
-    UseWorldSide(lists, values, start->Side());
-  }
-  CheckRadii(lists);
-  planned.settings.maxRounds = lists.maxRounds[0];
-  planned.settings.pMutation = lists.pMutations[0];
-  SetDimSize(planned.settings, lists.dimSizes[0]);
-  SetInitialDist(planned.settings, lists.initialDists[0]);
-  SetDistance(planned.settings, lists.distances[0]);
-  planned.settings.side = lists.sides[0];
-  planned.settings.radius = experiments::RadiusOnSide(lists.radii[0], lists.sides[0]);
-  planned.seed = ReadSeed(seedValue).value_or(experiments::EntropySeed());
-  return start;
-}
 
 // on_round(round, world, counts) with the GIL (see CallOnRound); its value is kept in
 // `reports`. Raising `stopRun` ends the run with that round, its `value`

@@ -76,6 +76,8 @@ void ReadSetting(const py::dict& values, const std::string& name, bool lists,
 
 }  // namespace
 
+std::string SpellingOf(const py::handle& value) { return Spelling(value); }
+
 experiments::SettingsLists ReadSettings(const py::dict& values, bool lists) {
   experiments::SettingsLists settings;
   ReadSetting<std::int32_t>(values, "rounds", lists, experiments::CheckRounds, experiments::ReadRoundsList,

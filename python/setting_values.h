@@ -39,6 +39,10 @@ experiments::Points ReadPoints(const py::handle& records, const experiments::Set
 // bool); raises ValueError naming `name` otherwise.
 std::uint64_t ReadWholeNumber(const char* name, const py::handle& value, std::uint64_t low, std::uint64_t high);
 
+// The runner's spelling of one Python value: text as it is, a whole number in
+// decimal, another number as the shortest decimal of its double.
+std::string SpellingOf(const py::handle& value);
+
 // A seed from 0 to 2^64-1, or nothing for None.
 std::optional<std::uint64_t> ReadSeed(const py::handle& value);
 

@@ -7,6 +7,7 @@
 #include "model/initial_population.h"
 #include "reference/reference_entropy.h"
 #include "reference/reference_score.h"
+#include "reference/reference_spaces.h"
 #include "stats/run_log.h"
 
 namespace quillmere::reference {
@@ -27,8 +28,7 @@ struct RunState {
   std::int32_t Improved = 0;
   int Side = kGridSize;
   std::int32_t Agents = kAgentCount;
-  int Radius = kGridSize / 2 - 1;
-  DistancePar Distance;  // the window cannot change it during a run
+  Scorer Score;  // of the settings' space, radius and distance (the window cannot change it during a run)
 };
 
 void SetParameters(RunState& run) {
@@ -46,8 +46,7 @@ void InitRun(RunState& run, std::uint64_t seed, const TWorld* start) {
   }
   run.Side = run.model.World.Side();
   run.Agents = run.model.World.AgentCount();
-  run.Radius = RadiusOf(settings);
-  run.Distance = DistanceOf(settings);
+  run.Score = ScorerOf(settings, DistanceOf(settings));
   run.Order.assign(static_cast<std::size_t>(run.Agents) + 1, 0);
   run.StopFlag = false;
   run.Round = 0;
@@ -74,7 +73,7 @@ void PlayRound(RunState& run) {
     int AgentX = AgentNo % run.Side;
     if (AgentX == 0) AgentX = run.Side;
     const int AgentY = (AgentNo - 1) / run.Side + 1;
-    if (TryMutation(run.model, AgentX, AgentY, run.PMutation, run.Distance, run.Radius)) {
+    if (TryMutationWith(run.model, AgentX, AgentY, run.PMutation, run.Score)) {
       ++run.Improved;
     }
   }

@@ -2,29 +2,12 @@
 #include "reference/reference_score.h"
 
 #include "reference/extended_value.h"
+#include "reference/reference_terms.h"
 
 namespace quillmere::reference {
 namespace {
 
 using Extended = ExtendedValue;
-
-int MatchCount(const TStrategy& a, const TStrategy& b, int dimSize) {
-  int m = 0;
-  for (int i = 1; i <= dimSize; ++i) m += a[i] == b[i] ? 1 : 0;
-  return m;
-}
-
-double Weight(int d, int exponent) {
-  double w = 1.0;
-  for (int i = 0; i < exponent; ++i) w *= d;
-  return w;
-}
-
-int WrapCoordinate(int c, int side) {
-  if (c < 1) return c + side;
-  if (c > side) return c - side;
-  return c;
-}
 
 // DistancePar as the window's choice gives it: item 0 is "nb", item i the exponent i - 1.
 DistancePar DistanceOfIndex(int distanceParItem) {
@@ -78,18 +61,9 @@ double Similarity(const Model& model, int X, int Y, const TStrategy& reference, 
 }
 
 bool TryMutation(Model& model, int X, int Y, double PMutation, const DistancePar& distance, int radius) {
-  TAgent& agent = model.World(X, Y);
-  const int dimSize = model.DimSize;
-  const TStrategy reference = agent.Strategy;
-  const double S0 = Similarity(model, X, Y, reference, distance, radius);
-  for (int i = 1; i <= dimSize; ++i) {
-    if (model.Random.Real() < PMutation) agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
-  }
-  agent.Score = Similarity(model, X, Y, reference, distance, radius);
-  if (agent.Score > S0) return true;
-  for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
-  agent.Score = S0;
-  return false;
+  return TryMutationWith(model, X, Y, PMutation, [&](const Model& m, int x, int y, const TStrategy& reference) {
+    return Similarity(m, x, y, reference, distance, radius);
+  });
 }
 
 bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem, int radius) {

@@ -24,6 +24,23 @@ double Similarity(const Model& model, int X, int Y, const TStrategy& reference, 
 // One agent's trial: DimSize draws, keep the flips only on a strict rise.
 // Returns whether the change was kept.
 bool TryMutation(Model& model, int X, int Y, double PMutation, const DistancePar& distance, int radius = 0);
+
+// The same with the score of another space: score(model, X, Y, reference).
+template <class Score>
+bool TryMutationWith(Model& model, int X, int Y, double PMutation, const Score& score) {
+  TAgent& agent = model.World(X, Y);
+  const int dimSize = model.DimSize;
+  const TStrategy reference = agent.Strategy;
+  const double S0 = score(model, X, Y, reference);
+  for (int i = 1; i <= dimSize; ++i) {
+    if (model.Random.Real() < PMutation) agent.Strategy[i] = agent.Strategy[i] == 0 ? 1 : 0;
+  }
+  agent.Score = score(model, X, Y, reference);
+  if (agent.Score > S0) return true;
+  for (int i = 1; i <= dimSize; ++i) agent.Strategy[i] = reference[i];
+  agent.Score = S0;
+  return false;
+}
 bool TryMutation(Model& model, int X, int Y, double PMutation, int distanceParItem, int radius = 0);
 
 }  // namespace quillmere::reference

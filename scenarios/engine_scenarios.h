@@ -77,7 +77,7 @@ inline constexpr int kWindowRadius = LargestRadius(kGridSize);
 inline double ScoreAtCell(const Model& model, int X, int Y, const TStrategy& reference, const DistancePar& distance,
                           int radius = 0) {
   const int side = model.World.Side();
-  const TorusSpace torus(side, radius > 0 ? radius : LargestRadius(side));
+  const TorusSpace torus(side, radius > 0 ? radius : LargestRadius(side), Neighbourhood::Diamond);
   return Similarity(model, torus, AgentAtCell(X, Y, side), reference, distance);
 }
 inline double ScoreAtCell(const Model& model, int X, int Y, const TStrategy& reference, int distanceChoice,

@@ -61,6 +61,13 @@ RegionSizes MeasureRegionSizes(RegionCounter& counter, const Model& model) {
   return SizesOfRegions(regions, model.World.AgentCount());
 }
 
+RegionSizes MeasureRegionSizes(RegionCounter& counter, const Model& model, const Network& network) {
+  counter.Measure(model, network);
+  std::vector<RegionCounter::Region> regions;
+  counter.RegionsMeasured(regions);
+  return SizesOfRegions(regions, network.AgentCount());
+}
+
 RegionSizes MeasureRegionSizes(RegionCounter& counter, const std::vector<std::uint8_t>& codes, int side) {
   counter.Measure(codes, side);
   std::vector<RegionCounter::Region> regions;

@@ -3,7 +3,7 @@
 // How many regions of each size a population has, overall and per strategy,
 // with the summaries a table row can hold. Regions are those RegionCounter
 // finds: agents of one strategy joined through the four adjacent cells,
-// wrapping at both edges.
+// wrapping at both edges, or through a network's edges.
 
 #include <cstdint>
 #include <vector>
@@ -41,5 +41,7 @@ RegionSizes SizesOfRegions(const std::vector<RegionCounter::Region>& regions, st
 // returns the distribution; Measure's own statistics are left aside.
 RegionSizes MeasureRegionSizes(RegionCounter& counter, const Model& model);
 RegionSizes MeasureRegionSizes(RegionCounter& counter, const std::vector<std::uint8_t>& codes, int side);
+// The same for regions joined through a network's edges.
+RegionSizes MeasureRegionSizes(RegionCounter& counter, const Model& model, const Network& network);
 
 }  // namespace quillmere

@@ -2,13 +2,15 @@
 #pragma once
 // The spatial pattern of a population, as studies of such models measure
 // it: regions of one strategy (agents joined through the four adjacent
-// cells, wrapping at both edges), the largest of them, the share of
-// adjacent pairs whose strategies differ, and how many strategies remain.
+// cells, wrapping at both edges, or through a network's edges), the largest
+// of them, the share of adjacent pairs whose strategies differ, and how many
+// strategies remain.
 
 #include <cstdint>
 #include <vector>
 
 #include "model/model_state.h"
+#include "model/network.h"
 
 namespace quillmere {
 
@@ -34,12 +36,18 @@ class RegionCounter {
   RegionStats Measure(const std::vector<std::uint8_t>& codes, int side);
   RegionStats Measure(const std::vector<std::uint16_t>& codes, int side);
 
+  // The same on a network (stats/network_regions.cpp): regions are agents of
+  // one strategy joined through its edges, and the boundary the share of
+  // edges whose ends differ (0 without edges).
+  RegionStats Measure(const Model& model, const Network& network);
+
   // One region of the latest measurement: its strategy code (number - 1) and its agents.
   struct Region {
     std::uint16_t code;
     std::int32_t size;
   };
-  // Every region of the latest measurement, in the order their first rows were met.
+  // Every region of the latest measurement, in the order their first rows
+  // were met (on a network, of their first agents).
   void RegionsMeasured(std::vector<Region>& regions) const;
 
  private:

@@ -52,7 +52,7 @@ std::size_t BytesPerAgent(const Settings& s) {
   FixedClock clock(1);
   DefaultValues(*model, settings, clock);
   ScoreKernel kernel;
-  kernel.Load(*model, s.radius);
+  kernel.Load(*model, s.radius, s.neighbourhood);
   kernel.Use(s.distancePar);
   const auto agents = static_cast<std::size_t>(model->World.AgentCount());
   return (kernel.Bytes() + agents * (sizeof(TAgent) + sizeof(std::int32_t))) / agents;

@@ -13,15 +13,17 @@ RunOutput& AssembledRun::Output(std::unique_ptr<RunOutput> output) {
   return *outputs_.emplace_back(std::move(output));
 }
 
-RunResult AssembledRun::Execute() {
-  Run run(*model_, settings_, seed_);
+Run& AssembledRun::Assembled() {
+  if (run_) return *run_;
+  run_ = std::make_unique<Run>(*model_, settings_, seed_);
+  Run& run = *run_;
   run.KeepScores(false);  // no output reads an agent's score
   if (log_) run.Observe(*log_);
   for (RunObserver* observer : observers_) run.Observe(*observer);
   if (start_ != nullptr) run.StartFrom(*start_);
   if (checkpoint_ != nullptr) run.ContinueFrom(*checkpoint_);
   if (stop_ != nullptr) run.StopWhen(*stop_);
-  return run.Execute();
+  return run;
 }
 
 std::vector<Failure> AssembledRun::Finish(const RunResult& result) {

@@ -9,7 +9,7 @@
 //   AssembledRun run(settings, seed);
 //   run.Observe(recorder);
 //   run.Output(std::make_unique<MovieOutput>(run.Population(), request));
-//   const RunResult result = run.Execute();
+//   const RunResult result = run.Execute();   // or step run.Assembled() to its end
 //   const std::vector<Failure> failures = run.Finish(result);
 
 #include <atomic>
@@ -52,7 +52,11 @@ class AssembledRun {
   void Observe(RunObserver& observer) { observers_.push_back(&observer); }
   RunOutput& Output(std::unique_ptr<RunOutput> output);
 
-  RunResult Execute();
+  // The run, assembled once: its observers, start and stop wired. A caller
+  // that steps it (Run::StepRound, StepTrial) finishes the outputs after it
+  // as Execute's caller does.
+  Run& Assembled();
+  RunResult Execute() { return Assembled().Execute(); }
   // Finishes every output in order, each even after another failed; the failures, in that order.
   std::vector<Failure> Finish(const RunResult& result);
 
@@ -66,6 +70,7 @@ class AssembledRun {
   const std::atomic<bool>* stop_ = nullptr;
   std::vector<RunObserver*> observers_;
   std::vector<std::unique_ptr<RunOutput>> outputs_;
+  std::unique_ptr<Run> run_;
 };
 
 }  // namespace quillmere::experiments

@@ -56,16 +56,19 @@ bool CheckpointOutput::Write(const RunCheckpoint& checkpoint) {
       return false;
     }
   }
-  // Written as every whole file is: replacing a regular file only, a device
-  // or a pipe written directly.
+  if (!WriteCheckpoint(path_, checkpoint, failure_)) return false;
+  writtenRound_ = checkpoint.round;
+  return true;
+}
+
+bool WriteCheckpoint(const std::string& path, const RunCheckpoint& checkpoint, std::string& failure) {
   const std::string program = ProgramVersion() + " (revision " + SourceRevision() + ")";
-  // Under its working name and renamed, as every file of a run; the failure
-  // quotes the file that could not be written.
-  if (const int errnum = WriteWholeFile(path_, EncodeCheckpoint(checkpoint, program), false); errnum != 0) {
-    failure_ = "cannot write checkpoint '" + WorkingPath(path_) + "': " + SystemReason(errnum);
+  // Under its working name and renamed, as every file of a run (a device or
+  // a pipe written directly); the failure quotes the file that could not be written.
+  if (const int errnum = WriteWholeFile(path, EncodeCheckpoint(checkpoint, program), false); errnum != 0) {
+    failure = "cannot write checkpoint '" + WorkingPath(path) + "': " + SystemReason(errnum);
     return false;
   }
-  writtenRound_ = checkpoint.round;
   return true;
 }
 

@@ -22,6 +22,11 @@
 
 namespace quillmere::experiments {
 
+// Writes `checkpoint` to `path` as every whole file is written (replacing a
+// regular file only, a device or a pipe written directly), under this
+// program's version; false with the one-line reason in `failure` otherwise.
+bool WriteCheckpoint(const std::string& path, const RunCheckpoint& checkpoint, std::string& failure);
+
 struct CheckpointSchedule {
   int every = 0;  // also after every `every`-th round; 0: only when the run ends
   // Whether a run that ends by a stop rule keeps its last checkpoint; a

@@ -26,10 +26,11 @@ from quillmere._quillmere import __version__, build_info
 from quillmere import _quillmere
 from quillmere._progress import ProgressBar
 from quillmere._result import RunResult
+from quillmere._simulation import Simulation
 from quillmere._tables import table
 
 __all__ = ["run", "sweep", "with_settings", "region_sizes", "correlation",
-           "build_info", "RunResult", "StopRun", "__version__"]
+           "build_info", "RunResult", "Simulation", "StopRun", "__version__"]
 
 
 def _settings(rounds, pmutation, dimsize, initial_dist, distance, size, radius):

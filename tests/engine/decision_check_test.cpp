@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
 
 #include "engine_fixtures.h"
+#include "scenarios/network_scenarios.h"
 
 namespace quillmere {
 namespace {
@@ -83,6 +85,36 @@ TEST(DecisionCheck, RandomRunsOfAnyValuesDecideEveryTrialAsTheExactSums) {
   std::mt19937_64 random(20261);
   for (int run = 0; run < 200; ++run) {
     const Settings s = RandomValues(random);
+    const std::uint64_t seed = random();
+    ExpectSameRunWithoutScores(s, seed, run);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The square's rings and networks: random graphs of any mean degree and
+// rewired lattices, at radii up to the largest distance.
+Settings RandomSpace(std::mt19937_64& random) {
+  Settings s = random() % 2 == 0 ? RandomSettings(random) : RandomValues(random);
+  if (random() % 2 == 0) {
+    s.neighbourhood = Neighbourhood::Square;
+    return s;
+  }
+  s.side = std::uniform_int_distribution<int>(kMinSide, 24)(random);
+  const std::int32_t agents = s.side * s.side;
+  const double degree = std::uniform_real_distribution<double>(0.5, 12.0)(random);
+  const auto edges =
+      std::min<std::int64_t>(static_cast<std::int64_t>(degree * agents / 2), std::int64_t{agents} * (agents - 1) / 2);
+  s.network =
+      scenarios::NetworkOf(agents, random() % 2 == 0 ? scenarios::RandomEdges(agents, edges, random())
+                                                     : scenarios::RewiredLatticeEdges(s.side, degree / 12.0, random()));
+  s.radius = std::uniform_int_distribution<int>(0, 4)(random);  // 0: the largest distance
+  return s;
+}
+
+TEST(DecisionCheck, RandomRunsInOtherSpacesDecideEveryTrialAsTheExactSums) {
+  std::mt19937_64 random(20262);
+  for (int run = 0; run < 200; ++run) {
+    const Settings s = RandomSpace(random);
     const std::uint64_t seed = random();
     ExpectSameRunWithoutScores(s, seed, run);
     if (HasFatalFailure()) return;

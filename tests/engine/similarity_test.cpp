@@ -22,7 +22,7 @@ using scenarios::ScoreAtCell;
 
 // The cells of rings 1..maxDistance around (X, Y) as the window's torus lists them.
 std::vector<std::pair<int, int>> RingCells(int X, int Y, int maxDistance) {
-  const TorusSpace torus(kGridSize, kWindowRadius);
+  const TorusSpace torus(kGridSize, kWindowRadius, Neighbourhood::Diamond);
   std::vector<std::int32_t> agents;
   for (int d = 1; d <= maxDistance; ++d) torus.AppendRing(AgentAtCell(X, Y, kGridSize), d, agents);
   std::vector<std::pair<int, int>> cells;
@@ -154,7 +154,7 @@ TEST(Similarity, ZeroExponentFlipThresholdIs599) {
     const int k = threshold;  // a lambda may not capture a structured binding with every compiler
     auto world = MakeWorld([](int, int) { return 0b1000u; });
     int placed = 0;
-    ForEachRingCell(20, 20, kWindowRadius, kGridSize,
+    ForEachRingCell(20, 20, kWindowRadius, kGridSize, Neighbourhood::Diamond,
                     [&](int x, int y, int) { (*world)(x, y).Strategy[1] = placed++ < k ? 0 : 1; });
     (*world)(20, 20).Strategy[1] = 0;
     auto model = ModelWith(*world, 0);

@@ -65,6 +65,9 @@ def test_the_default_radius_is_the_windows_reach_or_a_smaller_sides_largest(
         rounds=2, size=20, seed=3, radius=9).log
     runs, _ = quillmere.sweep(rounds=1, size=[20, 60], seed=3, progress=False)
     assert list(runs["radius"]) == [9, 24]
+    stepped = quillmere.Simulation(rounds=2, size=60, distance=0, seed=3).run()
+    assert stepped.log == quillmere.run(rounds=2, size=60, distance=0,
+                                        seed=3, radius=24).log
 
 
 def test_a_world_array_gives_the_side():

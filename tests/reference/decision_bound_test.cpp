@@ -6,9 +6,11 @@
 #include <random>
 #include <vector>
 
+#include "dynamics/network_kernel.h"
 #include "dynamics/score_kernel.h"
 #include "model/initial_population.h"
 #include "scenarios/engine_scenarios.h"
+#include "scenarios/network_scenarios.h"
 
 namespace quillmere {
 namespace {
@@ -49,6 +51,7 @@ struct Torus {
   int side;
   int radius;
   int samples;
+  Neighbourhood shape = Neighbourhood::Diamond;
 };
 
 // The flip masks tried at each sample: all of them up to DimSize 5; above,
@@ -75,7 +78,7 @@ void ExpectEstimatesWithinThreshold(const Torus& torus, int dimSize, const Dista
   for (Pattern pattern : kPatterns) {
     auto model = PatternModel(pattern, torus.side, dimSize, random);
     auto kernel = std::make_unique<ScoreKernel>();
-    kernel->Load(*model, torus.radius);
+    kernel->Load(*model, torus.radius, torus.shape);
     kernel->Use(distance);
     std::uniform_int_distribution<int> coordinate(1, torus.side);
     for (int sample = 0; sample < torus.samples; ++sample) {
@@ -138,6 +141,65 @@ TEST(DecisionBound, EstimatesLieWithinTheThresholdForEveryDimSizeAndExponent) {
   for (const int dimSize : {3, 10}) {
     ExpectEstimatesWithinThreshold({201, 100, 1}, dimSize, DistancePar::Exponent(8), 1e-7, random);
     if (HasFatalFailure()) return;
+  }
+}
+
+// The square's rings: 8d cells a ring, twice the diamond's sums and totals.
+TEST(DecisionBound, EstimatesLieWithinTheThresholdOnTheSquaresRings) {
+  constexpr auto kSquare = Neighbourhood::Square;
+  const Torus tori[] = {
+      {5, 1, 6, kSquare}, {7, 3, 6, kSquare}, {12, 5, 6, kSquare}, {50, 24, 4, kSquare}, {129, 64, 1, kSquare}};
+  std::mt19937_64 random(31);
+  for (const Torus& torus : tori) {
+    for (const int exponent : {0, 1, 2, 4, 8}) {
+      for (const int dimSize : {1, 2, 3, 4, 10}) {
+        ExpectEstimatesWithinThreshold(torus, dimSize, DistancePar::Exponent(exponent), 1e-7, random);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// On networks every agent has rings of its own sizes, the bound those of
+// the largest: a lattice with hubs (rewired), random graphs sparse and
+// dense, over radii up to the largest distance.
+TEST(DecisionBound, EstimatesLieWithinTheThresholdOnNetworks) {
+  std::mt19937_64 random(37);
+  const std::vector<std::vector<Edge>> networks{scenarios::RewiredLatticeEdges(12, 0.3, 1),
+                                                scenarios::RandomEdges(144, 100, 2),
+                                                scenarios::RandomEdges(144, 1500, 3)};
+  for (const auto& edges : networks) {
+    const auto network = scenarios::NetworkOf(144, edges);
+    for (const int radius : {1, 2, 4, 0}) {
+      const NetworkSpace space(network, 12, radius > 0 ? radius : network->LargestDistance());
+      for (const int exponent : {0, 1, 4, 8}) {
+        for (const int dimSize : {1, 3, 4, 10}) {
+          for (Pattern pattern : kPatterns) {
+            auto model = PatternModel(pattern, 12, dimSize, random);
+            auto kernel = std::make_unique<NetworkKernel>();
+            kernel->Load(*model, space);
+            kernel->Use(DistancePar::Exponent(exponent));
+            for (int sample = 0; sample < 4; ++sample) {
+              const Site site = kernel->Locate(static_cast<std::int32_t>(random() % 144));
+              const unsigned own = kernel->Code(site);
+              for (const unsigned flipped : MasksFor(dimSize, random)) {
+                const auto certificate = kernel->Certify(site, own, flipped);
+                ASSERT_TRUE(certificate.has_value());
+                const double S0 = kernel->Score(site, own, dimSize);
+                const double S1 = kernel->Score(site, own ^ flipped, dimSize - std::popcount(flipped));
+                const long double error = certificate->estimate - (static_cast<long double>(S1) - S0);
+                ASSERT_LE(error < 0 ? -error : error, certificate->threshold)
+                    << "radius " << radius << " exponent " << exponent << " DimSize " << dimSize << " agent "
+                    << site.agent << " flips " << flipped;
+                ASSERT_LT(certificate->threshold, 1e-9);
+              }
+              const unsigned changed = static_cast<unsigned>(random()) & ((1u << dimSize) - 1);
+              kernel->Change(site, changed);
+            }
+          }
+        }
+      }
+    }
   }
 }
 

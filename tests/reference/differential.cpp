@@ -62,6 +62,11 @@ std::string FirstStateDifference(const Model& engine, const Model& reference) {
   return FirstWorldDifference(engine.World, reference.World);
 }
 
+std::string SpaceText(const Settings& settings) {
+  if (settings.network) return ", a network of " + std::to_string(settings.network->EdgeCount()) + " edges";
+  return settings.neighbourhood == Neighbourhood::Square ? ", square rings" : "";
+}
+
 }  // namespace
 
 ::testing::AssertionResult EngineMatchesReference(const Settings& settings, std::uint64_t seed, const TWorld* start) {
@@ -83,7 +88,7 @@ std::string FirstStateDifference(const Model& engine, const Model& reference) {
                                        << ", DimSize " << DimSizeOf(settings) << ", initial dist "
                                        << InitialDistText(InitialDistOf(settings)) << ", PMutation "
                                        << settings.pMutation << ", side " << settings.side << ", radius "
-                                       << settings.radius << ": " << difference;
+                                       << settings.radius << SpaceText(settings) << ": " << difference;
 }
 
 Combination CombinationAt(int index) {

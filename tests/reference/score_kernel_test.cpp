@@ -62,7 +62,7 @@ TEST_P(ScoreKernelAgainstReference, ScoresAreBitIdenticalBeforeAndAfterChanges) 
       auto model = RandomModel(random_, ones, dimSizeItem);
       const int dimSize = model->DimSize;
       auto kernel = std::make_unique<ScoreKernel>();
-      kernel->Load(*model, kWindowRadius);
+      kernel->Load(*model, kWindowRadius, Neighbourhood::Diamond);
       kernel->Use(scenarios::kWindowDistances[static_cast<std::size_t>(item)]);
       std::uniform_int_distribution<int> coordinate(1, kGridSize);
       for (int sample = 0; sample < 60; ++sample) {
@@ -124,7 +124,7 @@ TEST(ScoreKernelOnOtherTori, ScoresAreBitIdenticalToThePlainTranscription) {
         auto model = RandomModel(random, 0.8, dimSizeItem, torus.side);
         const int dimSize = model->DimSize;
         auto kernel = std::make_unique<ScoreKernel>();
-        kernel->Load(*model, torus.radius);
+        kernel->Load(*model, torus.radius, Neighbourhood::Diamond);
         kernel->Use(scenarios::kWindowDistances[static_cast<std::size_t>(item)]);
         EXPECT_TRUE(kernel->CountsRings());  // every radius decides from the sums
         std::uniform_int_distribution<int> coordinate(1, torus.side);
@@ -153,7 +153,7 @@ TEST(ScoreKernel, StateAndTablesStayUnderFourMebibytes) {
   model.World = TWorld(kGridSize);
   SetUpStrategySpaceOf(model, scenarios::kWindowDimSizes[2]);  // DimSize 4: the largest counts
   auto kernel = std::make_unique<ScoreKernel>();
-  kernel->Load(model, kWindowRadius);
+  kernel->Load(model, kWindowRadius, Neighbourhood::Diamond);
   kernel->Use(scenarios::kWindowDistances[static_cast<std::size_t>(5)]);
   EXPECT_LT(kernel->Bytes(), std::size_t{4} << 20);
 }
