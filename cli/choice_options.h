@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The settings as command-line options: for runs one value per setting, for
-// sweeps a comma-separated list; their spellings and checks are the
-// experiments library's (setting_spellings.h).
+// The settings as command-line options, one per setting axis
+// (model/setting_axes.h): for runs one value per setting, for sweeps a
+// comma-separated list; their spellings, checks and help are the axes'.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "experiments/settings/setting_spellings.h"
+#include "experiments/settings/settings_lists.h"
 #include "model/settings.h"
 
 namespace CLI {

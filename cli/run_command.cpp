@@ -212,9 +212,9 @@ int ExecuteRun(const RunOptions& options, std::istream& in, std::ostream& out, s
     }
     resolved.side = start->Side();
   }
-  resolved.radius = RadiusOnSide(resolved.radius, resolved.side);
-  if (const std::string complaint = CheckRadiiFitSides({resolved.radius}, {resolved.side}); !complaint.empty()) {
-    return ReportRefusedOption(err, UsageFailure(complaint), "run");
+  resolved = WithRadiusResolved(resolved);
+  if (const auto problem = CheckCombination(resolved)) {
+    return ReportRefusedOption(err, UsageFailure("--" + problem->Line()), "run");
   }
   if (!options.dumpWorldPath.empty() && DimSizeOf(resolved) > kLargestFileDimSize) {
     return Report(

@@ -24,7 +24,7 @@ class App;
 namespace quillmere::cli {
 
 struct RunOptions {
-  Settings settings = experiments::DefaultSettings();  // the radius resolved on the run's side
+  Settings settings = DefaultSettings();               // the radius resolved on the run's side
   std::optional<std::uint64_t> seed;                   // absent: drawn from the system's entropy
   std::string dumpWorldPath;                           // "-" for stdout
   experiments::ImagePaths images;                      // PNG files of the final map and chart

@@ -197,26 +197,14 @@ bool Given(const SweepOptions& options, const std::string& option) {
 // points that lack a column for it, and none gives a setting the file has.
 Status LoadSweepDesign(SweepOptions& options, std::istream& in) {
   const SettingsLists& lists = options.lists;
-  const std::pair<const char*, std::size_t> lengths[] = {
-      {"rounds", lists.maxRounds.size()},   {"pmutation", lists.pMutations.size()},
-      {"dimsize", lists.dimSizes.size()},   {"initial-dist", lists.initialDists.size()},
-      {"distance", lists.distances.size()}, {"size", lists.sides.size()},
-      {"radius", lists.radii.size()}};
-  for (const auto& [name, length] : lengths) {
-    if (length != 1) {
-      return UsageFailure("--" + std::string(name) +
+  for (const SettingAxis& axis : SettingAxes()) {
+    if (lists.Of(axis).size() != 1) {
+      return UsageFailure("--" + std::string(axis.name) +
                           ": a sweep of --points takes one value of each setting, for the points that lack it; "
                           "list the values in the points file");
     }
   }
-  Settings defaults;
-  defaults.maxRounds = lists.maxRounds[0];
-  defaults.pMutation = lists.pMutations[0];
-  SetDimSize(defaults, lists.dimSizes[0]);
-  SetInitialDist(defaults, lists.initialDists[0]);
-  SetDistance(defaults, lists.distances[0]);
-  defaults.side = lists.sides[0];
-  defaults.radius = lists.radii[0];
+  const Settings defaults = FirstSettings(lists);
   auto points = std::make_shared<Points>();
   PointColumns columns;
   if (Status loaded = LoadPointsFile(options.pointsPath, in, defaults, *points, columns); !loaded.Ok()) return loaded;
@@ -262,19 +250,18 @@ Status LoadInputs(SweepOptions& options, SweepSetup& setup, std::istream& in) {
     if (Status loaded = LoadSweepDesign(options, in); !loaded.Ok()) return loaded;
   }
   if (!options.worldPath.empty()) {
-    if (options.sizeGiven && options.lists.sides.size() != 1) {
+    if (options.sizeGiven && options.lists.Of("size").size() != 1) {
       return UsageFailure("--size: a sweep from --world has the one side of its population");
     }
-    const int side = options.sizeGiven ? options.lists.sides.front() : 0;
+    const int side = options.sizeGiven ? FirstSettings(options.lists).side : 0;
     const std::vector<int> dimSizes = SweepPlan(options.lists, 1, 0, options.points).DimSizes();
     if (Status loaded = setup.worlds.Load(options.worldPath, in, dimSizes, side); !loaded.Ok()) return loaded;
-    options.lists.sides = {setup.worlds.Side()};
+    options.lists.Read("size", std::to_string(setup.worlds.Side()));
     if (Status sided = UseWorldSide(options, setup.worlds.Side()); !sided.Ok()) return sided;
   }
   // A design's points were checked one by one as read.
-  if (const std::string complaint = CheckRadiiFitSides(options.lists.radii, options.lists.sides);
-      !options.points && !complaint.empty()) {
-    return UsageFailure(complaint);
+  if (const auto problem = CheckCombinations(options.lists); !options.points && problem) {
+    return UsageFailure("--" + problem->Line());
   }
   return {};
 }

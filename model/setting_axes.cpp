@@ -27,19 +27,39 @@ std::string ReadRounds(std::string_view text, Settings& s) {
 }
 
 std::string ReadPMutation(std::string_view text, Settings& s) {
-  return ReadValue<double, &Settings::pMutation>(text, s, ParsePMutation);
+  const std::optional<double> p = ReadDecimal(text);
+  if (!p || !(*p >= 0.0 && *p <= 1.0)) return "'" + std::string(text) + "' is not a probability from 0 to 1";
+  s.pMutation = *p;
+  return {};
 }
 
 std::string ReadDimSize(std::string_view text, Settings& s) {
-  return ReadValue<int, &Settings::dimSize>(text, s, ParseDimSize);
+  std::int64_t n = 0;
+  std::string complaint =
+      ReadWholeNumber(text, kMinDimSize, kLargestDimSize, "a whole number of traits from 1 to 10", n);
+  if (complaint.empty()) s.dimSize = static_cast<int>(n);
+  return complaint;
 }
 
 std::string ReadInitialDist(std::string_view text, Settings& s) {
   return ReadValue<InitialDist, &Settings::initialDist>(text, s, ParseInitialDist);
 }
 
+// "4.0" as "4": a whole number written with a zero fraction, as spreadsheets
+// and data frames write it; anything else as it is.
+std::string_view WithoutZeroFraction(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (point == 0 || point == std::string_view::npos || point + 1 == text.size()) return text;
+  const bool digits = text.find_first_not_of("0123456789") == point;
+  const bool zeros = text.find_first_not_of('0', point + 1) == std::string_view::npos;
+  return digits && zeros ? text.substr(0, point) : text;
+}
+
 std::string ReadDistance(std::string_view text, Settings& s) {
-  return ReadValue<DistancePar, &Settings::distancePar>(text, s, ParseDistancePar);
+  std::string complaint =
+      ReadValue<DistancePar, &Settings::distancePar>(WithoutZeroFraction(text), s, ParseDistancePar);
+  // Refused as written, not as the whole number it was taken for.
+  return complaint.empty() ? complaint : ReadValue<DistancePar, &Settings::distancePar>(text, s, ParseDistancePar);
 }
 
 std::string ReadSize(std::string_view text, Settings& s) {
@@ -51,8 +71,8 @@ std::string ReadSize(std::string_view text, Settings& s) {
 }
 
 std::string ReadRadius(std::string_view text, Settings& s) {
-  if (text == "max") {
-    s.radius = 0;
+  if (text == "max" || text == "default") {
+    s.radius = text == "max" ? 0 : kDefaultRadius;
     return {};
   }
   std::int64_t n = 0;
@@ -60,6 +80,11 @@ std::string ReadRadius(std::string_view text, Settings& s) {
       ReadWholeNumber(text, 1, LargestRadius(kMaxSide), "max or a whole number from 1 (below half the side)", n);
   if (complaint.empty()) s.radius = static_cast<int>(n);
   return complaint;
+}
+
+std::string RadiusText(const Settings& s) {
+  if (s.radius == 0) return "max";
+  return s.radius == kDefaultRadius ? "default" : std::to_string(s.radius);
 }
 
 std::string Shortest(double value) {
@@ -70,24 +95,25 @@ std::string Shortest(double value) {
 
 const std::array<SettingAxis, 7> kAxes{{
     {"rounds", "rounds", "max-rounds", "N", "Round limit, 1 to 2147483647", "50|100|150|500", AxisKind::kWhole, false,
-     true, 4, ReadRounds, [](const Settings& s) { return std::to_string(s.maxRounds); }},
+     AxisShown::kAlways, 4, 0, ReadRounds, [](const Settings& s) { return std::to_string(s.maxRounds); }},
     {"pmutation", "pmutation", "pmutation", "P", "Flip probability per trait, 0 to 1", "0.1|0.2|0.5", AxisKind::kReal,
-     true, true, 3, ReadPMutation, [](const Settings& s) { return Shortest(s.pMutation); }},
-    {"dimsize", "dimsize", "dimsize", "D", "Traits in use, 1 to 10", "1|2|4", AxisKind::kWhole, false, true, 2,
-     ReadDimSize, [](const Settings& s) { return std::to_string(s.dimSize); }},
+     true, AxisShown::kAlways, 3, 0, ReadPMutation, [](const Settings& s) { return Shortest(s.pMutation); }},
+    {"dimsize", "dimsize", "dimsize", "D", "Traits in use, 1 to 10", "1|2|4", AxisKind::kWhole, false,
+     AxisShown::kAlways, 2, 0, ReadDimSize, [](const Settings& s) { return std::to_string(s.dimSize); }},
     {"initial-dist", "initial_dist", "initial-dist", "T|A:B:C:D",
      "Initial traits: a threshold T from 0 to 1 (each trait 1 below it) or pair shares A:B:C:D in eighths summing "
      "to 8",
-     "0.5|0.4|3:1:1:3|1:1:3:3", AxisKind::kText, false, true, 1, ReadInitialDist,
+     "0.5|0.4|3:1:1:3|1:1:3:3", AxisKind::kText, false, AxisShown::kAlways, 1, 7, ReadInitialDist,
      [](const Settings& s) { return InitialDistText(s.initialDist); }},
     {"distance", "distance", "distance", "nb|E", "Distance weights: nb or an exponent from 0 to 8", "nb|0|1|2|3|4",
-     AxisKind::kText, true, true, 0, ReadDistance, [](const Settings& s) { return DistanceParText(s.distancePar); }},
-    {"size", "size", "side", "L", "Side of the torus, 5 to 2000", "50", AxisKind::kWhole, false, true, 6, ReadSize,
-     [](const Settings& s) { return std::to_string(s.side); }},
+     AxisKind::kText, true, AxisShown::kAlways, 0, 2, ReadDistance,
+     [](const Settings& s) { return DistanceParText(s.distancePar); }},
+    {"size", "size", "side", "L", "Side of the torus, 5 to 2000", "50", AxisKind::kWhole, false,
+     AxisShown::kInRunsTable, 6, 0, ReadSize, [](const Settings& s) { return std::to_string(s.side); }},
     {"radius", "radius", "radius", "R|max",
-     "Largest distance of the score, below half the side, or max: the largest the side allows", "", AxisKind::kWhole,
-     false, true, 5, ReadRadius,
-     [](const Settings& s) { return s.radius == 0 ? std::string("max") : std::to_string(s.radius); }},
+     "Largest distance of the score, below half the side, or max: the largest the side allows (default: 24, the "
+     "window's reach, or the largest a smaller side allows)",
+     "", AxisKind::kWhole, false, AxisShown::kInRunsTable, 5, 0, ReadRadius, RadiusText},
 }};
 
 }  // namespace
@@ -95,7 +121,7 @@ const std::array<SettingAxis, 7> kAxes{{
 std::span<const SettingAxis> SettingAxes() { return kAxes; }
 
 std::optional<SettingError> CheckCombination(const Settings& s) {
-  if (s.radius > LargestRadius(s.side)) {
+  if (!s.network && s.radius > LargestRadius(s.side)) {
     return SettingError{"radius", std::to_string(s.radius) + " does not fit a side of " + std::to_string(s.side) +
                                       " (rings must stay below half the side: at most " +
                                       std::to_string(LargestRadius(s.side)) + ")"};
@@ -113,13 +139,7 @@ const SettingAxis* FindSettingAxis(std::string_view nameOrColumn) {
 std::string ReadWholeNumber(std::string_view text, std::int64_t low, std::int64_t high, std::string_view what,
                             std::int64_t& value) {
   const auto refused = [&] { return "'" + std::string(text) + "' is not " + std::string(what); };
-  std::string_view digits = text;
-  // A zero fraction, as spreadsheets and data frames write whole numbers: "4.0".
-  if (const std::size_t point = digits.find('.'); point != std::string_view::npos) {
-    const std::string_view fraction = digits.substr(point + 1);
-    if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos) return refused();
-    digits = digits.substr(0, point);
-  }
+  const std::string_view digits = WithoutZeroFraction(text);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return refused();
   std::int64_t n = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n, 10);

@@ -22,6 +22,12 @@ namespace quillmere {
 // How the tables hold a setting's values.
 enum class AxisKind { kWhole, kReal, kText };
 
+// Where a setting shows whose runs all have its default: the designed ones
+// everywhere; the torus's side and radius in the runs table but not in
+// plans (which before them had no lines of theirs); the others nowhere, so
+// that tables and plans of runs without them stay as they were.
+enum class AxisShown { kAlways, kInRunsTable, kWhereUsed };
+
 struct SettingAxis {
   std::string_view name;           // "initial-dist": --initial-dist, the key of plans and points files
   std::string_view column;         // "initial_dist": the tables' column and Python's keyword
@@ -31,10 +37,9 @@ struct SettingAxis {
   std::string_view windowValues;   // the window's items as values ("0.5|0.4|3:1:1:3|1:1:3:3"), or empty
   AxisKind kind;
   bool changesBetweenRounds;
-  // Written in plans and the runs table even where every run has the default
-  // (the designed settings); the others only where some run does not.
-  bool writtenAtDefault;
-  int sweepDigit;  // its digit in a sweep's run numbering: 0 varies fastest (after the replicate)
+  AxisShown shown;
+  int sweepDigit;           // its digit in a sweep's run numbering: 0 varies fastest (after the replicate)
+  std::size_t longestText;  // for text: the longest spelling beside any decimal (the tables' line bound)
   // Reads `text` into this setting of `settings`: empty when it is a value
   // the setting allows (and `settings` then holds it), else the complaint
   // without the setting's name ("'11' is not a whole number of traits from 1 to 10").

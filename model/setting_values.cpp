@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "model/setting_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -21,13 +22,40 @@ SettingError Refuse(const char* setting, std::string_view text, const std::strin
   return {setting, "'" + std::string(text) + "' is not " + allowed};
 }
 
-// The whole text as a decimal, to its nearest double; "-0" reads as 0.
+// Whether a decimal too far from 1 for a double lies below 1: the order of
+// its first significant digit plus its exponent is negative.
+bool BelowOne(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+  long long exponent = 0;
+  if (e < text.size()) {
+    std::string_view digits = text.substr(e + 1);
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc()) return negative;
+    if (negative) exponent = -exponent;
+  }
+  const std::string_view mantissa = text.substr(0, e);
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;  // zero
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const long long order =
+      first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+  return order + exponent < 0;
+}
+
+}  // namespace
+
 std::optional<double> ReadDecimal(std::string_view text) {
   double value = 0.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range && BelowOne(text)) return 0.0;
+  if (ec != std::errc()) return std::nullopt;
   return value == 0.0 ? 0.0 : value;
 }
+
+namespace {
 
 // The whole text as digits only, at most two of them.
 std::optional<int> ReadSmallWhole(std::string_view text) {

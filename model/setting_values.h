@@ -55,6 +55,11 @@ struct SettingError {
   std::string Line() const { return setting + ": " + complaint; }
 };
 
+// The whole text as a decimal to its nearest double: one too small for a
+// double reads as 0, as it is nearest, and "-0" as 0; nothing for anything
+// else, a number too large included.
+std::optional<double> ReadDecimal(std::string_view text);
+
 // Checks of values given as numbers (the front-ends' Python path).
 std::optional<SettingError> CheckPMutation(double p);
 std::optional<SettingError> CheckDimSize(int dimSize);

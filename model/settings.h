@@ -8,6 +8,7 @@
 // keeps at 50 and 24, and values beyond the window's items
 // (model/setting_values.h).
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -26,13 +27,30 @@ struct Settings {
   InitialDist initialDist = InitialDist::Threshold(0.4);
   DistancePar distancePar = DistancePar::Exponent(4);
   int side = kGridSize;
-  int radius = 0;  // 0: the largest the side allows (on a network: the largest distance)
+  int radius = 0;  // 0: the largest the side allows (on a network: the largest distance); see kDefaultRadius
   // Whom agents meet: the torus's rings, or a network over its side x side
   // agents (null: the torus). Settings compare the network by identity.
   Neighbourhood neighbourhood = Neighbourhood::Diamond;
   std::shared_ptr<const Network> network;
   friend bool operator==(const Settings&, const Settings&) = default;
 };
+
+// The radius of a run that a front-end gives none: the window's reach, 24, or
+// the largest a smaller side allows, so that the interaction range stays
+// that of the window as the torus grows (and a large world stays cheap); 1 on
+// a network.
+inline constexpr int kDefaultRadius = -1;
+inline constexpr int kWindowRadius = LargestRadius(kGridSize);
+
+// The settings a front-end starts from: Settings{} with the default radius.
+inline Settings DefaultSettings() {
+  Settings s;
+  s.radius = kDefaultRadius;
+  return s;
+}
+
+// The settings with a default radius made the number it stands for on their side.
+inline Settings WithRadiusResolved(Settings s);
 
 inline int DimSizeOf(const Settings& s) { return s.dimSize; }
 inline InitialDist InitialDistOf(const Settings& s) { return s.initialDist; }
@@ -41,7 +59,13 @@ inline DistancePar DistanceOf(const Settings& s) { return s.distancePar; }
 // (on a network the largest distance from any agent, found once per network).
 inline int RadiusOf(const Settings& s) {
   if (s.radius > 0) return s.radius;
+  if (s.radius == kDefaultRadius) return s.network ? 1 : std::min(kWindowRadius, LargestRadius(s.side));
   return s.network ? s.network->LargestDistance() : LargestRadius(s.side);
+}
+
+inline Settings WithRadiusResolved(Settings s) {
+  if (s.radius == kDefaultRadius) s.radius = RadiusOf(s);
+  return s;
 }
 
 inline void SetDimSize(Settings& s, int dimSize) { s.dimSize = dimSize; }

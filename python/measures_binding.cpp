@@ -21,7 +21,7 @@ using namespace pybind11::literals;
 
 // The DimSize read as run() reads it: 2.9 is refused, never taken for 2.
 std::unique_ptr<Model> ModelOf(const py::handle& world, const py::object& dimSizeValue) {
-  const int dimSize = ReadSettings(py::dict("dimsize"_a = dimSizeValue), false).dimSizes[0];
+  const int dimSize = experiments::FirstSettings(ReadSettings(py::dict("dimsize"_a = dimSizeValue), false)).dimSize;
   auto model = std::make_unique<Model>();
   model->World = *WorldFromArray(world, dimSize);
   SetUpStrategySpaceOf(*model, dimSize);

@@ -31,17 +31,11 @@ std::unique_ptr<TWorld> ReadRun(const py::dict& values, const py::object& seedVa
   experiments::SettingsLists lists = ReadSettings(values, false);
   std::unique_ptr<TWorld> start;
   if (!worldValue.is_none()) {
-    start = WorldFromArray(worldValue, lists.dimSizes[0]);
+    start = WorldFromArray(worldValue, experiments::FirstSettings(lists).dimSize);
     UseWorldSide(lists, values, start->Side());
   }
   CheckRadii(lists);
-  planned.settings.maxRounds = lists.maxRounds[0];
-  planned.settings.pMutation = lists.pMutations[0];
-  SetDimSize(planned.settings, lists.dimSizes[0]);
-  SetInitialDist(planned.settings, lists.initialDists[0]);
-  SetDistance(planned.settings, lists.distances[0]);
-  planned.settings.side = lists.sides[0];
-  planned.settings.radius = experiments::RadiusOnSide(lists.radii[0], lists.sides[0]);
+  planned.settings = WithRadiusResolved(experiments::FirstSettings(lists));
   planned.seed = ReadSeed(seedValue).value_or(experiments::EntropySeed());
   return start;
 }

@@ -58,65 +58,45 @@ py::value_error Refused(const std::string& name, const std::string& complaint) {
   return py::value_error(name + ": " + complaint);
 }
 
-// Each value must pass the runner's check of one value; then the list they
-// make is read as the runner reads it (which refuses a value given twice).
-template <class T>
-void ReadSetting(const py::dict& values, const std::string& name, bool lists,
-                 const std::function<std::string(const std::string&)>& check,
-                 const std::function<std::string(const std::string&, std::vector<T>&)>& read, std::vector<T>& into) {
-  if (!values.contains(name)) return;
-  std::string list;
-  for (const std::string& spelling : Spellings(values[name.c_str()], lists)) {
-    if (const std::string complaint = check(spelling); !complaint.empty()) throw Refused(name, complaint);
-    list += (list.empty() ? "" : ",") + spelling;
-  }
-  if (list.empty()) throw Refused(name, "the list is empty");
-  if (const std::string complaint = read(list, into); !complaint.empty()) throw Refused(name, complaint);
-}
-
 }  // namespace
 
 std::string SpellingOf(const py::handle& value) { return Spelling(value); }
 
 experiments::SettingsLists ReadSettings(const py::dict& values, bool lists) {
   experiments::SettingsLists settings;
-  ReadSetting<std::int32_t>(values, "rounds", lists, experiments::CheckRounds, experiments::ReadRoundsList,
-                            settings.maxRounds);
-  ReadSetting<double>(values, "pmutation", lists, experiments::CheckPMutation, experiments::ReadPMutationList,
-                      settings.pMutations);
-  ReadSetting<int>(values, "dimsize", lists, experiments::CheckDimSize, experiments::ReadDimSizeList,
-                   settings.dimSizes);
-  ReadSetting<InitialDist>(values, "initial_dist", lists, experiments::CheckInitialDist,
-                           experiments::ReadInitialDistList, settings.initialDists);
-  ReadSetting<DistancePar>(values, "distance", lists, experiments::CheckDistance, experiments::ReadDistanceList,
-                           settings.distances);
-  ReadSetting<int>(values, "size", lists, experiments::CheckSize, experiments::ReadSizeList, settings.sides);
-  ReadSetting<int>(values, "radius", lists, experiments::CheckRadius, experiments::ReadRadiusList, settings.radii);
+  for (const SettingAxis& axis : SettingAxes()) {
+    const std::string name(axis.column);
+    if (!values.contains(name)) continue;
+    // Each value is read alone first, so that a wrong one is named as itself.
+    std::string list;
+    for (const std::string& spelling : Spellings(values[name.c_str()], lists)) {
+      Settings scratch;
+      if (const std::string complaint = axis.read(spelling, scratch); !complaint.empty())
+        throw Refused(name, complaint);
+      list += (list.empty() ? "" : ",") + spelling;
+    }
+    if (list.empty()) throw Refused(name, "the list is empty");
+    if (const std::string complaint = settings.Read(axis, list); !complaint.empty()) throw Refused(name, complaint);
+  }
   return settings;
 }
 
 void UseWorldSide(experiments::SettingsLists& settings, const py::dict& values, int side) {
-  if (values.contains("size") && settings.sides != std::vector<int>{side}) {
+  if (values.contains("size") && settings.Of("size") != std::vector<std::string>{std::to_string(side)}) {
     throw Refused("size", "the world array is " + std::to_string(side) + " x " + std::to_string(side));
   }
-  settings.sides = {side};
+  settings.Read("size", std::to_string(side));
 }
 
 void CheckRadii(const experiments::SettingsLists& settings) {
-  if (const std::string complaint = experiments::CheckRadiiFitSides(settings.radii, settings.sides);
-      !complaint.empty()) {
-    throw py::value_error(complaint.substr(2));  // "radius: ...", as the other settings' complaints
-  }
+  if (const auto problem = experiments::CheckCombinations(settings)) throw py::value_error(problem->Line());
 }
 
 experiments::Points ReadPoints(const py::handle& records, const experiments::SettingsLists& settings) {
-  const std::pair<const char*, std::size_t> lengths[] = {
-      {"rounds", settings.maxRounds.size()},   {"pmutation", settings.pMutations.size()},
-      {"dimsize", settings.dimSizes.size()},   {"initial_dist", settings.initialDists.size()},
-      {"distance", settings.distances.size()}, {"size", settings.sides.size()},
-      {"radius", settings.radii.size()}};
-  for (const auto& [name, length] : lengths) {
-    if (length != 1) throw Refused(name, "a sweep of points takes one value of it, for the points that lack it");
+  for (const SettingAxis& axis : SettingAxes()) {
+    if (settings.Of(axis).size() != 1) {
+      throw Refused(std::string(axis.column), "a sweep of points takes one value of it, for the points that lack it");
+    }
   }
   // The records as the text of a points file: a header, then a line per point.
   const auto rows = py::reinterpret_borrow<py::list>(records);
@@ -145,14 +125,7 @@ experiments::Points ReadPoints(const py::handle& records, const experiments::Set
     }
     text += line + '\n';
   }
-  Settings defaults;
-  defaults.maxRounds = settings.maxRounds[0];
-  defaults.pMutation = settings.pMutations[0];
-  SetDimSize(defaults, settings.dimSizes[0]);
-  SetInitialDist(defaults, settings.initialDists[0]);
-  SetDistance(defaults, settings.distances[0]);
-  defaults.side = settings.sides[0];
-  defaults.radius = settings.radii[0];
+  const Settings defaults = experiments::FirstSettings(settings);
   experiments::Points points;
   experiments::PointColumns columns;
   if (std::string complaint = experiments::ReadPointsText("points", text, defaults, points, columns);

@@ -11,7 +11,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "experiments/settings/setting_spellings.h"
+#include "experiments/settings/settings_lists.h"
 #include "experiments/settings/sweep_plan.h"
 
 namespace quillmere::python {

@@ -52,7 +52,7 @@ SweepStarts ReadStarts(const py::object& worldValue, const py::dict& values, exp
   UseWorldSide(lists, values, side);
   if (points) {
     for (Settings& point : *points) {
-      if (point.side != lists.sides[0] && point.side != side) {
+      if (point.side != experiments::FirstSettings(lists).side && point.side != side) {
         throw py::value_error("size: the world array is " + std::to_string(side) + " x " + std::to_string(side));
       }
       point.side = side;

@@ -18,30 +18,32 @@
 namespace quillmere::experiments {
 namespace {
 
-constexpr const char* kKeys[] = {"rounds",     "pmutation",    "dimsize",     "initial-dist", "distance",
-                                 "size",       "radius",       "replicates",  "seed",         "world",
-                                 "world-file", "runs",         "shard",       "images",       "movies",
-                                 "movie-fps",  "movie-every",  "points",      "points-file",  "movie-caption",
-                                 "version",    "region-sizes", "correlation", "tables",       "compress"};
+// The parts besides the settings' lists (whose keys are their axes' names).
+constexpr std::string_view kKeys[] = {"replicates",  "seed",        "world",         "world-file", "runs",
+                                      "shard",       "images",      "movies",        "movie-fps",  "movie-every",
+                                      "points",      "points-file", "movie-caption", "version",    "region-sizes",
+                                      "correlation", "tables",      "compress"};
 
 // The key of each point of a design: one line per point, in order.
 constexpr std::string_view kPointKey = "point";
 
-// Parts that folders of older versions lack, with what they stood for.
-bool Optional(std::string_view key) {
-  return key == "world-file" || key == "images" || key == "size" || key == "radius" || key == "movies" ||
-         key == "movie-fps" || key == "movie-every" || key == "points" || key == "points-file" ||
-         key == "movie-caption" || key == "version" || key == "region-sizes" || key == "correlation" ||
-         key == "tables" || key == "compress";
+bool IsKey(std::string_view key) {
+  return FindSettingAxis(key) != nullptr || std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }
 
-template <class T, class Name>
-std::string JoinList(const std::vector<T>& values, Name name) {
+// Parts that a plan may lack, with what they stand for: the settings' lists
+// that are written only where they are not the default, and parts that
+// folders of older versions lack.
+bool Optional(std::string_view key) {
+  if (const SettingAxis* axis = FindSettingAxis(key)) return axis->shown != AxisShown::kAlways;
+  return key == "world-file" || key == "images" || key == "movies" || key == "movie-fps" || key == "movie-every" ||
+         key == "points" || key == "points-file" || key == "movie-caption" || key == "version" ||
+         key == "region-sizes" || key == "correlation" || key == "tables" || key == "compress";
+}
+
+std::string JoinList(const std::vector<std::string>& values) {
   std::string joined;
-  for (const T& v : values) {
-    if (!joined.empty()) joined += ',';
-    joined += name(v);
-  }
+  for (const std::string& v : values) joined += (joined.empty() ? "" : ",") + v;
   return joined;
 }
 
@@ -89,7 +91,7 @@ bool SplitLines(std::string_view text, Lines& values, PointLines& points, std::s
       points.emplace_back(line.substr(equals + 1), number);
       continue;
     }
-    if (equals == std::string::npos || std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
+    if (equals == std::string::npos || !IsKey(key)) {
       complaint = "line " + std::to_string(number) + " is not a part of a sweep plan";
       return false;
     }
@@ -175,20 +177,14 @@ std::string ReadValues(const Lines& values, const PointLines& pointLines, PlanRe
     key = name;
     return values.at(name).first;
   };
-  if (auto c = ReadRoundsList(value("rounds"), record.lists.maxRounds); !c.empty()) return c;
-  if (auto c = ReadPMutationList(value("pmutation"), record.lists.pMutations); !c.empty()) return c;
-  if (auto c = ReadDimSizeList(value("dimsize"), record.lists.dimSizes); !c.empty()) return c;
-  if (auto c = ReadInitialDistList(value("initial-dist"), record.lists.initialDists); !c.empty()) return c;
-  if (auto c = ReadDistanceList(value("distance"), record.lists.distances); !c.empty()) return c;
-  if (values.contains("size")) {
-    if (auto c = ReadSizeList(value("size"), record.lists.sides); !c.empty()) return c;
+  for (const SettingAxis& axis : SettingAxes()) {
+    if (!values.contains(std::string(axis.name))) continue;
+    if (auto c = record.lists.Read(axis, value(std::string(axis.name))); !c.empty()) return c;
   }
-  if (values.contains("radius")) {
-    if (auto c = ReadRadiusList(value("radius"), record.lists.radii); !c.empty()) return c;
-    // A design's points are checked one by one.
-    if (auto c = CheckRadiiFitSides(record.lists.radii, record.lists.sides); !c.empty() && !values.contains("points")) {
-      return c;
-    }
+  // A design's points are checked one by one.
+  if (auto problem = CheckCombinations(record.lists); problem && !values.contains("points")) {
+    key = problem->setting;
+    return problem->complaint;
   }
   if (!ReadWhole(value("replicates"), record.replicates) || record.replicates < 1 ||
       record.replicates > kMaxReplicates) {
@@ -239,21 +235,13 @@ std::string PlanText(const PlanRecord& record) {
   const SettingsLists& lists = record.lists;
   std::ostringstream text;
   text << "# quillmere-cli sweep plan; runs.csv and rounds.csv hold its finished runs\n"
-       << (record.version.empty() ? "" : "version=" + OneLine(record.version) + "\n")
-       << "rounds=" << JoinList(lists.maxRounds, [](std::int32_t r) { return std::to_string(r); }) << '\n'
-       << "pmutation=" << JoinList(lists.pMutations, PMutationText) << '\n'
-       << "dimsize=" << JoinList(lists.dimSizes, [](int d) { return std::to_string(d); }) << '\n'
-       << "initial-dist=" << JoinList(lists.initialDists, InitialDistText) << '\n'
-       << "distance=" << JoinList(lists.distances, DistanceParText)
-       << '\n'
-       // The window's side and the default radius are written as plans were
-       // before sides and radii: without their lines.
-       << (lists.sides == SettingsLists{}.sides
-               ? ""
-               : "size=" + JoinList(lists.sides, [](int side) { return std::to_string(side); }) + "\n")
-       << (lists.radii == SettingsLists{}.radii ? "" : "radius=" + JoinList(lists.radii, RadiusText) + "\n")
-       << "replicates=" << record.replicates << '\n'
-       << "seed=" << record.seed << '\n';
+       << (record.version.empty() ? "" : "version=" + OneLine(record.version) + "\n");
+  for (const SettingAxis& axis : SettingAxes()) {
+    if (axis.shown == AxisShown::kAlways || !lists.AtDefault(axis)) {
+      text << axis.name << '=' << JoinList(lists.Of(axis)) << '\n';
+    }
+  }
+  text << "replicates=" << record.replicates << '\n' << "seed=" << record.seed << '\n';
   if (record.worldDigest) {
     text << "world=" << DigestText(*record.worldDigest) << '\n' << "world-file=" << OneLine(record.worldFile) << '\n';
   } else {
@@ -287,8 +275,11 @@ bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& compl
   Lines values;
   PointLines pointLines;
   if (!SplitLines(text, values, pointLines, complaint)) return false;
-  for (const char* key : kKeys) {
-    if (!values.contains(key) && !Optional(key)) {
+  std::vector<std::string_view> keys;
+  for (const SettingAxis& axis : SettingAxes()) keys.push_back(axis.name);
+  keys.insert(keys.end(), std::begin(kKeys), std::end(kKeys));
+  for (const std::string_view key : keys) {
+    if (!values.contains(std::string(key)) && !Optional(key)) {
       complaint = "it has no " + std::string(key) + "= line";
       return false;
     }
@@ -309,14 +300,11 @@ std::optional<std::uint64_t> PointsDigestOf(const PlanRecord& record) {
 }
 
 std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, bool withShard) {
+  std::vector<std::string> keys;
+  for (const SettingAxis& axis : SettingAxes()) {
+    if (a.lists.Of(axis) != b.lists.Of(axis)) keys.emplace_back(axis.name);
+  }
   const std::pair<bool, const char*> parts[] = {
-      {a.lists.maxRounds != b.lists.maxRounds, "rounds"},
-      {a.lists.pMutations != b.lists.pMutations, "pmutation"},
-      {a.lists.dimSizes != b.lists.dimSizes, "dimsize"},
-      {a.lists.initialDists != b.lists.initialDists, "initial-dist"},
-      {a.lists.distances != b.lists.distances, "distance"},
-      {a.lists.sides != b.lists.sides, "size"},
-      {a.lists.radii != b.lists.radii, "radius"},
       {a.replicates != b.replicates, "replicates"},
       {a.seed != b.seed, "seed"},
       {a.worldDigest != b.worldDigest, "world"},
@@ -329,7 +317,6 @@ std::vector<std::string> Differences(const PlanRecord& a, const PlanRecord& b, b
       {a.tables != b.tables, "tables"},
       {a.compress != b.compress, "compress"},
   };
-  std::vector<std::string> keys;
   for (const auto& [differs, key] : parts) {
     if (differs) keys.emplace_back(key);
   }
@@ -349,9 +336,9 @@ std::string PlanLine(const PlanRecord& record, const std::string& key) {
   if (key == "correlation" && record.correlationDistance == 0) return "correlation=no";
   if (key == "tables" && record.tables == TableChoice::kAll) return "tables=all";
   if (key == "compress" && !record.compress) return "compress=no";
-  if (key == "size" && record.lists.sides == SettingsLists{}.sides) return "size=50";
-  if (key == "radius" && record.lists.radii == SettingsLists{}.radii) {
-    return "the default radius (24, or the largest a smaller side allows)";
+  if (const SettingAxis* axis = FindSettingAxis(key); axis != nullptr && record.lists.AtDefault(*axis)) {
+    if (key == "radius") return "the default radius (24, or the largest a smaller side allows)";
+    return key + "=" + record.lists.Of(*axis).front();
   }
   if (key == "movies") {
     return "movies=" + record.movies->format + " (movie-fps=" + std::to_string(record.movies->fps) +

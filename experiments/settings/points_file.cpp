@@ -5,7 +5,6 @@
 #include <array>
 #include <fstream>
 
-#include "experiments/settings/setting_spellings.h"
 #include "experiments/tables/table_schema.h"
 
 namespace quillmere::experiments {
@@ -14,56 +13,16 @@ namespace {
 // Far more than kMaxPoints rows of every column take.
 constexpr std::size_t kLongestPointsText = 64 * 1024 * 1024;
 
-// One setting as a column: its name, the check of a value and how the value
-// is set, and whether its numbers are whole (which a spreadsheet or pandas
-// may write with a zero fraction, 4.0).
-struct PointSetting {
-  std::string_view name;
-  std::string (*check)(const std::string&);
-  void (*set)(const std::string&, Settings&);
-  bool whole;
-};
+// The settings of the design's positional point lines: the designed ones and
+// the torus's, in this order; any other setting follows as name=value where
+// a point does not have its default, so that the lines (and the digests of
+// designs) of points without other settings stay as they were.
+constexpr std::string_view kPointLineSettings[] = {"rounds",   "pmutation", "dimsize", "initial-dist",
+                                                   "distance", "size",      "radius"};
 
-const std::array<PointSetting, 7>& PointSettings() {
-  static const std::array<PointSetting, 7> settings{{
-      {"rounds", CheckRounds,
-       [](const std::string& v, Settings& s) { s.maxRounds = static_cast<std::int32_t>(WholeNumberOf(v)); }, true},
-      {"pmutation", CheckPMutation, [](const std::string& v, Settings& s) { s.pMutation = PMutationOf(v); }, false},
-      {"dimsize", CheckDimSize,
-       [](const std::string& v, Settings& s) {
-         int d = 0;
-         ParseDimSize(v, d);
-         SetDimSize(s, d);
-       },
-       true},
-      {"initial-dist", CheckInitialDist,
-       [](const std::string& v, Settings& s) {
-         InitialDist dist;
-         ParseInitialDist(v, dist);
-         SetInitialDist(s, dist);
-       },
-       false},
-      {"distance", CheckDistance,
-       [](const std::string& v, Settings& s) {
-         DistancePar distance;
-         ParseDistancePar(v, distance);
-         SetDistance(s, distance);
-       },
-       true},
-      {"size", CheckSize, [](const std::string& v, Settings& s) { s.side = static_cast<int>(WholeNumberOf(v)); }, true},
-      {"radius", CheckRadius, [](const std::string& v, Settings& s) { s.radius = RadiusOf(v); }, true},
-  }};
-  return settings;
-}
-
-// "4.0" as "4": a whole number written with a zero fraction, as a column of
-// doubles holds it; anything else as it is.
-std::string WithoutZeroFraction(const std::string& value) {
-  const std::size_t point = value.find('.');
-  if (point == 0 || point == std::string::npos || point + 1 == value.size()) return value;
-  const bool digits = value.find_first_not_of("0123456789") == point;
-  const bool zeros = value.find_first_not_of('0', point + 1) == std::string::npos;
-  return digits && zeros ? value.substr(0, point) : value;
+bool InPointLineOrder(const SettingAxis& axis) {
+  return std::find(std::begin(kPointLineSettings), std::end(kPointLineSettings), axis.name) !=
+         std::end(kPointLineSettings);
 }
 
 // The columns of a runs.csv that are no settings (its run, replicate, seed
@@ -75,7 +34,7 @@ bool IsRunsTableColumn(std::string_view name) {
 
 std::string ColumnList() {
   std::string list;
-  for (const PointSetting& setting : PointSettings()) list += (list.empty() ? "" : ", ") + std::string(setting.name);
+  for (const SettingAxis& axis : SettingAxes()) list += (list.empty() ? "" : ", ") + std::string(axis.name);
   return list;
 }
 
@@ -100,42 +59,37 @@ std::vector<std::string> Fields(std::string_view line) {
 
 // The settings named by a header line (null for a column of runs.csv passed
 // over), or a complaint.
-std::string ReadHeader(std::string_view line, std::vector<const PointSetting*>& columns) {
-  for (std::string name : Fields(line)) {
-    if (name == "initial_dist") name = "initial-dist";  // the runs table's spelling
-    const auto& all = PointSettings();
-    const auto found = std::find_if(all.begin(), all.end(), [&](const PointSetting& s) { return s.name == name; });
-    if (found == all.end() && IsRunsTableColumn(name)) {
+std::string ReadHeader(std::string_view line, std::vector<const SettingAxis*>& columns) {
+  for (const std::string& name : Fields(line)) {
+    // A setting by its name or its runs table column ("initial_dist").
+    const SettingAxis* axis = FindSettingAxis(name);
+    if (axis == nullptr && IsRunsTableColumn(name)) {
       columns.push_back(nullptr);
       continue;
     }
-    if (found == all.end()) {
+    if (axis == nullptr) {
       return "'" + name + "' is not a setting (the columns are " + ColumnList() + ", and those of a runs.csv)";
     }
-    if (std::find(columns.begin(), columns.end(), &*found) != columns.end()) return "names " + name + " twice";
-    columns.push_back(&*found);
+    if (std::find(columns.begin(), columns.end(), axis) != columns.end())
+      return "names " + std::string(axis->name) + " twice";
+    columns.push_back(axis);
   }
   return {};
 }
 
 // One row's point; empty when read, else the complaint.
-std::string ReadRow(std::string_view line, const std::vector<const PointSetting*>& columns, Settings& point) {
+std::string ReadRow(std::string_view line, const std::vector<const SettingAxis*>& columns, Settings& point) {
   const std::vector<std::string> fields = Fields(line);
   if (fields.size() != columns.size()) {
     return "has " + std::to_string(fields.size()) + " fields; the header names " + std::to_string(columns.size());
   }
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (columns[c] == nullptr) continue;
-    const std::string value = columns[c]->whole ? WithoutZeroFraction(fields[c]) : fields[c];
-    if (std::string complaint = columns[c]->check(value); !complaint.empty()) {
+    if (std::string complaint = columns[c]->read(fields[c], point); !complaint.empty()) {
       return std::string(columns[c]->name) + ": " + complaint;
     }
-    columns[c]->set(value, point);
   }
-  if (point.radius > LargestRadius(point.side)) {
-    return "radius: " + std::to_string(point.radius) + " does not fit a side of " + std::to_string(point.side) +
-           " (at most " + std::to_string(LargestRadius(point.side)) + ")";
-  }
+  if (const auto problem = CheckCombination(point)) return problem->Line();
   return {};
 }
 
@@ -151,7 +105,7 @@ std::string ReadPointsText(const std::string& name, std::string_view text, const
   columns = PointColumns{};
   // The byte-order mark that spreadsheets put before a UTF-8 file's text.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::vector<const PointSetting*> read;
+  std::vector<const SettingAxis*> read;
   std::size_t number = 0;
   bool header = false;
   while (!text.empty()) {
@@ -172,8 +126,8 @@ std::string ReadPointsText(const std::string& name, std::string_view text, const
     points.push_back(point);
   }
   if (points.empty()) return name + " holds no points: a header line naming settings, then one row per point";
-  for (const PointSetting* setting : read) {
-    if (setting != nullptr) columns.names.emplace_back(setting->name);
+  for (const SettingAxis* axis : read) {
+    if (axis != nullptr) columns.names.emplace_back(axis->name);
   }
   return {};
 }
@@ -200,17 +154,39 @@ Status LoadPointsFile(const std::string& path, std::istream& standardInput, cons
 }
 
 std::string PointLine(const Settings& point) {
-  return std::to_string(point.maxRounds) + ',' + PMutationText(point.pMutation) + ',' +
-         std::to_string(DimSizeOf(point)) + ',' + InitialDistText(InitialDistOf(point)) + ',' +
-         DistanceParText(DistanceOf(point)) + ',' + std::to_string(point.side) + ',' +
-         RadiusText(RadiusOnSide(point.radius, point.side));
+  const Settings resolved = WithRadiusResolved(point);
+  std::string line;
+  for (const std::string_view name : kPointLineSettings) {
+    line += (line.empty() ? "" : ",") + FindSettingAxis(name)->write(resolved);
+  }
+  for (const SettingAxis& axis : SettingAxes()) {
+    if (!InPointLineOrder(axis) && !SameSetting(axis, resolved, DefaultSettings())) {
+      line += "," + std::string(axis.name) + "=" + axis.write(resolved);
+    }
+  }
+  return line;
 }
 
 std::string ReadPointLine(std::string_view line, Settings& point) {
-  std::vector<const PointSetting*> all;
-  for (const PointSetting& setting : PointSettings()) all.push_back(&setting);
-  point = Settings{};
-  return ReadRow(line, all, point);
+  point = DefaultSettings();
+  std::vector<const SettingAxis*> positional;
+  for (const std::string_view name : kPointLineSettings) positional.push_back(FindSettingAxis(name));
+  std::vector<std::string> fields = Fields(line);
+  if (fields.size() < positional.size()) {
+    return "has " + std::to_string(fields.size()) + " fields; a point has " + std::to_string(positional.size());
+  }
+  for (std::size_t k = positional.size(); k < fields.size(); ++k) {
+    const std::size_t equals = fields[k].find('=');
+    const SettingAxis* axis = equals == std::string::npos ? nullptr : FindSettingAxis(fields[k].substr(0, equals));
+    if (axis == nullptr || InPointLineOrder(*axis)) return "'" + fields[k] + "' is not a setting=value";
+    if (std::string complaint = axis->read(fields[k].substr(equals + 1), point); !complaint.empty()) {
+      return std::string(axis->name) + ": " + complaint;
+    }
+  }
+  fields.resize(positional.size());
+  std::string first;
+  for (const std::string& field : fields) first += (first.empty() ? "" : ",") + field;
+  return ReadRow(first, positional, point);
 }
 
 std::uint64_t PointsDigest(const Points& points) {

@@ -1,44 +1,63 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The settings of a sweep as lists, each in the order given; the defaults
-// are the window's, one value each, the radius kDefaultRadius.
+// The settings of a sweep as lists: for every setting axis (model/setting_axes.h)
+// the values given, in the order given, each as the axis spells it; one value
+// each by default, DefaultSettings()'s. A sweep makes every combination.
 
-#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/setting_axes.h"
 #include "model/settings.h"
 
 namespace quillmere::experiments {
 
-// The radius of runs and sweeps that give none: the window's reach, 24, or
-// the largest a smaller side allows, so that the interaction range stays
-// that of the window as the torus grows (and a large world stays cheap). It
-// is resolved on each run's side before the engine sees it; 0 stands for
-// `max`, the largest the side allows.
-inline constexpr int kDefaultRadius = -1;
+class SettingsLists {
+ public:
+  SettingsLists();
 
-// The radius a run on `side` has for `radius` as given.
-inline int RadiusOnSide(int radius, int side) {
-  return radius == kDefaultRadius ? std::min(LargestRadius(kGridSize), LargestRadius(side)) : radius;
-}
+  // The values of one setting, as its axis spells them.
+  const std::vector<std::string>& Of(const SettingAxis& axis) const { return values_[IndexOf(axis)]; }
+  const std::vector<std::string>& Of(std::string_view name) const { return Of(*FindSettingAxis(name)); }
 
-// The window's settings, the radius the default one.
-inline Settings DefaultSettings() {
-  Settings settings;
-  settings.radius = kDefaultRadius;
-  return settings;
-}
+  // Reads a comma-separated list of the axis's values (no empty entries, no
+  // value twice): empty when it is one, and the lists then hold it; else the
+  // complaint, without the setting's name.
+  std::string Read(const SettingAxis& axis, std::string_view list);
+  std::string Read(std::string_view name, std::string_view list) { return Read(*FindSettingAxis(name), list); }
 
-struct SettingsLists {
-  std::vector<std::int32_t> maxRounds{Settings{}.maxRounds};
-  std::vector<double> pMutations{Settings{}.pMutation};
-  std::vector<int> dimSizes{Settings{}.dimSize};
-  std::vector<InitialDist> initialDists{Settings{}.initialDist};
-  std::vector<DistancePar> distances{Settings{}.distancePar};
-  std::vector<int> sides{kGridSize};
-  std::vector<int> radii{kDefaultRadius};
+  // Whether the axis holds its default alone.
+  bool AtDefault(const SettingAxis& axis) const;
+  // Whether every axis holds one value.
+  bool OneValueEach() const;
+
+  // The number of combinations; UINT64_MAX when it does not fit in 64 bits.
+  std::uint64_t Combinations() const;
+  // Combination `index` (below Combinations()): the digit of each axis taken
+  // off the index in the order of the axes' sweep digits, 0 the fastest.
+  // The radius is as given (kDefaultRadius resolved later, on the side).
+  Settings At(std::uint64_t index) const;
+
+  // Every value of the axis, read into the defaults: for what the values say
+  // beyond their spelling (the DimSizes of a sweep, its sides).
+  std::vector<Settings> ValuesOf(const SettingAxis& axis) const;
+
   friend bool operator==(const SettingsLists&, const SettingsLists&) = default;
+
+ private:
+  static std::size_t IndexOf(const SettingAxis& axis) { return static_cast<std::size_t>(&axis - SettingAxes().data()); }
+  std::vector<std::vector<std::string>> values_;  // by axis, in the registry's order
 };
+
+// Why some combination of the lists cannot be a run (a radius that does not
+// fit a side), as CheckCombination says it; none when each can. Only the
+// settings that bear on one another are combined.
+std::optional<SettingError> CheckCombinations(const SettingsLists& lists);
+
+// The settings of a single run: every list's first value.
+inline Settings FirstSettings(const SettingsLists& lists) { return lists.At(0); }
 
 }  // namespace quillmere::experiments

@@ -12,13 +12,6 @@ bool ReadWhole(std::string_view text, std::uint64_t& n) {
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// Takes the position in a list of `length` entries off the mixed-radix index.
-std::size_t TakeDigit(std::uint64_t& rest, std::size_t length) {
-  const auto digit = static_cast<std::size_t>(rest % length);
-  rest /= length;
-  return digit;
-}
-
 }  // namespace
 
 std::string CheckShard(const std::string& text) {
@@ -49,13 +42,8 @@ std::uint64_t SplitMix64Output(std::uint64_t base, std::uint64_t index) {
 
 std::uint64_t SweepPlan::RunCount() const {
   std::uint64_t count = replicates_;
-  if (points_) return __builtin_mul_overflow(count, std::uint64_t{points_->size()}, &count) ? UINT64_MAX : count;
-  for (const std::size_t length :
-       {lists_.maxRounds.size(), lists_.pMutations.size(), lists_.dimSizes.size(), lists_.initialDists.size(),
-        lists_.distances.size(), lists_.sides.size(), lists_.radii.size()}) {
-    if (__builtin_mul_overflow(count, std::uint64_t{length}, &count)) return UINT64_MAX;
-  }
-  return count;
+  const std::uint64_t combinations = points_ ? std::uint64_t{points_->size()} : lists_.Combinations();
+  return __builtin_mul_overflow(count, combinations, &count) ? UINT64_MAX : count;
 }
 
 PlannedRun SweepPlan::At(std::uint64_t index) const {
@@ -65,19 +53,7 @@ PlannedRun SweepPlan::At(std::uint64_t index) const {
   std::uint64_t rest = index;
   run.replicate = rest % replicates_;
   rest /= replicates_;
-  if (points_) {
-    run.settings = (*points_)[rest];
-    run.settings.radius = RadiusOnSide(run.settings.radius, run.settings.side);
-    return run;
-  }
-  SetDistance(run.settings, lists_.distances[TakeDigit(rest, lists_.distances.size())]);
-  SetInitialDist(run.settings, lists_.initialDists[TakeDigit(rest, lists_.initialDists.size())]);
-  SetDimSize(run.settings, lists_.dimSizes[TakeDigit(rest, lists_.dimSizes.size())]);
-  run.settings.pMutation = lists_.pMutations[TakeDigit(rest, lists_.pMutations.size())];
-  run.settings.maxRounds = lists_.maxRounds[TakeDigit(rest, lists_.maxRounds.size())];
-  const int radius = lists_.radii[TakeDigit(rest, lists_.radii.size())];  // 0: the largest the side allows
-  run.settings.side = lists_.sides[TakeDigit(rest, lists_.sides.size())];
-  run.settings.radius = RadiusOnSide(radius, run.settings.side);
+  run.settings = WithRadiusResolved(points_ ? (*points_)[rest] : lists_.At(rest));
   return run;
 }
 
@@ -87,9 +63,8 @@ int SweepPlan::LargestDimSize() const {
 }
 
 std::vector<int> SweepPlan::DimSizes() const {
-  if (!points_) return lists_.dimSizes;
   std::vector<int> dimSizes;
-  for (const Settings& point : *points_) {
+  for (const Settings& point : points_ ? *points_ : lists_.ValuesOf(*FindSettingAxis("dimsize"))) {
     if (std::find(dimSizes.begin(), dimSizes.end(), DimSizeOf(point)) == dimSizes.end()) {
       dimSizes.push_back(DimSizeOf(point));
     }

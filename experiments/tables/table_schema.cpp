@@ -77,19 +77,45 @@ Table<SweepRoundRow> MakeSweepRoundsTable(int largestDimSize) {
   return table;
 }
 
+// A setting as its column holds it: as its axis spells it, the radius as
+// the number it stands for on the run's side.
+Cell SettingCell(const SettingAxis& axis, const Settings& settings) {
+  Settings shown = settings;
+  shown.radius = RadiusOf(settings);
+  const std::string text = axis.write(shown);
+  switch (axis.kind) {
+    case AxisKind::kWhole: return Cell(std::int64_t{std::stoll(text)});
+    case AxisKind::kReal: return Cell(*ReadDecimal(text));
+    case AxisKind::kText: return Cell(text);
+  }
+  return Cell(text);
+}
+
+ColumnKind ColumnKindOf(AxisKind kind) {
+  switch (kind) {
+    case AxisKind::kWhole: return ColumnKind::kWhole;
+    case AxisKind::kReal: return ColumnKind::kReal;
+    case AxisKind::kText: return ColumnKind::kText;
+  }
+  return ColumnKind::kText;
+}
+
+// The settings' columns: those of the axes the runs table shows.
+void AddSettingsColumns(Table<RunRow>& table) {
+  for (const SettingAxis& axis : SettingAxes()) {
+    if (axis.shown == AxisShown::kWhereUsed) continue;
+    const ColumnKind kind = ColumnKindOf(axis.kind);
+    table.push_back(
+        {std::string(axis.column), kind, [&axis](const RunRow& r) { return SettingCell(axis, r.run.settings); },
+         kind == ColumnKind::kText ? std::max(LongestCell(ColumnKind::kReal), axis.longestText) : std::size_t{0}});
+  }
+}
+
 Table<RunRow> MakeRunsTable(int largestDimSize) {
   Table<RunRow> table{
-      {"run", ColumnKind::kWhole, [](const RunRow& r) { return Cell(static_cast<std::int64_t>(r.run.index)); }},
-      {"rounds", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{r.run.settings.maxRounds}); }},
-      {"pmutation", ColumnKind::kReal, [](const RunRow& r) { return Cell(r.run.settings.pMutation); }},
-      {"dimsize", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{DimSizeOf(r.run.settings)}); }},
-      {"initial_dist", ColumnKind::kText,
-       [](const RunRow& r) { return Cell(InitialDistText(InitialDistOf(r.run.settings))); },
-       std::max(LongestCell(ColumnKind::kReal), std::string_view("8:8:8:8").size())},
-      {"distance", ColumnKind::kText, [](const RunRow& r) { return Cell(DistanceParText(DistanceOf(r.run.settings))); },
-       std::size_t{2}},
-      {"size", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{r.run.settings.side}); }},
-      {"radius", ColumnKind::kWhole, [](const RunRow& r) { return Cell(std::int64_t{RadiusOf(r.run.settings)}); }},
+      {"run", ColumnKind::kWhole, [](const RunRow& r) { return Cell(static_cast<std::int64_t>(r.run.index)); }}};
+  AddSettingsColumns(table);
+  const Table<RunRow> results{
       {"replicate", ColumnKind::kWhole,
        [](const RunRow& r) { return Cell(static_cast<std::int64_t>(r.run.replicate)); }},
       {"seed", ColumnKind::kSeed, [](const RunRow& r) { return Cell(r.run.seed); }},
@@ -97,6 +123,7 @@ Table<RunRow> MakeRunsTable(int largestDimSize) {
       {"stop_reason", ColumnKind::kText, [](const RunRow& r) { return Cell(StopReasonText(r.result.stopReasons)); },
        StopReasonText(kStopRoundLimit | kStopNoChange | kStopUniform | kStopInterrupted).size()},
   };
+  table.insert(table.end(), results.begin(), results.end());
   AddPopulationColumns(table, largestDimSize, [](const RunRow& r) {
     return Population{r.result.finalEntropy, r.last.freq, r.last.regions};
   });

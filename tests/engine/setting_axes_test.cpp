@@ -51,7 +51,11 @@ TEST(SettingAxes, ReadValuesOrRefuseThemInOneLine) {
       {"rounds", "2147483648", "", "'2147483648' is not a positive whole number"},
       {"rounds", "0x10", "", "'0x10' is not a positive whole number"},
       {"pmutation", "0.1", "0.1", ""},
-      {"pmutation", "1.5", "", "'1.5' is not a probability from 0 to 1, written as a decimal (such as 0.05)"},
+      {"pmutation", "1.5", "", "'1.5' is not a probability from 0 to 1"},
+      {"pmutation", "1e-400", "0", ""},  // its nearest double
+      {"dimsize", "4.0", "4", ""},
+      {"distance", "4.0", "4", ""},
+      {"distance", "9.0", "", "'9.0' is not nb or a whole exponent from 0 to 8"},
       {"dimsize", "09", "9", ""},
       {"initial-dist", "3:1:1:3", "3:1:1:3", ""},
       {"initial_dist", "0.40", "0.4", ""},

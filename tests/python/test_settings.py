@@ -38,7 +38,7 @@ BAD_VALUES = [
     ("initial_dist", "0.4:0.6", f"initial_dist: '0.4:0.6' {DISTRIBUTIONS}"),
     ("distance", 9, f"distance: '9' {DISTANCES}"),
     ("distance", 2.5, f"distance: '2.5' {REAL_EXPONENT}"),
-    ("distance", 4.0, f"distance: '4.0' {DISTANCES}"),
+    ("distance", 9.0, f"distance: '9.0' {DISTANCES}"),
     ("distance", "NB", f"distance: 'NB' {DISTANCES}"),
     ("distance", None, f"distance: 'None' {DISTANCES}"),
     ("size", 4, "size: '4' is not a side from 5 to 2000"),
@@ -144,7 +144,20 @@ def test_an_array_is_the_list_of_its_values(array, values):
 
 def test_refused_arrays_leave_the_module_sound():
     for _ in range(20):
-        with pytest.raises(ValueError, match="distance: '0.0'"):
-            sweep(distance=np.array([0.0, 4.0]))
+        with pytest.raises(ValueError, match="distance: '9.0'"):
+            sweep(distance=np.array([0.0, 9.0]))
     runs, _ = sweep(rounds=[1, 2, 3], seed=1)
     assert len(runs) == 3
+
+
+# Whole numbers as pandas and NumPy hold them (floats with a zero fraction,
+# NumPy integers) are the whole numbers they stand for.
+@pytest.mark.parametrize("kwargs", [
+    dict(rounds=5.0, dimsize=4.0, distance=2.0, size=20.0, radius=6.0),
+    dict(rounds=np.int64(5), dimsize=np.float64(4), distance=np.int32(2),
+         size=np.uint16(20), radius=np.float32(6)),
+])
+def test_whole_numbers_held_as_floats_are_whole_numbers(kwargs):
+    expected = quillmere.run(rounds=5, dimsize=4, distance=2, size=20, radius=6,
+                             seed=3)
+    assert quillmere.run(**kwargs, seed=3).log == expected.log

@@ -131,9 +131,9 @@ TEST(CommandLine, ParsingRunsNothing) {
   const char* argv[] = {"quillmere-cli", "sweep", "--rounds", "50,500", "--dimsize", "4,1", "--out", "/nonexistent/x"};
   EXPECT_EQ(ParseCommandLine(8, argv, line, out, err), std::nullopt);
   EXPECT_EQ(line.command, "sweep");
-  EXPECT_EQ(line.sweep.lists.maxRounds, (std::vector<std::int32_t>{50, 500}));
-  EXPECT_EQ(line.sweep.lists.dimSizes, (std::vector<int>{4, 1}));
-  EXPECT_EQ(line.sweep.lists.pMutations, (std::vector<double>{0.5}));
+  EXPECT_EQ(line.sweep.lists.Of("rounds"), (std::vector<std::string>{"50", "500"}));
+  EXPECT_EQ(line.sweep.lists.Of("dimsize"), (std::vector<std::string>{"4", "1"}));
+  EXPECT_EQ(line.sweep.lists.Of("pmutation"), (std::vector<std::string>{"0.5"}));
   EXPECT_FALSE(std::filesystem::exists("/nonexistent/x"));
 }
 

@@ -10,11 +10,11 @@ namespace {
 
 PlanRecord AWorldSweep() {
   PlanRecord record;
-  record.lists.maxRounds = {50, 500};
-  record.lists.pMutations = {0.1, 0.5};
-  record.lists.dimSizes = {4, 1};
-  record.lists.initialDists = {InitialDist::PairShares(3, 1, 1, 3)};
-  record.lists.distances = {DistancePar::Nb(), DistancePar::Exponent(4)};
+  for (const auto& [setting, list] :
+       {std::pair{"rounds", "50,500"}, std::pair{"pmutation", "0.1,0.5"}, std::pair{"dimsize", "4,1"},
+        std::pair{"initial-dist", "3:1:1:3"}, std::pair{"distance", "nb,4"}}) {
+    EXPECT_EQ(record.lists.Read(setting, list), "") << setting;
+  }
   record.replicates = 3;
   record.seed = 18446744073709551615ULL;
   record.worldDigest = 0x00ab0000cd0000efULL;
@@ -48,7 +48,7 @@ PlanRecord AMeasuringSweep() {
 // keeps meaning the largest each side allows.
 TEST(PlanFile, TheDefaultRadiusHasNoLineAndAnOlderMaxStaysMax) {
   PlanRecord sides;
-  sides.lists.sides = {20, 100};
+  ASSERT_EQ(sides.lists.Read("size", "20,100"), "");
   const std::string text = PlanText(sides);
   EXPECT_NE(text.find("\nsize=20,100\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("radius="), std::string::npos) << text;
@@ -61,7 +61,7 @@ TEST(PlanFile, TheDefaultRadiusHasNoLineAndAnOlderMaxStaysMax) {
   std::string older = text;
   older.insert(older.find("\nreplicates=") + 1, "radius=max\n");
   ASSERT_TRUE(ParsePlanText(older, read, complaint)) << complaint;
-  EXPECT_EQ(read.lists.radii, std::vector<int>{0});
+  EXPECT_EQ(read.lists.Of("radius"), std::vector<std::string>{"max"});
   EXPECT_EQ(RadiusOf(read.Plan().At(1).settings), 49);
   EXPECT_EQ(PlanText(read), older);
   EXPECT_EQ(FirstDifference(read, sides, true), "radius");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "experiments/settings/sweep_plan.h"
@@ -13,11 +14,11 @@ namespace {
 
 SettingsLists TwoOfEach() {
   SettingsLists lists;
-  lists.maxRounds = {50, 500};
-  lists.pMutations = {0.1, 0.5};
-  lists.dimSizes = {1, 4};
-  lists.initialDists = {InitialDist::Threshold(0.5), InitialDist::PairShares(3, 1, 1, 3)};
-  lists.distances = {DistancePar::Nb(), DistancePar::Exponent(0), DistancePar::Exponent(4)};
+  for (const auto& [setting, list] :
+       {std::pair{"rounds", "50,500"}, std::pair{"pmutation", "0.1,0.5"}, std::pair{"dimsize", "1,4"},
+        std::pair{"initial-dist", "0.5,3:1:1:3"}, std::pair{"distance", "nb,0,4"}}) {
+    EXPECT_EQ(lists.Read(setting, list), "") << setting;
+  }
   return lists;
 }
 
@@ -36,13 +37,13 @@ TEST(SweepPlan, DefaultListsAreTheWindowDefaults) {
 // size study keeps the interaction range; max stays the largest each side allows.
 TEST(SweepPlan, TheDefaultRadiusIsTheWindowsReachOrTheLargestASmallerSideAllows) {
   SettingsLists lists;
-  lists.sides = {20, 49, 50, 100};
+  ASSERT_EQ(lists.Read("size", "20,49,50,100"), "");
   const SweepPlan plan(lists, 1, 0);
   const int expected[] = {9, 24, 24, 24};
   for (std::uint64_t index = 0; index < 4; ++index) {
-    EXPECT_EQ(RadiusOf(plan.At(index).settings), expected[index]) << lists.sides[index];
+    EXPECT_EQ(RadiusOf(plan.At(index).settings), expected[index]) << lists.Of("size")[index];
   }
-  lists.radii = {0};
+  ASSERT_EQ(lists.Read("radius", "max"), "");
   EXPECT_EQ(RadiusOf(SweepPlan(lists, 1, 0).At(3).settings), 49);
 }
 
@@ -124,11 +125,16 @@ TEST(SweepPlan, ShardsStepThroughTheirRunsWithoutWrappingAround) {
 }
 
 TEST(SweepPlan, RunCountSaysWhenItOverflows) {
+  const auto many = [](const std::function<std::string(int)>& value) {
+    std::string list;
+    for (int k = 1; k <= (1 << 16); ++k) list += (k > 1 ? "," : "") + value(k);
+    return list;
+  };
   SettingsLists lists;
-  lists.maxRounds.resize(1u << 16);
-  lists.pMutations.resize(1u << 16);
+  ASSERT_EQ(lists.Read("rounds", many([](int k) { return std::to_string(k); })), "");
+  ASSERT_EQ(lists.Read("pmutation", many([](int k) { return std::to_string(k) + "e-5"; })), "");
   EXPECT_EQ(SweepPlan(lists, 1000000, 0).RunCount(), std::uint64_t{1000000} << 32);
-  lists.distances.resize(1u << 16);
+  ASSERT_EQ(lists.Read("initial-dist", many([](int k) { return std::to_string(k) + "e-6"; })), "");
   EXPECT_EQ(SweepPlan(lists, 1000000, 0).RunCount(), UINT64_MAX);
 }
 
