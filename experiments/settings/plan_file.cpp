@@ -19,7 +19,7 @@ namespace quillmere::experiments {
 namespace {
 
 // The parts besides the settings' lists (whose keys are their axes' names).
-constexpr std::string_view kKeys[] = {"replicates",  "seed",        "world",         "world-file", "runs",
+constexpr std::string_view kKeys[] = {"format",       "replicates",  "seed",        "world",         "world-file", "runs",
                                       "shard",       "images",      "movies",        "movie-fps",  "movie-every",
                                       "points",      "points-file", "movie-caption", "version",    "region-sizes",
                                       "correlation", "tables",      "compress"};
@@ -101,6 +101,26 @@ bool SplitLines(std::string_view text, Lines& values, PointLines& points, std::s
     }
   }
   return true;
+}
+
+// Why a plan is not of this version's form: an earlier one, whose tables lack
+// columns this one writes or name them otherwise, or a newer one; empty when it is.
+std::string FormatProblem(const Lines& values) {
+  int format = 1;  // earlier plans had no format= line
+  if (const auto line = values.find("format"); line != values.end()) {
+    std::uint64_t n = 0;
+    if (!ReadWhole(line->second.first, n) || n < 1) {
+      return "line " + std::to_string(line->second.second) + ": '" + line->second.first + "' is not a format";
+    }
+    format = n > static_cast<std::uint64_t>(kPlanFormat) ? kPlanFormat + 1 : static_cast<int>(n);
+  }
+  if (format < kPlanFormat) {
+    return "it was begun by an earlier version, whose tables lack columns this one writes (trait shares, region "
+           "statistics, size and radius) or name otherwise (region_size); finish that sweep with the version that "
+           "began it, or start a new folder";
+  }
+  if (format > kPlanFormat) return "it was begun by a newer version (its format is past " + std::to_string(kPlanFormat) + ")";
+  return {};
 }
 
 bool ReadWholeIn(std::string_view text, std::uint64_t low, std::uint64_t high, int& into) {
@@ -264,6 +284,8 @@ std::string PlanText(const PlanRecord& record) {
          << "points-file=" << OneLine(record.pointsFile) << '\n';
     for (const Settings& point : *record.points) text << kPointKey << '=' << PointLine(point) << '\n';
   }
+  // Last, so that the lines of earlier plans keep their numbers.
+  text << "format=" << kPlanFormat << '\n';
   return text.str();
 }
 
@@ -275,6 +297,10 @@ bool ParsePlanText(std::string_view text, PlanRecord& record, std::string& compl
   Lines values;
   PointLines pointLines;
   if (!SplitLines(text, values, pointLines, complaint)) return false;
+  if (std::string why = FormatProblem(values); !why.empty()) {
+    complaint = why;
+    return false;
+  }
   std::vector<std::string_view> keys;
   for (const SettingAxis& axis : SettingAxes()) keys.push_back(axis.name);
   keys.insert(keys.end(), std::begin(kKeys), std::end(kKeys));

@@ -23,12 +23,18 @@
 //   points=<digest> points-file=<path> point=...           only for a design of points (sweep --points):
 //                                                          one point= line per point, every setting;
 //                                                          the lists then hold the settings' one value
+//   format=2                                               last: the form of the plan and of the
+//                                                          folder's tables
 //
 // Folders of older versions lack images=, size= and radius=; they are taken
 // as made without --images, on the window's 50 x 50 torus with radius 24,
 // which is the default radius there. (Those versions wrote both lines or
 // neither, so a folder whose radius= says max keeps it.)
 // A plan without movies= makes none.
+//
+// A plan without format= (or of an earlier format) is an earlier version's,
+// whose tables lack columns that this one writes or name them otherwise: a
+// resume or merge refuses it as that, rather than mix the two forms.
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +46,11 @@
 #include "experiments/settings/sweep_plan.h"
 
 namespace quillmere::experiments {
+
+// The form of the plans and tables this version writes: 2 since the
+// settings' registry, the trait shares and region_size (earlier plans had no
+// format= line).
+inline constexpr int kPlanFormat = 2;
 
 // The movie each run makes: its format's extension and its timing.
 struct MoviePlan {

@@ -77,36 +77,6 @@ bool ScanRows(LineReader& reader, const PlanRows& plan, TableScan& scan, std::st
 
 }  // namespace
 
-namespace {
-
-// The headers of the tables of earlier versions: before the trait columns of
-// the rounds tables, before the size and radius columns too, and before the
-// region columns as well; region_sizes.csv before its size column was named
-// region_size.
-bool IsEarlierHeader(std::string_view line, TableKind kind, int largestDimSize) {
-  if (kind == TableKind::kRegionSizes) {
-    std::string earlier = HeaderLine(SweepRegionSizesTable());
-    earlier.replace(earlier.find("region_size"), std::string_view("region_size").size(), "size");
-    return line == earlier;
-  }
-  if (kind != TableKind::kRuns && kind != TableKind::kRounds) return false;
-  std::vector<std::string_view> missing;
-  std::vector<std::string> traits;
-  for (int k = 1; k <= std::max(largestDimSize, kWindowDimSize); ++k) traits.push_back("trait" + std::to_string(k));
-  if (kind == TableKind::kRounds) missing.assign(traits.begin(), traits.end());
-  const auto earlier = [&] {
-    return kind == TableKind::kRuns ? HeaderLine(RunsTable(largestDimSize), missing)
-                                    : HeaderLine(SweepRoundsTable(largestDimSize), missing);
-  };
-  if (kind == TableKind::kRounds && line == earlier()) return true;
-  missing.insert(missing.end(), {"size", "radius"});
-  if (line == earlier()) return true;
-  missing.insert(missing.end(), kRegionColumnNames.begin(), kRegionColumnNames.end());
-  return line == earlier();
-}
-
-}  // namespace
-
 std::string AsWritten(std::string_view rows, bool compressed) {
   return compressed ? gzip::Member(rows) : std::string(rows);
 }
@@ -153,8 +123,6 @@ bool ScanTable(TableKind kind, const std::string& path, bool compressed, const P
   scan.size = reader.Size();
   const std::string header = HeaderOf(kind, scan.largestDimSize);
   if (!compressed && scan.size < header.size() && IsCutHeader(scan)) return true;
-  // Anything else shorter than the header is refused below, as an earlier
-  // version's header alone (shorter than today's) is refused for what it is.
   std::string_view line;
   const LineReader::Status status = reader.Next(line);
   if (status == LineReader::Status::kFailed) {
@@ -168,11 +136,8 @@ bool ScanTable(TableKind kind, const std::string& path, bool compressed, const P
     return false;
   }
   if (status != LineReader::Status::kLine || line != header) {
-    complaint = IsEarlierHeader(line, kind, scan.largestDimSize)
-                    ? path + " was written by an earlier version, whose tables lack columns this one writes " +
-                          "(trait shares, region statistics, size and radius) or name otherwise (region_size); " +
-                          "finish that sweep with the version " + "that began it, or start a new folder"
-                    : path + " does not start with the header of this table";
+    // A folder's plan says its form, so a header of another form is damage.
+    complaint = path + " does not start with the header of this table";
     return false;
   }
   scan.headerWhole = true;

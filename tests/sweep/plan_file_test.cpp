@@ -30,7 +30,7 @@ TEST(PlanFile, TextKeepsTheFormOfEarlierVersionsAndAddsImages) {
             "# quillmere-cli sweep plan; runs.csv and rounds.csv hold its finished runs\n"
             "rounds=50,500\npmutation=0.1,0.5\ndimsize=4,1\ninitial-dist=3:1:1:3\ndistance=nb,4\nreplicates=3\n"
             "seed=18446744073709551615\nworld=00ab0000cd0000ef\nworld-file=start.txt\nruns=48\nshard=2/5\n"
-            "images=yes\n");
+            "images=yes\nformat=2\n");
   PlanRecord older;
   older.images.reset();
   EXPECT_EQ(PlanText(older).find("images="), std::string::npos);

@@ -273,6 +273,9 @@ TEST(Stats, AFolderOfAnEarlierVersionIsRefusedNotMixed) {
       if (headersOnly) older.resize(older.find('\n') + 1);
       WriteText(path, older);
     }
+    std::string plan = ReadText(scratch.Path() / "out" / "sweep.txt");
+    plan.erase(plan.find("format="));  // as earlier versions wrote it
+    WriteText(scratch.Path() / "out" / "sweep.txt", plan);
     const auto before = testing::FolderContents(scratch.Path() / "out");
     sweep.push_back("--resume");
     const struct {
@@ -282,7 +285,7 @@ TEST(Stats, AFolderOfAnEarlierVersionIsRefusedNotMixed) {
     for (const auto& c : cases) {
       const Invocation refused = Invoke(c.args);
       EXPECT_EQ(refused.exitCode, kExitUsage) << c.what << (headersOnly ? ", headers only" : "");
-      EXPECT_NE(refused.err.find("was written by an earlier version, whose tables lack columns this one writes"),
+      EXPECT_NE(refused.err.find("was begun by an earlier version, whose tables lack columns this one writes"),
                 std::string::npos)
           << c.what << (headersOnly ? ", headers only" : "") << ": " << refused.err;
       EXPECT_EQ(testing::FolderContents(scratch.Path() / "out"), before) << c.what;

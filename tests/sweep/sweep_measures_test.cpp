@@ -35,21 +35,26 @@ std::vector<std::string> Body(const std::string& table) {
   return rows;
 }
 
-// A region_sizes.csv from before its size column was named region_size (the
-// runs table's size is the torus's side) is an earlier version's, not mixed.
+// A folder from before region_sizes.csv's size column was named region_size
+// (the runs table's size is the torus's side), whose plan has no format=
+// line, is refused as an earlier version's, not mixed.
 TEST(SweepMeasures, ARegionSizesTableWithTheOldSizeColumnIsRefusedNotMixed) {
   const ScratchDir scratch;
   ASSERT_EQ(Invoke(MeasuringSweep(scratch / "out")).exitCode, kExitOk);
   std::string sizes = ReadText(scratch / "out/region_sizes.csv");
   sizes.replace(0, sizes.find('\n'), "run,round,strategy,size,count");
   WriteText(scratch / "out/region_sizes.csv", sizes);
+  std::string plan = ReadText(scratch / "out/sweep.txt");
+  plan.erase(plan.find("format="));
+  WriteText(scratch / "out/sweep.txt", plan);
   const auto before = FolderContents(scratch.Path() / "out");
   for (const std::vector<std::string>& args :
        {With(MeasuringSweep(scratch / "out"), {"--resume"}),
         std::vector<std::string>{"merge", scratch / "out", "--out", scratch / "merged"}}) {
     const Invocation refused = Invoke(args);
     EXPECT_EQ(refused.exitCode, kExitUsage) << args[0];
-    EXPECT_NE(refused.err.find("region_sizes.csv was written by an earlier version"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("sweep.txt' is not a sweep plan: it was begun by an earlier version"), std::string::npos)
+        << refused.err;
     EXPECT_EQ(FolderContents(scratch.Path() / "out"), before);
   }
 }
