@@ -23,6 +23,7 @@
 #include "experiments/outputs/run_outputs.h"
 #include "experiments/outputs/run_progress.h"
 #include "experiments/settings/entropy_seed.h"
+#include "experiments/settings/setting_changes.h"
 #include "model/checkpoint_file.h"
 
 namespace quillmere::cli {
@@ -156,6 +157,17 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
                   "counted from round 1; default the checkpoint's; '-': standard input)")
       ->type_name("FILE")
       ->check(NonEmptyNameValidator());
+  run->add_option("--change", options.changes,
+                  "After round R (0: before the first), set SETTING to VALUE for the rounds after it; repeatable. "
+                  "The settings that may change between rounds: " +
+                      ChangeableSettings())
+      ->type_name("R:SETTING=VALUE")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            ScheduledChange change;
+            return ReadChange(text, change);
+          },
+          "", "--change"));
   run->add_option("--progress", options.progress,
                   "Progress on stderr: auto (worlds of 100000 agents or more, on a terminal), always, never")
       ->type_name("WHEN")
@@ -175,6 +187,27 @@ void AddRunCommand(CLI::App& app, RunOptions& options) {
       if (run->count(name) > 0) options.picturesGiven.emplace_back(name);
     }
   });
+}
+
+// The changes of --change, checked against one another and against the
+// checkpoint a run goes on from.
+Status ReadChanges(const RunOptions& options, const CheckpointContents* from, std::vector<ScheduledChange>& changes) {
+  for (const std::string& text : options.changes) {
+    ScheduledChange change;
+    ReadChange(text, change);
+    for (const ScheduledChange& other : changes) {
+      if (other.afterRound == change.afterRound && other.setting == change.setting) {
+        return UsageFailure("--change: " + change.setting + " is changed twice after round " +
+                            std::to_string(change.afterRound));
+      }
+    }
+    if (from != nullptr && change.afterRound < from->checkpoint.round) {
+      return UsageFailure("--change: round " + std::to_string(change.afterRound) + " lies before the checkpoint's (" +
+                          std::to_string(from->checkpoint.round) + ")");
+    }
+    changes.push_back(change);
+  }
+  return {};
 }
 
 int ExecuteRun(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -223,7 +256,13 @@ int ExecuteRun(const RunOptions& options, std::istream& in, std::ostream& out, s
   if (const Status placed = CheckOutputPlaces(options); !placed.Ok()) return Report(err, placed.Why());
   CheckedStream standardOutput(out, "standard output");
   CheckedStream standardError(err, "standard error");
-  auto table = std::make_unique<RoundsTableFile>(options.csvPath, standardOutput, DimSizeOf(resolved));
+  std::vector<ScheduledChange> changes;
+  const CheckpointContents* goingOn = options.fromPath.empty() ? nullptr : from.get();
+  if (const Status read = ReadChanges(options, goingOn, changes); !read.Ok()) return Report(err, read.Why());
+  std::vector<ScheduledChange> everyChange = goingOn ? goingOn->checkpoint.changes : std::vector<ScheduledChange>{};
+  everyChange.insert(everyChange.end(), changes.begin(), changes.end());
+  auto table =
+      std::make_unique<RoundsTableFile>(options.csvPath, standardOutput, DimSizeOf(resolved), ChangedAxes(everyChange));
   if (!options.csvPath.empty()) {
     if (const Status opened = table->Open(); !opened.Ok()) return Report(err, opened.Why());
   }
@@ -273,6 +312,7 @@ int ExecuteRun(const RunOptions& options, std::istream& in, std::ostream& out, s
   }
   if (!options.worldPath.empty()) run.StartFrom(start.get());
   if (!options.fromPath.empty()) run.ContinueFrom(&from->checkpoint);
+  run.Schedule(changes);
   StopSignals signals;
   const CheckpointOutput* checkpoint = nullptr;
   if (!options.checkpointPath.empty()) {

@@ -43,6 +43,7 @@ struct RunOptions {
   std::vector<std::string> picturesGiven;  // and of pictures, which would lack its first rounds
   bool sizeGiven = false;                  // else a --world file gives the side
   std::string progress = "auto";           // auto (large worlds on a terminal), always, never
+  std::vector<std::string> changes;        // --change ROUND:SETTING=VALUE, as given
   MovieOptions movie;                      // a movie of the run; empty path: none
 };
 

@@ -10,6 +10,7 @@
 #include "dynamics/fetch_ahead.h"
 #include "model/initial_population.h"
 #include "model/network_space.h"
+#include "model/setting_axes.h"
 #include "stats/census.h"
 #include "stats/entropy.h"
 
@@ -42,7 +43,9 @@ RunCheckpoint Run::Checkpoint() const {
   Settings settings = settings_;
   settings.maxRounds = MaxRounds;
   settings.pMutation = PMutation;
-  return CaptureCheckpoint(model_, settings, seed_, Round, Entropy);
+  RunCheckpoint checkpoint = CaptureCheckpoint(model_, settings, seed_, Round, Entropy);
+  checkpoint.changes = changes_;
+  return checkpoint;
 }
 
 void Run::Start() {
@@ -67,7 +70,7 @@ void Run::InitRun() {
   Round = 0;
   ComputeEntropy(model_, Entropy);
   CountStrategies(model_);
-  const RunStart start{RoundRecord{Round, 0, Entropy, model_}, settings_, false};
+  const RunStart start{RoundRecord{Round, 0, Entropy, model_, settings_}, settings_, false};
   for (RunObserver* observer : observers_) observer->RunStarted(start);
 }
 
@@ -76,12 +79,26 @@ void Run::InitRun() {
 void Run::ResumeRun() {
   RestoreCheckpoint(*checkpoint_, model_);
   seed_ = checkpoint_->seed;
+  // The settings hold the changes up to the checkpoint's round; those to come
+  // join any scheduled for this run.
+  std::vector<ScheduledChange> scheduled = std::move(changes_);
+  changes_ = checkpoint_->changes;
+  changesApplied_ = 0;
+  while (changesApplied_ < changes_.size() && changes_[changesApplied_].afterRound < checkpoint_->round) {
+    ++changesApplied_;
+  }
+  for (const ScheduledChange& change : scheduled) {
+    const auto later = std::upper_bound(
+        changes_.begin() + static_cast<std::ptrdiff_t>(changesApplied_), changes_.end(), change.afterRound,
+        [](std::int32_t round, const ScheduledChange& c) { return round < c.afterRound; });
+    changes_.insert(later, change);
+  }
   LoadScores();
   Round = checkpoint_->round;
   Entropy = checkpoint_->entropy;
   stopReasons_ = StopRules();
   StopFlag = stopReasons_ != 0;
-  const RunStart start{RoundRecord{Round, model_.ImproveHistory[1], Entropy, model_}, settings_, true};
+  const RunStart start{RoundRecord{Round, model_.ImproveHistory[1], Entropy, model_, settings_}, settings_, true};
   for (RunObserver* observer : observers_) observer->RunStarted(start);
 }
 
@@ -145,6 +162,7 @@ void Run::TrialsOfRound(Kernel& kernel, std::int32_t last) {
 }
 
 void Run::NewRound() {
+  ApplyChangesDue();
   ++Round;
   roundOpen_ = true;
   Iteration = 0;
@@ -260,7 +278,7 @@ void Run::TakeCensus() {
 
 void Run::CheckStop() {
   ComputeEntropy(model_, Entropy);
-  const RoundRecord record{Round, Improved, Entropy, model_};
+  const RoundRecord record{Round, Improved, Entropy, model_, settings_};
   for (RunObserver* observer : observers_) observer->RoundEnded(record);
   auto& history = model_.ImproveHistory;
   for (int k = 5; k >= 2; --k) history[k] = history[k - 1];
@@ -300,20 +318,77 @@ void Run::RequireBetweenRounds(const char* what) const {
   }
 }
 
-void Run::ChangePMutation(double pMutation) {
-  RequireBetweenRounds("the mutation probability can change");
-  PMutation = pMutation;
-  settings_.pMutation = pMutation;
-  const SettingChange change{Round, "pmutation", settings_};
-  for (RunObserver* observer : observers_) observer->SettingChanged(change);
+namespace {
+
+// The axis of a setting that may change between rounds, or a one-line refusal.
+const SettingAxis& ChangeableAxis(std::string_view setting) {
+  const SettingAxis* axis = FindSettingAxis(setting);
+  if (axis == nullptr) throw std::invalid_argument("'" + std::string(setting) + "' is not a setting");
+  if (!axis->changesBetweenRounds) {
+    std::string changeable;
+    for (const SettingAxis& other : SettingAxes()) {
+      if (other.changesBetweenRounds) changeable += (changeable.empty() ? "" : ", ") + std::string(other.name);
+    }
+    throw std::invalid_argument(std::string(axis->name) + " cannot change between rounds (" + changeable + " can)");
+  }
+  return *axis;
 }
 
-void Run::ChangeDistance(const DistancePar& distance) {
-  RequireBetweenRounds("the distance parameter can change");
-  SetDistance(settings_, distance);
-  WithKernel([&distance](auto& kernel) { kernel.Use(distance); });
-  const SettingChange change{Round, "distance", settings_};
-  for (RunObserver* observer : observers_) observer->SettingChanged(change);
+// The change as its axis spells its value, or the axis's refusal.
+ScheduledChange Checked(std::int32_t afterRound, std::string_view setting, std::string_view value,
+                        const Settings& settings) {
+  const SettingAxis& axis = ChangeableAxis(setting);
+  Settings changed = settings;
+  if (std::string complaint = axis.read(value, changed); !complaint.empty()) {
+    throw std::invalid_argument(std::string(axis.name) + ": " + complaint);
+  }
+  return {afterRound, std::string(axis.name), axis.write(changed)};
+}
+
+}  // namespace
+
+void Run::ChangeSetting(std::string_view setting, std::string_view value) {
+  RequireBetweenRounds("a setting can change");
+  ScheduledChange change = Checked(Round, setting, value, settings_);
+  changes_.insert(changes_.begin() + static_cast<std::ptrdiff_t>(changesApplied_), change);
+  ++changesApplied_;
+  Apply(change);
+}
+
+void Run::ScheduleChange(std::int32_t afterRound, std::string_view setting, std::string_view value) {
+  if (started_ && (finished_ || roundOpen_ || afterRound < Round)) {
+    throw std::logic_error("a change can be scheduled only before the run or between rounds, for a round to come");
+  }
+  const ScheduledChange change = Checked(afterRound, setting, value, settings_);
+  // After the changes of rounds up to its own, those of its round in the order given.
+  const auto later = std::upper_bound(
+      changes_.begin() + static_cast<std::ptrdiff_t>(changesApplied_), changes_.end(), change.afterRound,
+      [](std::int32_t round, const ScheduledChange& c) { return round < c.afterRound; });
+  changes_.insert(later, change);
+  if (started_) ApplyChangesDue();
+}
+
+// The changes due after the last whole round, before the next begins.
+void Run::ApplyChangesDue() {
+  while (changesApplied_ < changes_.size() && changes_[changesApplied_].afterRound <= Round) {
+    Apply(changes_[changesApplied_++]);
+  }
+}
+
+void Run::Apply(const ScheduledChange& change) {
+  const SettingAxis& axis = *FindSettingAxis(change.setting);
+  const Settings before = settings_;
+  axis.read(change.value, settings_);
+  PMutation = settings_.pMutation;
+  if (!(settings_.distancePar == before.distancePar)) {
+    if (fast_) {
+      fast_->Use(settings_.distancePar);
+    } else {
+      walked_->Use(settings_.distancePar);
+    }
+  }
+  const SettingChange heard{change.afterRound, change.setting, settings_};
+  for (RunObserver* observer : observers_) observer->SettingChanged(heard);
 }
 
 void Run::ReplaceWorld(const TWorld& world) {
@@ -324,7 +399,7 @@ void Run::ReplaceWorld(const TWorld& world) {
   CountStrategies(model_);
   ComputeEntropy(model_, Entropy);
   LoadScores();
-  const RoundRecord record{Round, 0, Entropy, model_};
+  const RoundRecord record{Round, 0, Entropy, model_, settings_};
   for (RunObserver* observer : observers_) observer->WorldReplaced(record);
 }
 

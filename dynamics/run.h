@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "dynamics/network_kernel.h"
@@ -85,13 +86,23 @@ class Run {
   // The settings as they stand (the radius resolved), changes included.
   const Settings& CurrentSettings() const { return settings_; }
 
-  // Between rounds, once started and before the end: the settings that may
-  // change, from the next round on, and the population (of the run's side;
-  // its census is retaken). Observers hear of each. Throws
-  // std::logic_error when the run is not between rounds.
-  void ChangePMutation(double pMutation);
-  void ChangeDistance(const DistancePar& distance);
+  // Between rounds, once started and before the end: a setting that may
+  // change (its axis says so, model/setting_axes.h), from the next round on,
+  // named and spelled as its axis names and spells it; and the population
+  // (of the run's side; its census is retaken). Observers hear of each.
+  // Throws std::logic_error when the run is not between rounds, and
+  // std::invalid_argument, with a one-line reason, for a setting that cannot
+  // change or a value it does not take.
+  void ChangeSetting(std::string_view setting, std::string_view value);
   void ReplaceWorld(const TWorld& world);
+
+  // Before Start or between rounds: the same change, made after round
+  // `afterRound` (one not past yet). Throws as ChangeSetting does.
+  void ScheduleChange(std::int32_t afterRound, std::string_view setting, std::string_view value);
+
+  // Every change of the run, made or to come, in the order of their rounds
+  // (a checkpoint carries them on).
+  const std::vector<ScheduledChange>& Changes() const { return changes_; }
 
   // The run's exact state; valid between rounds (in RoundSettled) and after the end.
   RunCheckpoint Checkpoint() const;
@@ -134,6 +145,8 @@ class Run {
   void Interrupted();
   void End(const RunResult& result);
   void RequireBetweenRounds(const char* what) const;
+  void ApplyChangesDue();
+  void Apply(const ScheduledChange& change);
   unsigned StopRules() const;
 
   Model& model_;
@@ -157,6 +170,8 @@ class Run {
   bool walkScores_ = false;
   const RunCheckpoint* checkpoint_ = nullptr;  // the one to go on from
   std::uint64_t seed_ = 0;
+  std::vector<ScheduledChange> changes_;
+  std::size_t changesApplied_ = 0;  // of changes_, those the settings hold
   bool started_ = false;
   bool roundOpen_ = false;
   bool finished_ = false;

@@ -33,7 +33,8 @@ struct RoundRecord {
   std::int32_t Round;
   std::int32_t Improved;  // 0 for round 0
   double Entropy;
-  const Model& model;  // World and Freq as of this round
+  const Model& model;        // World and Freq as of this round
+  const Settings& settings;  // those this round was played with (round 0: the run's first)
 };
 
 // A trial: its place in the round's visiting order and its agent (an index

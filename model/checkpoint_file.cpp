@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "model/crc32.h"
+#include "model/setting_axes.h"
 
 namespace quillmere {
 namespace {
@@ -56,7 +57,8 @@ std::string Header(const RunCheckpoint& c, std::string_view program) {
   std::string text(kMagic);
   std::string name(program);
   for (char& ch : name) ch = ch == '\n' || ch == '\r' ? ' ' : ch;
-  text += "format=" + std::to_string(kCheckpointFormat) + "\nprogram=" + name + "\n";
+  const int format = c.changes.empty() ? 1 : 2;
+  text += "format=" + std::to_string(format) + "\nprogram=" + name + "\n";
   for (const auto& [key, value] : SettingSpellings(c.settings)) text += key + "=" + value + "\n";
   std::array<char, 32> entropy{};
   const auto end = std::to_chars(entropy.data(), entropy.data() + entropy.size(), c.entropy).ptr;
@@ -65,6 +67,14 @@ std::string Header(const RunCheckpoint& c, std::string_view program) {
           Hex(c.random.inc, 16) + "\n";
   const std::vector<std::int32_t> history(c.improveHistory.items.begin(), c.improveHistory.items.end());
   text += "history=" + Joined(history) + "\nfreq=" + Joined(c.freq) + "\nprev-freq=" + Joined(c.prevFreq) + "\n";
+  if (!c.changes.empty()) {
+    std::string changes;
+    for (const ScheduledChange& change : c.changes) {
+      changes +=
+          (changes.empty() ? "" : " ") + std::to_string(change.afterRound) + ":" + change.setting + "=" + change.value;
+    }
+    text += "changes=" + changes + "\n";
+  }
   const int bits = DimSizeOf(c.settings);
   return text + "population-bits=" + std::to_string(bits) +
          "\npopulation-bytes=" + std::to_string(PackedBytes(c.codes.size(), bits)) + "\n";
@@ -190,6 +200,33 @@ std::vector<std::int32_t> TakeCounts(Fields& fields, std::string_view key, std::
   return counts;
 }
 
+// A run's changes between rounds: settings that may change, values they take,
+// in the order of their rounds.
+std::vector<ScheduledChange> TakeChanges(Fields& fields) {
+  std::vector<ScheduledChange> changes;
+  if (!fields.contains(std::string_view("changes"))) return changes;
+  const std::string text = Take(fields, "changes");
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view change = std::string_view(text).substr(at, end - at);
+    const std::size_t colon = change.find(':');
+    const std::size_t equals = change.find('=');
+    const SettingAxis* axis = colon < equals && equals != std::string_view::npos
+                                  ? FindSettingAxis(change.substr(colon + 1, equals - colon - 1))
+                                  : nullptr;
+    Settings read;
+    if (axis == nullptr || !axis->changesBetweenRounds || !axis->read(change.substr(equals + 1), read).empty()) {
+      Inconsistent("'changes' holds '" + std::string(change) + "'");
+    }
+    const auto round =
+        Number<std::int32_t>(change.substr(0, colon), "changes", 0, std::numeric_limits<std::int32_t>::max());
+    if (!changes.empty() && round < changes.back().afterRound) Inconsistent("'changes' out of the rounds' order");
+    changes.push_back({round, std::string(axis->name), axis->write(read)});
+    at = end + 1;
+  }
+  return changes;
+}
+
 Pcg32::State TakeGenerator(Fields& fields) {
   const std::string text = Take(fields, "generator");
   const std::size_t space = text.find(' ');
@@ -256,6 +293,7 @@ CheckpointContents Decode(std::string_view bytes) {
   const auto strategies = std::size_t{1} << DimSizeOf(c.settings);
   c.freq = TakeCounts(fields, "freq", strategies, agents);
   c.prevFreq = TakeCounts(fields, "prev-freq", strategies, agents);
+  c.changes = TakeChanges(fields);
   TakePopulation(fields, bytes, at, c);
   if (!fields.empty()) Inconsistent("unknown field '" + fields.begin()->first + "'");
   return out;

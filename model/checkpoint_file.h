@@ -10,6 +10,7 @@
 //   side= radius= dimsize= initial-dist= distance= pmutation= max-rounds=
 //   seed= round= entropy= generator=<state> <increment> (hex)
 //   history=<5 counts, latest first> freq=<counts> prev-freq=<counts>
+//   changes=<R:setting=value ...>                           format 2: the run's changes between rounds
 //   population-bits=<DimSize> population-bytes=<n>
 //   <n bytes: each agent's strategy number - 1, most significant bit first,
 //    rows from the top, each from the left; the last byte padded with zeros>
@@ -27,7 +28,9 @@
 
 namespace quillmere {
 
-inline constexpr int kCheckpointFormat = 1;
+// Format 2 adds what a run has beyond the designed model (its changes between
+// rounds); a run without any is written in format 1, byte for byte as before.
+inline constexpr int kCheckpointFormat = 2;
 
 struct CheckpointContents {
   RunCheckpoint checkpoint;

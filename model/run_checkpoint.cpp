@@ -28,7 +28,7 @@ std::optional<std::string> OtherSpace(const Settings& made, const Settings& aske
 
 RunCheckpoint CaptureCheckpoint(const Model& model, const Settings& settings, std::uint64_t seed, std::int32_t round,
                                 double entropy) {
-  RunCheckpoint checkpoint{settings, seed, round, entropy, model.Random.Save(), model.ImproveHistory, {}, {}, {}};
+  RunCheckpoint checkpoint{settings, seed, round, entropy, model.Random.Save(), model.ImproveHistory, {}, {}, {}, {}};
   for (int s = 1; s <= model.StrategyCount; ++s) {
     checkpoint.freq.push_back(model.Freq[s]);
     checkpoint.prevFreq.push_back(model.PrevFreq[s]);

@@ -17,6 +17,15 @@
 
 namespace quillmere {
 
+// A setting changed between rounds: after round `afterRound`, `setting` (an
+// axis's name, model/setting_axes.h) took `value` (as its axis spells it).
+struct ScheduledChange {
+  std::int32_t afterRound = 0;
+  std::string setting;
+  std::string value;
+  friend bool operator==(const ScheduledChange&, const ScheduledChange&) = default;
+};
+
 struct RunCheckpoint {
   Settings settings;       // maxRounds: the run's limit; radius resolved (never 0)
   std::uint64_t seed = 0;  // the seed the run began with
@@ -27,6 +36,9 @@ struct RunCheckpoint {
   std::vector<std::int32_t> freq;      // the round's census, strategies 1..2^DimSize
   std::vector<std::int32_t> prevFreq;  // the census before it
   std::vector<std::uint16_t> codes;    // strategy number - 1, by agent (rows from the top, each from the left)
+  // Every change of the run between rounds, made (the settings hold them) or
+  // to come, in the order of their rounds.
+  std::vector<ScheduledChange> changes;
   friend bool operator==(const RunCheckpoint&, const RunCheckpoint&) = default;
 };
 

@@ -130,18 +130,14 @@ class Simulation {
     if (const std::string complaint = axis.read(SpellingOf(value), changed); !complaint.empty()) {
       throw py::value_error(std::string(axis.column) + ": " + complaint);
     }
-    Between(axis.column, [&](Run& run) {
-      if (column == "pmutation") {
-        run.ChangePMutation(changed.pMutation);
-      } else {
-        run.ChangeDistance(changed.distancePar);
-      }
-    });
+    Between(axis.column, [&](Run& run) { run.ChangeSetting(axis.name, axis.write(changed)); });
   }
 
   // The table of rounds so far, as run() gives it.
   py::dict Rounds() const {
-    TableColumns columns(experiments::RoundsTable(DimSizeOf(planned_.settings)));
+    const auto table =
+        experiments::RoundsTable(DimSizeOf(planned_.settings), experiments::ChangedAxes(Engine().Changes()));
+    TableColumns columns(table);
     for (const experiments::RoundRow& row : rows_) columns.Add(row);
     return columns.Take();
   }

@@ -23,6 +23,7 @@ Run& AssembledRun::Assembled() {
   if (start_ != nullptr) run.StartFrom(*start_);
   if (checkpoint_ != nullptr) run.ContinueFrom(*checkpoint_);
   if (stop_ != nullptr) run.StopWhen(*stop_);
+  for (const ScheduledChange& change : changes_) run.ScheduleChange(change.afterRound, change.setting, change.value);
   return run;
 }
 

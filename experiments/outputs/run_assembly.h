@@ -48,6 +48,8 @@ class AssembledRun {
   void ContinueFrom(const RunCheckpoint* checkpoint) { checkpoint_ = checkpoint; }
   void Log(RunLog& log) { log_.emplace(log); }
   void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }  // null: never
+  // Changes of settings between rounds, made after their rounds (see Run::ScheduleChange).
+  void Schedule(std::vector<ScheduledChange> changes) { changes_ = std::move(changes); }
   // Observers are heard in the order they and the outputs were added.
   void Observe(RunObserver& observer) { observers_.push_back(&observer); }
   RunOutput& Output(std::unique_ptr<RunOutput> output);
@@ -70,6 +72,7 @@ class AssembledRun {
   const std::atomic<bool>* stop_ = nullptr;
   std::vector<RunObserver*> observers_;
   std::vector<std::unique_ptr<RunOutput>> outputs_;
+  std::vector<ScheduledChange> changes_;
   std::unique_ptr<Run> run_;
 };
 

@@ -19,14 +19,17 @@ void StreamLog::Finish(const RunResult& /*result*/, std::vector<Failure>& failur
   if (out_.Failed()) failures.push_back(OutputFailure(out_.Failure()));
 }
 
-RoundsTableFile::RoundsTableFile(std::string path, CheckedStream& out, int dimSize)
-    : table_(std::move(path), out, "the table of rounds"), dimSize_(dimSize), recorder_([this](const RoundRow& row) {
+RoundsTableFile::RoundsTableFile(std::string path, CheckedStream& out, int dimSize,
+                                 const std::vector<const SettingAxis*>& changed)
+    : table_(std::move(path), out, "the table of rounds"),
+      columns_(RoundsTable(dimSize, changed)),
+      recorder_([this](const RoundRow& row) {
         std::string text;
-        AppendRow(text, RoundsTable(dimSize_), row);
+        AppendRow(text, columns_, row);
         table_.Write(text);
       }) {}
 
-Status RoundsTableFile::Open() { return table_.Open(HeaderLine(RoundsTable(dimSize_))); }
+Status RoundsTableFile::Open() { return table_.Open(HeaderLine(columns_)); }
 
 void RoundsTableFile::Finish(const RunResult& /*result*/, std::vector<Failure>& failures) {
   table_.Finish(true, failures);

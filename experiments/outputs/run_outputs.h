@@ -13,6 +13,7 @@
 #include "experiments/outputs/run_assembly.h"
 #include "experiments/outputs/streamed_table.h"
 #include "experiments/tables/round_recorder.h"
+#include "experiments/tables/table_schema.h"
 
 namespace quillmere::experiments {
 
@@ -32,7 +33,8 @@ class StreamLog final : public RunOutput, public RunLog {
 // file `path`, or to the stream for "-".
 class RoundsTableFile final : public RunOutput {
  public:
-  RoundsTableFile(std::string path, CheckedStream& out, int dimSize);
+  // `changed`: the settings the run's changes change, each a last column.
+  RoundsTableFile(std::string path, CheckedStream& out, int dimSize, const std::vector<const SettingAxis*>& changed);
   // Creates the file under a working name (see StreamedTable) and writes the
   // header; a failure names the file. An existing file is replaced only by a
   // complete table.
@@ -45,7 +47,7 @@ class RoundsTableFile final : public RunOutput {
 
  private:
   StreamedTable table_;
-  int dimSize_;
+  Table<RoundRow> columns_;
   RoundRecorder recorder_;
 };
 

@@ -19,10 +19,10 @@ namespace quillmere::experiments {
 namespace {
 
 // The parts besides the settings' lists (whose keys are their axes' names).
-constexpr std::string_view kKeys[] = {"format",       "replicates",  "seed",        "world",         "world-file", "runs",
-                                      "shard",       "images",      "movies",        "movie-fps",  "movie-every",
-                                      "points",      "points-file", "movie-caption", "version",    "region-sizes",
-                                      "correlation", "tables",      "compress"};
+constexpr std::string_view kKeys[] = {"format",       "replicates",  "seed",        "world",         "world-file",
+                                      "runs",         "shard",       "images",      "movies",        "movie-fps",
+                                      "movie-every",  "points",      "points-file", "movie-caption", "version",
+                                      "region-sizes", "correlation", "tables",      "compress"};
 
 // The key of each point of a design: one line per point, in order.
 constexpr std::string_view kPointKey = "point";
@@ -119,7 +119,8 @@ std::string FormatProblem(const Lines& values) {
            "statistics, size and radius) or name otherwise (region_size); finish that sweep with the version that "
            "began it, or start a new folder";
   }
-  if (format > kPlanFormat) return "it was begun by a newer version (its format is past " + std::to_string(kPlanFormat) + ")";
+  if (format > kPlanFormat)
+    return "it was begun by a newer version (its format is past " + std::to_string(kPlanFormat) + ")";
   return {};
 }
 

@@ -10,8 +10,9 @@ namespace quillmere::experiments {
 RoundRow RoundRecorder::RowOf(const RoundRecord& record, std::optional<std::int32_t> improved) {
   Census census = CensusOf(record.model);
   std::vector<double> traitShares = TraitSharesOfCensus(census, record.model.DimSize);
-  return RoundRow{record.Round,          improved, record.Entropy, std::move(census), regions_.Measure(record.model),
-                  std::move(traitShares)};
+  return RoundRow{
+      record.Round,           improved,       record.Entropy, std::move(census), regions_.Measure(record.model),
+      std::move(traitShares), record.settings};
 }
 
 void RoundRecorder::RunStarted(const RunStart& start) {

@@ -39,6 +39,7 @@ struct RoundRow {
   Census freq{};
   RegionStats regions;
   std::vector<double> traitShares;  // [k - 1]: the share of agents holding trait k, k = 1..DimSize
+  Settings settings;                // those the round was played with (round 0: the run's first)
 };
 
 // A round's row in a table of several runs.

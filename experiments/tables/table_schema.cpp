@@ -156,6 +156,27 @@ const Table<Row>& TableFor(int largestDimSize, Table<Row> (*make)(int)) {
 
 const Table<RoundRow>& RoundsTable(int largestDimSize) { return TableFor(largestDimSize, MakeRoundsTable); }
 
+Table<RoundRow> RoundsTable(int largestDimSize, const std::vector<const SettingAxis*>& changed) {
+  Table<RoundRow> table = RoundsTable(largestDimSize);
+  for (const SettingAxis* axis : changed) {
+    const ColumnKind kind = ColumnKindOf(axis->kind);
+    table.push_back(
+        {std::string(axis->column), kind, [axis](const RoundRow& r) { return SettingCell(*axis, r.settings); },
+         kind == ColumnKind::kText ? std::max(LongestCell(ColumnKind::kReal), axis->longestText) : std::size_t{0}});
+  }
+  return table;
+}
+
+std::vector<const SettingAxis*> ChangedAxes(const std::vector<ScheduledChange>& changes) {
+  std::vector<const SettingAxis*> changed;
+  for (const SettingAxis& axis : SettingAxes()) {
+    if (std::any_of(changes.begin(), changes.end(), [&](const ScheduledChange& c) { return c.setting == axis.name; })) {
+      changed.push_back(&axis);
+    }
+  }
+  return changed;
+}
+
 const Table<SweepRoundRow>& SweepRoundsTable(int largestDimSize) {
   return TableFor(largestDimSize, MakeSweepRoundsTable);
 }

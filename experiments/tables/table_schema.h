@@ -68,6 +68,11 @@ using Table = std::vector<Column<Row>>;
 // for a largest DimSize D above 4, so one file holds one header whatever the
 // DimSize of each of its runs (a run's strategies beyond its own count are 0).
 const Table<RoundRow>& RoundsTable(int largestDimSize = kWindowDimSize);  // `run --csv`
+// The same for a run with changes between rounds: a last column for each
+// setting that changes, its value in each round.
+Table<RoundRow> RoundsTable(int largestDimSize, const std::vector<const SettingAxis*>& changed);
+// The settings a run's changes change, each once, in the registry's order.
+std::vector<const SettingAxis*> ChangedAxes(const std::vector<ScheduledChange>& changes);
 const Table<SweepRoundRow>& SweepRoundsTable(int largestDimSize = kWindowDimSize);
 const Table<RunRow>& RunsTable(int largestDimSize = kWindowDimSize);
 const Table<PopulationRow>& StatsTable(int largestDimSize = kWindowDimSize);

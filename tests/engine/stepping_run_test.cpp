@@ -164,18 +164,23 @@ Stepped ChangedAfter(const Settings& s, std::uint64_t seed, std::int32_t round,
 TEST(SteppingRun, ASettingChangedBetweenRoundsIsTheRunsStateFromThen) {
   Settings s;
   s.maxRounds = 14;
-  const std::int32_t round = 5;
-  const Stepped changedP = ChangedAfter(s, 9, round, [](quillmere::Run& run) { run.ChangePMutation(0.1); });
-  const Stepped editedP = ContinuedWith(s, 9, round, [](RunCheckpoint& c) { c.settings.pMutation = 0.1; });
+  constexpr std::int32_t round = 5;
+  const Stepped changedP =
+      ChangedAfter(s, 9, round, [](quillmere::Run& run) { run.ChangeSetting("pmutation", "0.1"); });
+  const Stepped editedP = ContinuedWith(s, 9, round, [](RunCheckpoint& c) {
+    c.settings.pMutation = 0.1;
+    c.changes = {{round, "pmutation", "0.1"}};  // a checkpoint carries the run's changes
+  });
   EXPECT_EQ(changedP.changed, editedP.changed);
   EXPECT_EQ(changedP.log, editedP.log);
   EXPECT_EQ(changedP.end, editedP.end);
   EXPECT_EQ(changedP.end.settings.pMutation, 0.1);
 
-  const Stepped changedD =
-      ChangedAfter(s, 9, round, [](quillmere::Run& run) { run.ChangeDistance(DistancePar::Exponent(1)); });
-  const Stepped editedD =
-      ContinuedWith(s, 9, round, [](RunCheckpoint& c) { SetDistance(c.settings, DistancePar::Exponent(1)); });
+  const Stepped changedD = ChangedAfter(s, 9, round, [](quillmere::Run& run) { run.ChangeSetting("distance", "1"); });
+  const Stepped editedD = ContinuedWith(s, 9, round, [](RunCheckpoint& c) {
+    SetDistance(c.settings, DistancePar::Exponent(1));
+    c.changes = {{round, "distance", "1"}};
+  });
   EXPECT_EQ(changedD.changed, editedD.changed);
   EXPECT_EQ(changedD.log, editedD.log);
   EXPECT_EQ(changedD.end, editedD.end);
@@ -185,6 +190,65 @@ TEST(SteppingRun, ASettingChangedBetweenRoundsIsTheRunsStateFromThen) {
   const Stepped unchanged = ChangedAfter(s, 9, round, [](quillmere::Run&) {});
   EXPECT_NE(changedP.log, unchanged.log);
   EXPECT_NE(changedD.log, unchanged.log);
+}
+
+// A change scheduled before the run is the change made after its round, and a
+// checkpoint before it carries it on: the run going on from there makes it too.
+TEST(SteppingRun, AScheduledChangeIsTheChangeMadeAfterItsRoundAndCheckpointsCarryIt) {
+  Settings s;
+  s.maxRounds = 16;
+  const Stepped madeAfter = ChangedAfter(s, 4, 8, [](quillmere::Run& run) { run.ChangeSetting("pmutation", "0.05"); });
+
+  auto model = std::make_unique<Model>();
+  StringLog log;
+  LogWriter writer(log);
+  quillmere::Run scheduled(*model, s, 4);
+  scheduled.Observe(writer);
+  scheduled.ScheduleChange(8, "pmutation", "0.05");
+  scheduled.Start();
+  while (scheduled.CurrentRound() < 3) scheduled.StepRound();
+  const RunCheckpoint atThree = scheduled.Checkpoint();
+  while (!scheduled.Finished()) scheduled.StepRound();
+  EXPECT_EQ(std::vector<std::string>(log.lines.begin() + 9, log.lines.end()), madeAfter.log);
+  EXPECT_EQ(scheduled.Checkpoint(), madeAfter.end);
+
+  ASSERT_EQ(atThree.changes, (std::vector<ScheduledChange>{{8, "pmutation", "0.05"}}));
+  EXPECT_EQ(atThree.settings.pMutation, 0.5);  // not made yet
+  auto again = std::make_unique<Model>();
+  quillmere::Run rest(*again, atThree.settings, 0);
+  rest.ContinueFrom(atThree);
+  rest.Execute();
+  EXPECT_EQ(rest.Checkpoint(), madeAfter.end);
+}
+
+TEST(SteppingRun, AChangeOfASettingThatCannotChangeOrOfNoValueIsRefusedInOneLine) {
+  Settings s;
+  s.maxRounds = 3;
+  auto model = std::make_unique<Model>();
+  quillmere::Run run(*model, s, 1);
+  const struct {
+    const char* setting;
+    const char* value;
+    const char* says;
+  } refusals[] = {
+      {"dimsize", "3", "dimsize cannot change between rounds (pmutation, distance can)"},
+      {"colour", "3", "'colour' is not a setting"},
+      {"pmutation", "2", "pmutation: '2' is not a probability from 0 to 1"},
+  };
+  for (const auto& c : refusals) {
+    try {
+      run.ScheduleChange(1, c.setting, c.value);
+      ADD_FAILURE() << c.setting << " taken";
+    } catch (const std::invalid_argument& refused) {
+      EXPECT_STREQ(refused.what(), c.says);
+    }
+  }
+  run.StepRound();
+  run.StepRound();
+  EXPECT_THROW(run.ScheduleChange(1, "pmutation", "0.1"), std::logic_error);  // a round gone by
+  EXPECT_NO_THROW(run.ScheduleChange(2, "pmutation", "0.1"));                 // made at once, before round 3
+  EXPECT_EQ(run.CurrentSettings().pMutation, 0.1);
+  EXPECT_TRUE(run.Changes().size() == 1 && run.Changes()[0].afterRound == 2);
 }
 
 // A population replaced between rounds: the run goes on from it as from a
@@ -220,18 +284,18 @@ TEST(SteppingRun, ChangesAreRefusedWithinARoundAndOutsideTheRun) {
   s.maxRounds = 2;
   auto model = std::make_unique<Model>();
   quillmere::Run run(*model, s, 1);
-  EXPECT_THROW(run.ChangePMutation(0.2), std::logic_error);  // not started
+  EXPECT_THROW(run.ChangeSetting("pmutation", "0.2"), std::logic_error);  // not started
   run.Start();
   run.StepTrial();
-  EXPECT_THROW(run.ChangePMutation(0.2), std::logic_error);
-  EXPECT_THROW(run.ChangeDistance(DistancePar::Nb()), std::logic_error);
+  EXPECT_THROW(run.ChangeSetting("pmutation", "0.2"), std::logic_error);
+  EXPECT_THROW(run.ChangeSetting("distance", "nb"), std::logic_error);
   EXPECT_THROW(run.ReplaceWorld(model->World), std::logic_error);
   run.StepRound();
-  EXPECT_NO_THROW(run.ChangePMutation(0.2));
+  EXPECT_NO_THROW(run.ChangeSetting("pmutation", "0.2"));
   EXPECT_THROW(run.ReplaceWorld(TWorld(20)), std::invalid_argument);
   run.StepRound();
   ASSERT_TRUE(run.Finished());
-  EXPECT_THROW(run.ChangePMutation(0.2), std::logic_error);
+  EXPECT_THROW(run.ChangeSetting("pmutation", "0.2"), std::logic_error);
 }
 
 // Observers hear of each change with the settings as they now stand.
@@ -252,9 +316,9 @@ TEST(SteppingRun, ObserversHearOfChangesBetweenRounds) {
   quillmere::Run run(*model, s, 1);
   run.Observe(heard);
   run.StepRound();
-  run.ChangePMutation(0.25);
+  run.ChangeSetting("pmutation", "0.25");
   run.StepRound();
-  run.ChangeDistance(DistancePar::Nb());
+  run.ChangeSetting("distance", "nb");
   run.ReplaceWorld(*MakeWorld([](int, int) { return 0u; }));
   EXPECT_EQ(heard.changes, (std::vector<std::string>{"1 pmutation 0.250000", "2 distance 0.250000", "2 world 2500"}));
 }

@@ -112,3 +112,23 @@ def test_a_world_put_in_between_rounds_is_played_on():
     assert simulation.stop_reasons == ("uniform",)
     with pytest.raises(ValueError, match=r"^world: the run has ended"):
         simulation.world = uniform
+
+
+# A change made between rounds is the runner's --change: the same log and
+# table, the changed setting's value each round its table's last column.
+def test_a_change_between_rounds_is_the_runners_change(cli, read_table):
+    simulation = quillmere.Simulation(seed=5, rounds=40)
+    while simulation.round < 20:
+        simulation.step()
+    simulation.pmutation = 0.1
+    while simulation.round < 30:
+        simulation.step()
+    simulation.distance = "nb"
+    simulation.run()
+    table = cli("run", "--seed", 5, "--rounds", 40, "--change", "20:pmutation=0.1",
+                "--change", "30:distance=nb", "--csv")
+    pandas.testing.assert_frame_equal(simulation.rounds, read_table(table))
+    assert list(simulation.rounds.columns[-2:]) == ["pmutation", "distance"]
+    log = cli("run", "--seed", 5, "--rounds", 40, "--change", "20:pmutation=0.1",
+              "--change", "30:distance=nb")
+    assert simulation.log == log.splitlines()
