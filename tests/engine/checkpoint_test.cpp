@@ -225,8 +225,9 @@ TEST_F(CheckpointTest, DamagedForeignNewerOrInconsistentFilesAreRefusedWithTheir
       {"a header bit flipped", flippedHeader, "damaged checkpoint: its checksum does not match its contents"},
       {"a population bit flipped", flippedPopulation, "damaged checkpoint: its checksum does not match its contents"},
       {"foreign", "P6\n50 50\n255\n" + good, "not a checkpoint file (it does not begin with \"quillmere-checkpoint\")"},
-      {"newer format", Replaced(good, "format=1\n", "format=2\n"),
-       "checkpoint of format 2, newer than this program reads (1)"},
+      {"newer format", Replaced(good, "format=1\n", "format=" + std::to_string(kCheckpointFormat + 1) + "\n"),
+       "checkpoint of format " + std::to_string(kCheckpointFormat + 1) + ", newer than this program reads (" +
+           std::to_string(kCheckpointFormat) + ")"},
       {"other side", Resealed(Replaced(good, "side=50\n", "side=64\n")),
        "inconsistent checkpoint: population-bytes=625 is not the 1024 of side=64 at 2 bits per agent"},
       {"radius too large for the side", Resealed(Replaced(good, "radius=24\n", "radius=25\n")),
